@@ -162,6 +162,7 @@ void DevServer::Start() {
     // The signed-in commands' one check of the caller's token.
     impl_->context.api.SetAccountOfToken(
         [this](std::string_view token) { return impl_->context.accounts.UserIdForToken(token); });
+    impl_->context.presents.SetContentBaseUrl([this] { return BaseUrl(); });
     impl_->context.presents.Register(impl_->context.api);
     impl_->context.pushDevices.Register(impl_->context.api);
     impl_->context.tutorial.Register(impl_->context.api,

@@ -1236,27 +1236,58 @@ SHOP_TAB_COLOURS = {"avatar": (236, 120, 90), "item": (90, 170, 240), "emote": (
 SHOP_TAB_GLYPHS = {"emote": 0xF118, "gem": 0xF219, "package": 0xF06B}  # smile, diamond, gift
 
 
+def glyph_tile(colour, glyph=None, side=128, glyph_colour=(255, 255, 255)):
+    """A rounded tile of `colour` with an icon font glyph in the middle, drawn four times
+    larger and scaled down."""
+    from PIL import Image, ImageDraw, ImageFont
+    from ui_art import find_icon_font
+    scale = 4
+    big = Image.new("RGBA", (side * scale, side * scale), (255, 255, 255, 0))
+    draw = ImageDraw.Draw(big)
+    draw.rounded_rectangle((0, 0, side * scale - 1, side * scale - 1), radius=side * scale // 8, fill=colour + (255,))
+    if glyph is not None:
+        font = ImageFont.truetype(find_icon_font(), side * scale * 5 // 10, layout_engine=ImageFont.Layout.BASIC)
+        left, top, right, bottom = draw.textbbox((0, 0), chr(glyph), font=font)
+        x = (side * scale - (right - left)) / 2 - left
+        y = (side * scale - (bottom - top)) / 2 - top
+        draw.text((x + 8, y + 10), chr(glyph), font=font, fill=(0, 0, 0, 60))
+        draw.text((x, y), chr(glyph), font=font, fill=glyph_colour + (255,))
+    return big.resize((side, side), Image.LANCZOS)
+
+
+def image_png(image):
+    import io
+    out = io.BytesIO()
+    image.save(out, format="PNG", optimize=False, compress_level=9)
+    return out.getvalue()
+
+
+# The presents' and gachas' pictures the development server names (shop/art/<id>.png).
+SHOP_ART = {
+    "gold": ((255, 193, 46), 0xF155, (255, 248, 220)),     # a coin's dollar sign
+    "gem": ((66, 200, 244), 0xF219, (255, 255, 255)),      # diamond
+    "emote": ((250, 200, 70), 0xF118, (255, 255, 255)),    # smile
+    "gacha-gem": ((120, 80, 200), 0xF06B, (255, 214, 90)),  # a gift in gold
+    "gacha-free": ((90, 170, 240), 0xF06B, (230, 236, 245)),  # a gift in silver
+}
+
+
+def write_shop_art(out_dir):
+    art = out_dir / "shop" / "art"
+    art.mkdir(parents=True, exist_ok=True)
+    for name, (colour, glyph, glyph_colour) in SHOP_ART.items():
+        (art / (name + ".png")).write_bytes(image_png(glyph_tile(colour, glyph, 128, glyph_colour)))
+
+
 def write_shop_tabs(out_dir):
     import io
-    from PIL import Image, ImageDraw, ImageFont
+    from PIL import Image, ImageDraw
     from sample_avatars import thumbnail
-    from ui_art import find_icon_font
     tabs = out_dir / "shop" / "tabs"
     tabs.mkdir(parents=True, exist_ok=True)
-    side, scale = 128, 4
-    font = ImageFont.truetype(find_icon_font(), side * scale * 5 // 10, layout_engine=ImageFont.Layout.BASIC)
+    side = 128
     for tab, (r, g, b) in SHOP_TAB_COLOURS.items():
-        big = Image.new("RGBA", (side * scale, side * scale), (255, 255, 255, 0))
-        draw = ImageDraw.Draw(big)
-        draw.rounded_rectangle((0, 0, side * scale - 1, side * scale - 1), radius=side * scale // 8, fill=(r, g, b, 255))
-        if tab in SHOP_TAB_GLYPHS:
-            glyph = chr(SHOP_TAB_GLYPHS[tab])
-            left, top, right, bottom = draw.textbbox((0, 0), glyph, font=font)
-            x = (side * scale - (right - left)) / 2 - left
-            y = (side * scale - (bottom - top)) / 2 - top
-            draw.text((x + 8, y + 10), glyph, font=font, fill=(0, 0, 0, 60))
-            draw.text((x, y), glyph, font=font, fill=(255, 255, 255, 255))
-        image = big.resize((side, side), Image.LANCZOS)
+        image = glyph_tile((r, g, b), SHOP_TAB_GLYPHS.get(tab), side)
         if tab in ("avatar", "item"):
             sample = "avatar-sample_vrm1" if tab == "avatar" else "item-sample_hat"
             picture = Image.open(io.BytesIO(thumbnail(sample, (r, g, b), "256"))).convert("RGBA").resize(
@@ -1265,9 +1296,7 @@ def write_shop_tabs(out_dir):
             ImageDraw.Draw(mask).rounded_rectangle((0, 0, picture.size[0] - 1, picture.size[1] - 1), radius=side // 10,
                                                    fill=255)
             image.paste(picture, (8, 8), mask)
-        out = io.BytesIO()
-        image.save(out, format="PNG", optimize=False, compress_level=9)
-        (tabs / (tab + ".png")).write_bytes(out.getvalue())
+        (tabs / (tab + ".png")).write_bytes(image_png(image))
 
 
 def main(argv):
@@ -1282,6 +1311,7 @@ def main(argv):
     write_world_models(out_dir, draco_encoder)
     write_world_media(out_dir)
     write_shop_tabs(out_dir)
+    write_shop_art(out_dir)
     box = build_gltf("AvatarSampleBox", AVATAR_NODES, AVATAR_MATERIALS)
     for env in CATALOG_ENVS:
         write_text(out_dir / AVATAR_MODEL.format(env=env), box)

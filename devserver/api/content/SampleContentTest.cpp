@@ -589,6 +589,17 @@ TEST_F(SampleContentTest, MasterFilesCarryEveryKindAndNameFilesThatExist) {
   }
 }
 
+// The pictures the server names for the shop's tabs, the presents and the gachas.
+TEST_F(SampleContentTest, TheShopsPicturesAreThere) {
+  for (const char* file : {"shop/tabs/avatar.png", "shop/tabs/item.png", "shop/tabs/emote.png", "shop/tabs/gem.png",
+                           "shop/tabs/package.png", "shop/art/gold.png", "shop/art/gem.png", "shop/art/emote.png",
+                           "shop/art/gacha-gem.png", "shop/art/gacha-free.png"}) {
+    auto picture = engine::Texture2D::Decode(engine::AsBytes(ReadFile(Root() / file)), false);
+    ASSERT_TRUE(picture) << file;
+    EXPECT_EQ(picture->width(), 128) << file;
+  }
+}
+
 TEST_F(SampleContentTest, LanguageFilesHoldTheSameKeys) {
   const auto en = ParseLanguageFile(ReadFile(Root() / "lms/en"));
   const auto ja = ParseLanguageFile(ReadFile(Root() / "lms/ja"));
@@ -638,7 +649,9 @@ TEST_F(SampleContentTest, AvatarMasterFilesNameWhatTheCatalogServes) {
     for (const char* size : {"256", "512"}) {
       std::string sized = path;
       sized.replace(sized.find("{0}"), 3, size);
-      EXPECT_TRUE(engine::Texture2D::Decode(engine::AsBytes(ReadFile(Root() / sized)), false)) << sized;
+      auto picture = engine::Texture2D::Decode(engine::AsBytes(ReadFile(Root() / sized)), false);
+      ASSERT_TRUE(picture) << sized;
+      EXPECT_EQ(picture->width(), std::stoi(size)) << sized;  // the size its name says
     }
   };
   // Every skin is a VRM the importer reads (the box figure is a plain model), and

@@ -294,13 +294,16 @@ Json FortressEconomy::EmotePurchase(State& state, const std::string& emoteId) {
 
 Json FortressEconomy::GachaList(State& state) {
   Json answer = Success();
+  const auto art = [this](const char* name) {
+    return contentBaseUrl_ ? contentBaseUrl_() + "/content/shop/art/" + name + ".png" : std::string();
+  };
   answer["gachaList"] = Json::array({
       {{"gachaId", "gacha-gem"},
        {"name", "Knight draw"},
        {"cost", 30},
        {"currency", "gem"},
        {"pullCount", 1},
-       {"imageUrl", ""},
+       {"imageUrl", art("gacha-gem")},
        {"prizeBoxType", "GOLD"},
        {"gachaPaidType", "GEM"}},
       {{"gachaId", "gacha-free"},
@@ -308,7 +311,7 @@ Json FortressEconomy::GachaList(State& state) {
        {"cost", 0},
        {"currency", "ads"},
        {"pullCount", 1},
-       {"imageUrl", ""},
+       {"imageUrl", art("gacha-free")},
        {"prizeBoxType", "SILVER"},
        {"gachaPaidType", "ADS"},
        {"adStatus", AdStatusOf(state, kGachaFreeKind)}},

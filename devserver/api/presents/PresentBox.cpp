@@ -279,6 +279,15 @@ Json PresentBox::List(std::int32_t userId) {
   Json presents = Json::array();
   for (Store::Row& row : store_->RowsOf(userId)) {
     Json present = std::move(row.present);
+    // A present of the sample kinds shows its picture of the content (named at answer
+    // time, as the server's address changes between runs).
+    if (present.value("imageUrl", "").empty() && contentBaseUrl_ && present.contains("key") &&
+        present["key"].is_string()) {
+      const std::string key = present["key"].get<std::string>();
+      if (key == "gold" || key == "gem" || key == "emote") {
+        present["imageUrl"] = contentBaseUrl_() + "/content/shop/art/" + key + ".png";
+      }
+    }
     present["id"] = row.id;
     present["received"] = row.received;
     presents.push_back(std::move(present));

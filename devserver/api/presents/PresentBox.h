@@ -47,6 +47,8 @@ class PresentBox {
   using PrizeGrant = std::function<bool(std::int32_t userId, const std::string& prizeType,
                                        const std::string& prizeId, std::int32_t quantity)>;
   void SetPrizeGrant(PrizeGrant grant);
+  // The content's address, for the sample presents' pictures; unset: none.
+  void SetContentBaseUrl(std::function<std::string()> baseUrl) { contentBaseUrl_ = std::move(baseUrl); }
 
   // Adds a present for `userId` and returns its id. `present` is a Present message in
   // its JSON form (its id and `received` are set here), `prizeBox` a PrizeBox.
@@ -64,6 +66,7 @@ class PresentBox {
   std::mutex mutex_;
   std::unique_ptr<Store> store_;
   PrizeGrant grant_;
+  std::function<std::string()> contentBaseUrl_;
 };
 
 }  // namespace hv::devserver

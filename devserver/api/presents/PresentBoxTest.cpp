@@ -47,6 +47,7 @@ class PresentBoxTest : public ::testing::Test {
 
 TEST_F(PresentBoxTest, ANewAccountClaimsEachOfItsWelcomePresentsOnceAndNoOneElses) {
   auto box = Open();
+  box->SetContentBaseUrl([] { return std::string("http://127.0.0.1:9"); });
   const Json listed = List("a");
   ASSERT_TRUE(listed["success"]) << listed;
   ASSERT_EQ(listed["presents"].size(), 3u);
@@ -54,6 +55,8 @@ TEST_F(PresentBoxTest, ANewAccountClaimsEachOfItsWelcomePresentsOnceAndNoOneElse
     EXPECT_FALSE(present["received"]);
     EXPECT_FALSE(present["title"].get<std::string>().empty());
     EXPECT_FALSE(present["expireAt"].get<std::string>().empty());
+    // Its picture, of the generated content, by the kind it gives.
+    EXPECT_EQ(present["imageUrl"], "http://127.0.0.1:9/content/shop/art/" + present["key"].get<std::string>() + ".png");
   }
   const int first = listed["presents"][0]["id"];
   const int othersPresent = List("b")["presents"][0]["id"];
