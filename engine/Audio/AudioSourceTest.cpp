@@ -201,4 +201,31 @@ TEST_F(AudioSourceTest, TheMixReachesAnOutputDeviceThatTakesSamples) {
   for (float v : capture->written) EXPECT_NEAR(v, 0.25f, 1e-5f);
 }
 
+// Two sounds together would reach 1.3 of full scale: the limiter holds the mix
+// under its ceiling, and gives a quiet sound back unchanged once the loud one ends.
+TEST_F(AudioSourceTest, TheMixNeverClipsAndAQuietMixPassesUnchanged) {
+  auto device = std::make_unique<CaptureDevice>();
+  CaptureDevice* capture = device.get();
+  engine::AudioSystem::Current().SetOutputDevice(std::move(device));
+  AudioSource* music = MakeSource();
+  AudioSource* click = MakeSource();
+  music->SetClip(Constant(0.5f, 10.0));
+  click->SetClip(Constant(0.8f, 0.3));
+  music->Play();
+  click->Play();
+  // 0.5 and 0.8 together: 1.3 of full scale.
+  engine::testing::RunFrames(3, 0.1);
+  ASSERT_FALSE(capture->written.empty());
+  float loudest = 0.f;
+  for (float v : capture->written) loudest = std::max(loudest, std::abs(v));
+  EXPECT_LE(loudest, engine::AudioSystem::MixCeiling + 1e-6f);
+  EXPECT_GT(loudest, engine::AudioSystem::MixCeiling - 0.01f);
+  // The click is over: within half a second the music is heard as it is.
+  capture->written.clear();
+  engine::testing::RunFrames(10, 0.1);
+  ASSERT_GE(capture->written.size(), 20u);
+  EXPECT_NEAR(capture->written.back(), 0.5f, 1e-3f);
+  EXPECT_NEAR(engine::AudioSystem::Current().limiterGain(), 1.f, 1e-3f);
+}
+
 }  // namespace

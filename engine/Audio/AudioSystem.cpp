@@ -79,7 +79,25 @@ void AudioSystem::Step(double seconds) {
     if (!source || !source->IsActiveAndEnabled()) continue;
     source->Advance(seconds, mix, channels, rate, mix.empty() ? 0.f : GainOf(*source));
   }
-  if (!mix.empty()) device_->Write(mix);
+  if (!mix.empty()) {
+    Limit(mix, channels, rate);
+    device_->Write(mix);
+  }
+}
+
+void AudioSystem::Limit(std::span<float> mix, int channels, int rate) {
+  // Back towards no limiting with a time constant of 0.1 s.
+  const float release = 1.f - std::exp(-1.f / (0.1f * static_cast<float>(rate)));
+  const auto ch = static_cast<size_t>(channels);
+  for (size_t at = 0; at + ch <= mix.size(); at += ch) {
+    float peak = 0.f;
+    for (size_t c = 0; c < ch; ++c) peak = std::max(peak, std::abs(mix[at + c]));
+    limiterGain_ += (1.f - limiterGain_) * release;
+    if (peak * limiterGain_ > MixCeiling) limiterGain_ = MixCeiling / peak;
+    if (limiterGain_ < 1.f) {
+      for (size_t c = 0; c < ch; ++c) mix[at + c] *= limiterGain_;
+    }
+  }
 }
 
 }  // namespace engine

@@ -10,14 +10,18 @@
 //
 // A source's gain is volume × its mixer group's gain (with parents) × the distance
 // attenuation blended by its spatial blend; a muted source, a disabled one and any
-// source while no listener is active give 0. One instance per frame loop (each test
-// loop has a fresh one). Main thread only.
+// source while no listener is active give 0. The mix goes out through a limiter that
+// keeps its peaks at MixCeiling (1 dB under full scale): a quiet mix passes unchanged, a
+// louder one is turned down at once and comes back over about a tenth of a second, so
+// sounds over the music never clip. One instance per frame loop (each test loop has a
+// fresh one). Main thread only.
 
 #include "engine/Audio/AudioOutputDevice.h"
 #include "engine/Core/FrameLoop.h"
 #include "engine/Scene/Ref.h"
 
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace engine {
@@ -41,6 +45,10 @@ class AudioSystem {
   float GainOf(const AudioSource& source) const;
   size_t SourceCount() const;
 
+  static constexpr float MixCeiling = 0.891f;  // -1 dBFS
+  // The limiter's gain now (1: not limiting).
+  float limiterGain() const { return limiterGain_; }
+
   /* INTERNAL */
   void Register(AudioSource* source);
   void Register(AudioListener* listener);
@@ -55,6 +63,8 @@ class AudioSystem {
   std::vector<Ref<AudioListener>> listeners_;
   double pendingFrames_ = 0;
   std::vector<float> mix_;
+  float limiterGain_ = 1.f;
+  void Limit(std::span<float> mix, int channels, int rate);
 };
 
 }  // namespace engine
