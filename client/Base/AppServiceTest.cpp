@@ -63,6 +63,26 @@ TEST(AppServiceTest, ScopeHandsInAppServicesBesideItsOwnRegistrations) {
   engine::DestroyNow(root);
 }
 
+// A step that must not make its service before it runs.
+class Starter : public engine::Behaviour, public engine::Injectable {
+ public:
+  HV_INJECT(hv::DeferredAppService<Radio>)
+  void Construct(hv::DeferredAppService<Radio> r) { radio = r; }
+  hv::DeferredAppService<Radio> radio;
+};
+
+TEST(AppServiceTest, DeferredServiceIsMadeAtItsFirstUseNotAtTheInjection) {
+  engine::testing::TestLoop loop;
+  hv::testing::ServiceLocatorTestScope services;
+  auto* root = engine::SceneObject::Create("Steps");
+  auto* starter = hv::TemplateLifetimeScope::Inject(root->AddComponent<Starter>());
+  EXPECT_EQ(hv::ServiceLocator::TryGet<Radio>(), nullptr);
+  Radio* made = starter->radio.Get();
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(made, hv::ServiceLocator::TryGet<Radio>());
+  engine::DestroyNow(root);
+}
+
 // What a template makes: it uses its service as soon as it wakes.
 class Face : public engine::Behaviour, public engine::Injectable {
  public:
