@@ -4,6 +4,7 @@
 // of 1/30 s: the behaviours' updates, the fixed steps with the physics world, and the
 // tweens of the moving gimmicks.
 #include "Base/ServiceLocatorTestScope.h"
+#include "Base/TemplateLifetimeScope.h"
 #include "Core/World/Area/PlayerSpawner.h"
 #include "Core/UI/CoreServiceBindings.h"
 #include "Core/Records/Area/ObjectExtraAttributeSearcher.h"
@@ -28,7 +29,7 @@ void BM_SampleWorldGimmicksFrame(benchmark::State& state) {
   engine::ReactiveProperty<bool> complete{false};
   auto* scene = engine::SceneObject::Create("Area");
   auto* importer = scene->AddComponent<hv::GimmickImporter>();
-  auto* spawner = scene->AddComponent<hv::PlayerSpawner>();
+  auto* spawner = hv::TemplateLifetimeScope::Inject(scene->AddComponent<hv::PlayerSpawner>());
   importer->Constructor(nullptr, nullptr, scene->AddComponent<hv::CharacterBrain>(), nullptr,
                         scene->AddComponent<hv::EmoteController>());
   importer->SetPlayerSpawner(spawner);

@@ -10,15 +10,35 @@
 //   };
 //
 // AppService<T> is ServiceLocator::Get<T>() (made then if need be), OptionalAppService<T>
-// TryGet<T>() (the live one or null). A test's fake under T (ServiceLocatorTestScope)
-// is what the class gets. Main thread only.
+// TryGet<T>() (the live one or null), DeferredAppService<T> Get<T>() at each use. A
+// test's fake under T (ServiceLocatorTestScope) is what the class gets. Main thread only.
 
 #include "Base/ServiceLocator.h"
 
 #include "engine/DI/LifetimeScope.h"
 
+namespace hv {
+
+// An app-wide service handed in unmade: made (or found) at each use, not at the
+// injection, for a class whose use of it must not move its making earlier (a start-up
+// step whose service starts its work when made). Named in a dependency list as
+// DeferredAppService<T> and taken by value.
+template <class T>
+class DeferredAppService {
+ public:
+  T* Get() const { return ServiceLocator::Get<T>(); }
+  T* operator->() const { return Get(); }
+};
+
+}  // namespace hv
+
 namespace engine {
 
+template <class T>
+struct DependencyTraits<hv::DeferredAppService<T>> {
+  using Arg = hv::DeferredAppService<T>;
+  static hv::DeferredAppService<T> Get(LifetimeScope&) { return {}; }
+};
 template <class T>
 struct DependencyTraits<hv::AppService<T>> {
   using Arg = T*;

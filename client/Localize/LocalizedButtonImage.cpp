@@ -14,8 +14,8 @@ void LocalizedButtonImage::OnCreate() {
 
 void LocalizedButtonImage::OnStart() {
   engine::Behaviour::OnStart();
-  UpdateButton(ServiceLocator::Get<LanguageService>()->GetLanguage());
-  ServiceLocator::Get<LocalizationService>()
+  UpdateButton(languages_->GetLanguage());
+  localization_
       ->OnLanguageChanged()
       .Subscribe([self = engine::Ref<LocalizedButtonImage>(this)](LanguageType language) {
         if (self) self->UpdateButton(language);

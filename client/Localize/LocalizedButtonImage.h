@@ -4,7 +4,11 @@
 // entry leaves the button as it is; without a list the component's own sprites apply
 // whatever the language. Main thread only.
 
+#include "Localize/LanguageService.h"
 #include "Localize/LanguageType.h"
+#include "Localize/LocalizationService.h"
+
+#include "Base/AppService.h"
 
 #include "engine/Scene/Component.h"
 #include "engine/Scene/Ref.h"
@@ -25,11 +29,20 @@ struct LocalizeButtonImageData {
   std::shared_ptr<engine::Sprite> disabledSprite;
 };
 
-class LocalizedButtonImage : public engine::Behaviour {
+class LocalizedButtonImage : public engine::Behaviour, public engine::Injectable {
  public:
+  HV_INJECT(AppService<LanguageService>, AppService<LocalizationService>)
+  void Construct(LanguageService* languages, LocalizationService* localization) {
+    languages_ = languages;
+    localization_ = localization;
+  }
+
   LocalizedButtonImage() = default;
   LocalizedButtonImage(const LocalizedButtonImage& other)
-      : engine::Behaviour(other), sprites(other.sprites), localizeDatas(other.localizeDatas) {}
+      : engine::Behaviour(other),
+        sprites(other.sprites), localizeDatas(other.localizeDatas),
+        languages_(other.languages_),
+        localization_(other.localization_) {}
   HV_CLONEABLE(LocalizedButtonImage)
 
   void UpdateButton(LanguageType language);
@@ -50,6 +63,8 @@ class LocalizedButtonImage : public engine::Behaviour {
   LocalizeButtonImageData sprites;
   std::optional<std::vector<LocalizeButtonImageData>> localizeDatas = std::vector<LocalizeButtonImageData>{};
   engine::Ref<engine::Button> button;
+  LanguageService* languages_ = nullptr;
+  LocalizationService* localization_ = nullptr;
 };
 
 }  // namespace hv

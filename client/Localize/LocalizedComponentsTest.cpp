@@ -1,5 +1,7 @@
 #include "Localize/LocalizeTestSupport.h"
 
+#include "Base/TemplateLifetimeScope.h"
+
 #include "Localize/LocalizedButtonImage.h"
 #include "Localize/LocalizedImage.h"
 #include "Localize/LocalizedRawText.h"
@@ -41,7 +43,7 @@ class LocalizedComponentsTest : public LocalizeFixture {
     auto* l = o->AddComponent<engine::Label>();
     l->SetRichText(false);
     if (label) *label = l;
-    return o->AddComponent<T>();
+    return TemplateLifetimeScope::Inject(o->AddComponent<T>());
   }
 };
 
@@ -136,7 +138,7 @@ TEST_F(LocalizedComponentsTest, AComponentStartedAfterTwoLoadsRunsForBothAndEnds
   const auto fallback = MakeSprite("default");
   auto* o = engine::SceneObject::Create<engine::RectTransform>("Flag");
   auto* image = o->AddComponent<engine::Image>();
-  auto* localized = o->AddComponent<LocalizedImage>();
+  auto* localized = TemplateLifetimeScope::Inject(o->AddComponent<LocalizedImage>());
   localized->SetDefaultSprite(fallback);
   localized->SetLocalizeDatas({{L::ENGLISH, en}, {L::JAPANESE, nullptr}});
   RunFrames(1);
@@ -150,7 +152,7 @@ TEST_F(LocalizedComponentsTest, ButtonImagesSwapWithTheirListOrTheirOwnSprites) 
   auto* image = o->AddComponent<engine::Image>();
   auto* button = o->AddComponent<engine::Button>();
   button->SetTargetGraphic(image);
-  auto* localized = o->AddComponent<LocalizedButtonImage>();
+  auto* localized = TemplateLifetimeScope::Inject(o->AddComponent<LocalizedButtonImage>());
   const auto ja = MakeSprite("ja");
   const auto jaPressed = MakeSprite("ja-pressed");
   localized->SetLocalizeDatas(std::vector<LocalizeButtonImageData>{{L::JAPANESE, ja, nullptr, jaPressed}});

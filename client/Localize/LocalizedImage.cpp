@@ -12,8 +12,8 @@ void LocalizedImage::OnCreate() {
 
 void LocalizedImage::OnStart() {
   engine::Behaviour::OnStart();
-  UpdateImage(ServiceLocator::Get<LanguageService>()->GetLanguage());
-  ServiceLocator::Get<LocalizationService>()
+  UpdateImage(languages_->GetLanguage());
+  localization_
       ->OnLanguageChanged()
       .Subscribe([self = engine::Ref<LocalizedImage>(this)](LanguageType language) {
         if (self) self->UpdateImage(language);

@@ -3,7 +3,11 @@
 // language; a language without an entry, or whose entry has no sprite, shows the
 // default sprite. Main thread only.
 
+#include "Localize/LanguageService.h"
 #include "Localize/LanguageType.h"
+#include "Localize/LocalizationService.h"
+
+#include "Base/AppService.h"
 
 #include "engine/Scene/Component.h"
 #include "engine/Scene/Ref.h"
@@ -19,11 +23,20 @@ struct LocalizeImageData {
   std::shared_ptr<engine::Sprite> sprite;
 };
 
-class LocalizedImage : public engine::Behaviour {
+class LocalizedImage : public engine::Behaviour, public engine::Injectable {
  public:
+  HV_INJECT(AppService<LanguageService>, AppService<LocalizationService>)
+  void Construct(LanguageService* languages, LocalizationService* localization) {
+    languages_ = languages;
+    localization_ = localization;
+  }
+
   LocalizedImage() = default;
   LocalizedImage(const LocalizedImage& other)
-      : engine::Behaviour(other), defaultSprite(other.defaultSprite), localizeDatas(other.localizeDatas) {}
+      : engine::Behaviour(other),
+        defaultSprite(other.defaultSprite), localizeDatas(other.localizeDatas),
+        languages_(other.languages_),
+        localization_(other.localization_) {}
   HV_CLONEABLE(LocalizedImage)
 
   void UpdateImage(LanguageType language);
@@ -40,6 +53,8 @@ class LocalizedImage : public engine::Behaviour {
   std::shared_ptr<engine::Sprite> defaultSprite;
   std::vector<LocalizeImageData> localizeDatas;
   engine::Ref<engine::Image> image;
+  LanguageService* languages_ = nullptr;
+  LocalizationService* localization_ = nullptr;
 };
 
 }  // namespace hv

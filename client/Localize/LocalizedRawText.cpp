@@ -14,7 +14,7 @@ void LocalizedRawText::OnStart() {
   engine::Behaviour::OnStart();
   if (text) text->SetText(defaultText);
   Text();
-  ServiceLocator::Get<LocalizationService>()
+  localization_
       ->OnLanguageChanged()
       .Subscribe([self = engine::Ref<LocalizedRawText>(this)](LanguageType) {
         if (self) self->Text();
@@ -24,7 +24,7 @@ void LocalizedRawText::OnStart() {
 
 void LocalizedRawText::Text() {
   // The app language, not the published one: both agree once a load has completed.
-  std::string shown = GetLocalizedText(ServiceLocator::Get<LanguageService>()->GetLanguage());
+  std::string shown = GetLocalizedText(languages_->GetLanguage());
   for (size_t at = shown.find("\\n"); at != std::string::npos; at = shown.find("\\n", at + 1)) {
     shown.replace(at, 2, "\n");
   }

@@ -7,7 +7,11 @@
 //
 // Main thread only.
 
+#include "Localize/LanguageService.h"
 #include "Localize/LanguageType.h"
+#include "Localize/LocalizationService.h"
+
+#include "Base/AppService.h"
 
 #include "engine/Scene/Component.h"
 #include "engine/Scene/Ref.h"
@@ -24,11 +28,20 @@ struct LocalizeTextData {
   std::string text;
 };
 
-class LocalizedRawText : public engine::Behaviour {
+class LocalizedRawText : public engine::Behaviour, public engine::Injectable {
  public:
+  HV_INJECT(AppService<LanguageService>, AppService<LocalizationService>)
+  void Construct(LanguageService* languages, LocalizationService* localization) {
+    languages_ = languages;
+    localization_ = localization;
+  }
+
   LocalizedRawText() = default;
   LocalizedRawText(const LocalizedRawText& other)
-      : engine::Behaviour(other), defaultText(other.defaultText), localizeDatas(other.localizeDatas) {}
+      : engine::Behaviour(other),
+        defaultText(other.defaultText), localizeDatas(other.localizeDatas),
+        languages_(other.languages_),
+        localization_(other.localization_) {}
   HV_CLONEABLE(LocalizedRawText)
 
   // Shows the text of LanguageService::GetLanguage().
@@ -52,6 +65,8 @@ class LocalizedRawText : public engine::Behaviour {
   std::string defaultText;
   std::optional<std::vector<LocalizeTextData>> localizeDatas = std::vector<LocalizeTextData>{};
   engine::Ref<engine::Label> text;
+  LanguageService* languages_ = nullptr;
+  LocalizationService* localization_ = nullptr;
 };
 
 }  // namespace hv

@@ -246,6 +246,26 @@ void LifetimeScope::InjectListedObjects(std::vector<const Component*>& done) {
   }
 }
 
+void LifetimeScope::InjectObject(SceneObject* object) {
+  RequireResolvable();
+  std::vector<SceneObject*> pending;
+  if (object) pending.push_back(object);
+  while (!pending.empty()) {
+    SceneObject* o = pending.back();
+    pending.pop_back();
+    if (o->GetComponent<LifetimeScope>()) continue;
+    for (auto& c : o->components()) {
+      if (c->IsDestroying()) continue;
+      if (auto* target = dynamic_cast<Injectable*>(c.get())) {
+        di_detail::ResolutionFrame frame(nullptr, nullptr, o->name());
+        target->InjectFrom(*this);
+      }
+    }
+    const auto& children = o->children();
+    for (size_t i = children.size(); i-- > 0;) pending.push_back(children[i].get());
+  }
+}
+
 void LifetimeScope::AddTickHandlers() {
   auto has = [&](auto member) {
     return std::any_of(entries_.begin(), entries_.end(), [&](const auto& e) { return e.*member != nullptr; });

@@ -322,6 +322,11 @@ class LifetimeScope : public Behaviour {
 
   /* BUILD AND END */
   void Build();
+  // Injects, from this built scope, the Injectable components of object and its
+  // descendants (inactive included) at once: for what is made after the build (a
+  // template's copy). An object that carries a scope of its own is left, with what
+  // is under it, to that scope.
+  void InjectObject(SceneObject* object);
   // Ends the scope: child scopes first, then entry points and the objects it made
   // (disposed latest first, then released). Idempotent; OnDestroy calls it.
   void Dispose();

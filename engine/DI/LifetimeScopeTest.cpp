@@ -415,6 +415,32 @@ TEST_F(ScopeTest, ComponentsFoundUnderTheScopeInactiveIncludedGetTheirConstructC
   EXPECT_EQ(unlisted->art, nullptr);
 }
 
+TEST_F(ScopeTest, InjectObjectReachesATreeMadeAfterTheBuildButLeavesWhatANestedScopeInjects) {
+  auto* scope = ScopeOn("Scene", [](ScopeBuilder& b) { b.Add<PictureArt>(InstanceLifetime::Singleton).As<IArt>(); });
+  auto* copy = SceneObject::Create("Copy");
+  copy->SetActive(false);
+  auto* top = copy->AddComponent<ArtUser>();
+  auto* hidden = SceneObject::Create("Hidden", copy);
+  hidden->SetActive(false);
+  auto* deep = hidden->AddComponent<ArtUser>();
+  // A part with its own (unbuilt) scope is that scope's to inject.
+  auto* nested = SceneObject::Create("Nested", copy);
+  auto* own = nested->AddComponent<ArtUser>();
+  nested->AddComponent<TestScope>(TestScope::Fn{}, false);
+  scope->InjectObject(copy);
+  EXPECT_EQ(top->art, scope->Resolve<IArt>());
+  EXPECT_EQ(deep->art, scope->Resolve<IArt>());
+  EXPECT_EQ(own->art, nullptr);
+  // A dependency the scope cannot give fails naming it.
+  auto* needy = SceneObject::Create("Needy")->AddComponent<NeedyView>();
+  try {
+    scope->InjectObject(&needy->object());
+    ADD_FAILURE() << "no exception";
+  } catch (const InvalidOperationException& e) {
+    EXPECT_THAT(e.Message(), HasSubstr("no registration of Test.IMissing, needed by di_test::NeedyView"));
+  }
+}
+
 TEST_F(ScopeTest, TemplateInstanceBuildsItsOwnScopeAndEndsItWithTheInstance) {
   auto* scene = ScopeOn("Scene", [](ScopeBuilder& b) { b.Add<PictureArt>(InstanceLifetime::Singleton).As<IArt>(); });
   // The template is kept inactive, so that its scope never builds.

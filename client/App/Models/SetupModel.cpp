@@ -20,11 +20,12 @@ std::string GetAvatarCatalogUrl(const std::string& prefix, const std::string& en
   return prefix + "avatar/vandu-aas/" + envString + "/" + buildTarget + "/catalog_v0.0.1.json";
 }
 
-void SetupModel::Init() {
+void SetupModel::Init(DeferredAppService<IAvatarRepository> avatars, DeferredAppService<IFieldItemRepository> fieldItems,
+                      DeferredAppService<IVoiceChat> voiceChat) {
   UserRepository::Init();
-  ServiceLocator::Get<IAvatarRepository>()->Init();
-  ServiceLocator::Get<IFieldItemRepository>()->Init();
-  ServiceLocator::Get<IVoiceChat>()->InitModel();
+  avatars->Init();
+  fieldItems->Init();
+  voiceChat->InitModel();
 }
 
 std::string SetupModel::AvatarCatalogUrl(Avatar::Constants& constants, DomainService& domains) {

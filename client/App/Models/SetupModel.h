@@ -2,11 +2,12 @@
 // SetupModel: the "Setup" scene's shared steps: the client-state repositories, the
 // remote avatar-skin catalog and the way on to "Title".
 //
-//   hv::SetupModel::Init();
+//   hv::SetupModel::Init(avatars, fieldItems, voiceChat);   // made in that order, after the user
 //   co_await hv::SetupModel::LoadAvatarCatalog(constants, domains);   // nothing without server domains
 //
 // Main thread only.
 
+#include "Base/AppService.h"
 #include "Core/Records/Avatar/Constants.h"
 #include "Core/Records/Server/DomainService.h"
 #include "View/Scenes/SceneService.h"
@@ -17,12 +18,17 @@
 
 namespace hv {
 
+class IAvatarRepository;
+class IFieldItemRepository;
+class IVoiceChat;
+
 class SetupModel {
  public:
   SetupModel() = delete;
 
   // User, avatar and field-item repositories, then the voice model.
-  static void Init();
+  static void Init(DeferredAppService<IAvatarRepository> avatars, DeferredAppService<IFieldItemRepository> fieldItems,
+                   DeferredAppService<IVoiceChat> voiceChat);
   static engine::Task<void> LoadAvatarCatalog(Avatar::Constants* constants, DomainService* domains);
   // The catalog address for the current environment ("" while no domains are known).
   static std::string AvatarCatalogUrl(Avatar::Constants& constants, DomainService& domains);

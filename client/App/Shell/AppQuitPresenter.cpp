@@ -1,9 +1,7 @@
 #include "App/Shell/AppQuitPresenter.h"
 
-#include "Base/ServiceLocator.h"
+#include "Base/TemplateLifetimeScope.h"
 #include "Core/Services/Widgets/CustomizableCommonDialog.h"
-#include "Localize/ILocalizationService.h"
-#include "View/UI/DialogService.h"
 #include "View/UI/DialogTemplates.h"
 
 #include "engine/App/Application.h"
@@ -14,7 +12,7 @@ namespace hv {
 
 engine::Button* AppQuitPresenter::BuildQuitButton(engine::SceneObject* parent, engine::Vector2 position) {
   engine::Button* button = dialog_templates::MakeButton("QuitButton", parent, position);
-  auto* presenter = button->object().AddComponent<AppQuitPresenter>();
+  auto* presenter = TemplateLifetimeScope::Inject(button->object().AddComponent<AppQuitPresenter>());
   engine::Ref<AppQuitPresenter> ref(presenter);
   // Owned by the button's own object, like the presenter: the handle may go.
   button->onClick.AddListener([ref] {
@@ -29,10 +27,10 @@ void AppQuitPresenter::OnSelectedButton() { ConfirmAsync().Forget(); }
 
 engine::Task<void> AppQuitPresenter::ConfirmAsync() {
   engine::Task<CustomizableCommonDialog*> loading =
-      ServiceLocator::Get<DialogService>()->LoadDialogAsync<CustomizableCommonDialog>(nullptr, DestroyToken());
+      dialogs_->LoadDialogAsync<CustomizableCommonDialog>(nullptr, DestroyToken());
   CustomizableCommonDialog* dialog = co_await loading;
   if (dialog == nullptr) co_return;
-  auto& texts = *ServiceLocator::Get<ILocalizationService>();
+  auto& texts = *texts_;
   dialog->SetRawTitle(texts.GetLocalizedValue("APPQUIT_DIALOG_TITLE"));
   dialog->SetRawMessage(texts.GetLocalizedValue("APPQUIT_DIALOG_MESSAGE"));
   dialog->SetIconType(CustomizableCommonDialog::IconType::AppQuit);

@@ -10,6 +10,10 @@
 //
 // Nothing is shown when a dialog of the same type is already open. Main thread only.
 
+#include "Base/AppService.h"
+#include "Localize/ILocalizationService.h"
+#include "View/UI/DialogService.h"
+
 #include "engine/Async/Task.h"
 #include "engine/Math/Vector2.h"
 #include "engine/Scene/Component.h"
@@ -18,8 +22,14 @@
 
 namespace hv {
 
-class AppQuitPresenter : public engine::Behaviour {
+class AppQuitPresenter : public engine::Behaviour, public engine::Injectable {
  public:
+  // From BuildQuitButton, which injects what it makes.
+  HV_INJECT(AppService<DialogService>, AppService<ILocalizationService>)
+  void Construct(DialogService* dialogs, ILocalizationService* texts) {
+    dialogs_ = dialogs;
+    texts_ = texts;
+  }
   // A button under `parent` whose click starts the confirmation, inactive like every
   // object of this presenter.
   static engine::Button* BuildQuitButton(engine::SceneObject* parent, engine::Vector2 position);
@@ -31,6 +41,10 @@ class AppQuitPresenter : public engine::Behaviour {
 
  protected:
   void OnCreate() override;
+
+ private:
+  DialogService* dialogs_ = nullptr;
+  ILocalizationService* texts_ = nullptr;
 };
 
 }  // namespace hv

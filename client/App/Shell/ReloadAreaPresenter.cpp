@@ -1,9 +1,5 @@
 #include "App/Shell/ReloadAreaPresenter.h"
 
-#include "Base/ServiceLocator.h"
-#include "Core/Services/User/UserRepository.h"
-#include "Core/World/Area/IAreaSceneLoader.h"
-
 #include <algorithm>
 
 namespace hv {
@@ -34,9 +30,9 @@ engine::Task<void> ReloadAreaPresenter::ReloadArea() {
   if (reloadingArea_) co_return;
   reloadingArea_ = true;
   std::shared_ptr<const Address> address;
-  if (auto repository = UserRepository::GetInstance()) address = repository->CurrentAddressObservable().Value();
+  if (auto repository = users_->current) address = repository->CurrentAddressObservable().Value();
   // Not bound to this presenter: the reload replaces the scene that holds it.
-  auto replacing = ServiceLocator::Get<IAreaSceneLoader>()->ReplaceAreaAsync(std::move(address), std::nullopt);
+  auto replacing = loader_->ReplaceAreaAsync(std::move(address), std::nullopt);
   co_await replacing;
   reloadingArea_ = false;
 }

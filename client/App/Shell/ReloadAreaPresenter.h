@@ -4,12 +4,16 @@
 // pressed in this frame starts a reload of the user's current address through the
 // area-scene loader, one at a time. The table is empty, so no key reloads.
 //
-//   area->AddComponent<hv::ReloadAreaPresenter>();
+//   hv::TemplateLifetimeScope::Inject(area->AddComponent<hv::ReloadAreaPresenter>());
 //   hv::ReloadAreaPresenter::CheckShortcutKey({{engine::Key::LeftControl, engine::Key::R}});  // this frame?
 //
 // A failed reload ends its task with the error (the global exception handler) and
 // leaves the presenter reloading, so no later reload starts in that scene. Main
 // thread only.
+
+#include "Base/AppService.h"
+#include "Core/Services/User/UserRepository.h"
+#include "Core/World/Area/IAreaSceneLoader.h"
 
 #include "engine/Async/Task.h"
 #include "engine/Input/Input.h"
@@ -20,9 +24,16 @@
 
 namespace hv {
 
-class ReloadAreaPresenter : public engine::Behaviour {
+class ReloadAreaPresenter : public engine::Behaviour, public engine::Injectable {
  public:
   using KeyCombination = std::vector<engine::Key>;
+
+  // From its maker (AddAreaShellUtilities), injected as a part made in code.
+  HV_INJECT(AppService<UserRepositorySlot>, AppService<IAreaSceneLoader>)
+  void Construct(UserRepositorySlot* users, IAreaSceneLoader* loader) {
+    users_ = users;
+    loader_ = loader;
+  }
 
   // The shortcuts that reload: none.
   static const std::vector<KeyCombination>& ShortcutKeyArray();
@@ -45,6 +56,8 @@ class ReloadAreaPresenter : public engine::Behaviour {
 
  private:
   bool reloadingArea_ = false;
+  UserRepositorySlot* users_ = nullptr;
+  IAreaSceneLoader* loader_ = nullptr;
 };
 
 }  // namespace hv

@@ -5,6 +5,7 @@
 #include "App/Shell/CursorLocker.h"
 #include "App/Shell/ReloadAreaPresenter.h"
 #include "Base/ServiceLocator.h"
+#include "Base/TemplateLifetimeScope.h"
 #include "View/UI/DialogTemplates.h"
 
 #include "engine/UI/Canvas.h"
@@ -20,7 +21,7 @@ void BindShellUtilities() {
 }
 
 void AddAreaShellUtilities(engine::SceneObject* sceneRoot) {
-  sceneRoot->AddComponent<ReloadAreaPresenter>();
+  TemplateLifetimeScope::Inject(sceneRoot->AddComponent<ReloadAreaPresenter>());
   auto* canvas = dialog_templates::MakeRect("ShellCanvas", sceneRoot);
   canvas->AddComponent<engine::Canvas>();
   canvas->AddComponent<engine::CanvasRaycaster>();

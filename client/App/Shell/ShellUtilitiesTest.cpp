@@ -10,6 +10,7 @@
 #include "App/Shell/WindowService.h"
 #include "Base/ServiceLocator.h"
 #include "Base/ServiceLocatorTestScope.h"
+#include "Base/TemplateLifetimeScope.h"
 #include "Core/World/Area/SceneLoader.h"
 #include "Core/Services/User/UserRepository.h"
 #include "Core/World/Area/IAreaSceneLoader.h"
@@ -146,7 +147,8 @@ TEST_F(ShellUtilitiesTest, ReloadsRunOneAtATimeAndAFailureStopsLaterOnes) {
   UserRepository::Init();
   auto here = std::make_shared<const Address>("novim-skyland", "east");
   UserRepository::GetInstance()->SetCurrentAddress(here);
-  auto* presenter = engine::SceneObject::Create("Area")->AddComponent<ReloadAreaPresenter>();
+  auto* presenter =
+      TemplateLifetimeScope::Inject(engine::SceneObject::Create("Area")->AddComponent<ReloadAreaPresenter>());
 
   // The app's empty table: no key reloads, frame after frame.
   auto& in = engine::Input::State();

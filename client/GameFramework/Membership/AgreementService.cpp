@@ -75,7 +75,7 @@ void AgreementDialog::OnConsent() {
   Close();
 }
 
-void AgreementDialog::OnTermsOfService() { ServiceLocator::Get<AgreementService>()->OpenTermsOfServicePage(); }
+void AgreementDialog::OnTermsOfService() { agreements_->OpenTermsOfServicePage(); }
 
 void AgreementDialog::ApplyTexture(std::shared_ptr<engine::Texture2D> texture) {
   if (!texture) return;

@@ -15,8 +15,8 @@
 #include "GameFramework/Membership/MembershipSettings.h"
 #include "GameFramework/Presets/Dialog/GFIFooterActions.h"
 
+#include "Base/AppService.h"
 #include "Base/DeviceService.h"
-#include "Base/ServiceLocator.h"
 #include "Base/Settings/SettingsService.h"
 #include "Localize/LanguageService.h"
 #include "View/UI/Dialog.h"
@@ -82,8 +82,10 @@ class AgreementService : public Service<AgreementService>, public IConsenter<boo
   TermsOfUseSettings termsOfUseSettings_;
 };
 
-class AgreementDialog : public Dialog, public IAppIconTextureApplier {
+class AgreementDialog : public Dialog, public IAppIconTextureApplier, public engine::Injectable {
  public:
+  HV_INJECT(AppService<AgreementService>)
+  void Construct(AgreementService* agreements) { agreements_ = agreements; }
   void ApplyTexture(std::shared_ptr<engine::Texture2D> texture) override;
   engine::Observable<engine::Unit> OnConsentClickedAsObservable() const { return onConsentClicked_.AsObservable(); }
   void OnConsent();
@@ -106,6 +108,7 @@ class AgreementDialog : public Dialog, public IAppIconTextureApplier {
   engine::Ref<engine::Button> consentButton_;
   engine::Ref<engine::Button> termsOfServiceButton_;
   engine::Subject<engine::Unit> onConsentClicked_;
+  AgreementService* agreements_ = nullptr;
 };
 
 class AgreementConfirmer : public IAgreementConfirmer {

@@ -18,7 +18,7 @@ engine::Vector2 TemplateCellSize(TableView& tableView) {
 
 void LanguageDialog::OnStart() {
   Dialog::OnStart();
-  auto* service = ServiceLocator::Get<LanguageService>();
+  auto* service = languages_;
   languages = service->GetSupportedLanguages();
   selectedLanguage = service->GetLanguage();
   if (tableView) tableView->SetDataSource(this);
@@ -42,7 +42,7 @@ void LanguageDialog::Select(LanguageType langType) {
       }
     }
   }
-  ServiceLocator::Get<LanguageService>()->SetLanguage(langType);
+  languages_->SetLanguage(langType);
 }
 
 void LanguageDialog::Close() {

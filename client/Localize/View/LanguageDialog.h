@@ -9,8 +9,10 @@
 //
 // Main thread only.
 
+#include "Localize/LanguageService.h"
 #include "Localize/LanguageType.h"
 
+#include "Base/AppService.h"
 #include "View/UI/Dialog.h"
 #include "View/UI/ITableViewDataSource.h"
 #include "View/UI/TableView.h"
@@ -23,8 +25,10 @@
 
 namespace hv {
 
-class LanguageDialog : public Dialog, public ITableViewDataSource {
+class LanguageDialog : public Dialog, public ITableViewDataSource, public engine::Injectable {
  public:
+  HV_INJECT(AppService<LanguageService>)
+  void Construct(LanguageService* service) { languages_ = service; }
   void Select(LanguageType langType);
   // Closes like any dialog; OnClose fires once the closing has started.
   void Close() override;
@@ -51,6 +55,7 @@ class LanguageDialog : public Dialog, public ITableViewDataSource {
   std::vector<LanguageType> languages;
   LanguageType selectedLanguage = LanguageType::ENGLISH;
   engine::Subject<engine::Unit> OnClose;
+  LanguageService* languages_ = nullptr;
 };
 
 }  // namespace hv

@@ -7,7 +7,7 @@ namespace hv {
 
 void LocaleDialog::OnStart() {
   Dialog::OnStart();
-  auto* service = ServiceLocator::Get<LocaleService>();
+  auto* service = locales_;
   localeCodes = service->GetSupportedLocales();
   selectedLocaleCode = service->GetLocale();
   if (tableView) tableView->SetDataSource(this);
@@ -31,7 +31,7 @@ void LocaleDialog::Select(const std::string& code) {
       }
     }
   }
-  ServiceLocator::Get<LocaleService>()->SetLocale(code);
+  locales_->SetLocale(code);
 }
 
 void LocaleDialog::Close() {

@@ -3,6 +3,9 @@
 // marks the row and stores the code at once (LocaleService::SetLocale); its opener
 // acts when OnCloseAsObservable fires. Main thread only.
 
+#include "Localize/LocaleService.h"
+
+#include "Base/AppService.h"
 #include "View/UI/Dialog.h"
 #include "View/UI/ITableViewDataSource.h"
 #include "View/UI/TableView.h"
@@ -16,8 +19,10 @@
 
 namespace hv {
 
-class LocaleDialog : public Dialog, public ITableViewDataSource {
+class LocaleDialog : public Dialog, public ITableViewDataSource, public engine::Injectable {
  public:
+  HV_INJECT(AppService<LocaleService>)
+  void Construct(LocaleService* service) { locales_ = service; }
   void Select(const std::string& code);
   // Closes like any dialog; OnClose fires once the closing has started.
   void Close() override;
@@ -44,6 +49,7 @@ class LocaleDialog : public Dialog, public ITableViewDataSource {
   std::vector<std::string> localeCodes;
   std::string selectedLocaleCode;
   engine::Subject<engine::Unit> OnClose;
+  LocaleService* locales_ = nullptr;
 };
 
 }  // namespace hv

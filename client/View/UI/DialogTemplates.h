@@ -13,6 +13,7 @@
 //
 // Main thread only.
 
+#include "Base/TemplateLifetimeScope.h"
 #include "View/UI/ButtonTapSound.h"
 #include "View/UI/InvisibleRaycastTarget.h"
 
@@ -86,6 +87,8 @@ engine::SceneObject* BuildDialog(engine::SceneObject* parent, const std::string&
   dialog->SetTouchProof(proofButton);
   dialog->SetBody(body);
   if (configure) configure(*dialog, *body);
+  // Before it wakes, so that OnCreate and OnEnable find what Construct hands in.
+  TemplateLifetimeScope::Inject(*root);
   root->SetActive(true);
   return root;
 }

@@ -794,8 +794,13 @@ class SpeechBubbleFit : public engine::Behaviour {
 // server stamps on them, so a bubble is keyed by the same stamp, never by what the
 // player's own records claim. It stands on the player's label, above the name plate
 // and the HP bar, and turns to the camera as the label does.
-class PlayerSpeechBubbles : public engine::Behaviour {
+class PlayerSpeechBubbles : public engine::Behaviour, public engine::Injectable {
  public:
+  HV_INJECT(AppService<UserRepositorySlot>, AppService<RoomSenderFilter>)
+  void Construct(UserRepositorySlot* users, RoomSenderFilter* filter) {
+    users_ = users;
+    filter_ = filter;
+  }
   // Without a label: above a standing avatar's head.
   static constexpr float HeadHeight = 2.2f;
   // On the label's pivot: the bubble's bottom, clear of the label's parts.
@@ -805,14 +810,14 @@ class PlayerSpeechBubbles : public engine::Behaviour {
 
  protected:
   void OnUpdate() override {
-    if (auto user = UserRepository::GetInstance()) {
+    if (auto user = users_->current) {
       if (auto* local = engine::SceneManager::Instance().FindFirstObjectByType<LocalPlayer>()) {
         Attach(local->object(), user->UserData()->UserID());
       }
     }
     auto* users = ServiceLocator::TryGet<IOnlineUsersManager>();  // none: no online players in this scene
     if (users == nullptr) return;
-    auto* filter = ServiceLocator::Get<RoomSenderFilter>();
+    auto* filter = filter_;
     for (IOnlinePlayer* player : users->OnlinePlayers()) {
       auto* component = dynamic_cast<engine::Component*>(player);
       if (component == nullptr || component->owner() == nullptr) continue;
@@ -865,6 +870,8 @@ class PlayerSpeechBubbles : public engine::Behaviour {
     engine::Ref<engine::SceneObject> bubble;
     float baseY = 0;
   };
+  UserRepositorySlot* users_ = nullptr;
+  RoomSenderFilter* filter_ = nullptr;
   struct Shown {
     engine::SceneObject* bubble;
     engine::Rect screen;  // y grows upwards on the screen
@@ -973,6 +980,7 @@ class HudLifetimeScope : public engine::LifetimeScope {
     b.AddComponentFound<AreaInfoPresenter>();
     b.AddComponentFound<AreaAddressPresenter>();
     b.AddComponentFound<HomeUIPresenter>();
+    b.AddComponentFound<PlayerSpeechBubbles>();
     b.AddComponentFound<QKNotificationView>();
     b.AddComponentFound<QKNotificationPresenter>();
     b.AddComponentFound<QKNotificationActionsPresenter>();

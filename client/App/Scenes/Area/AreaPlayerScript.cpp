@@ -126,7 +126,7 @@ std::optional<std::vector<WalkStep>> ParseWalkSteps(std::string_view text, std::
 
 /* SCRIPTED PLAYER */
 
-void ScriptedPlayer::Construct(AreaBuilderBase* builder, WSClient* presence, engine::OrbitRig* rig,
+void ScriptedPlayer::SetParts(AreaBuilderBase* builder, WSClient* presence, engine::OrbitRig* rig,
                                LocalPlayerCustomize* customize, engine::Transform* player) {
   builder_ = builder;
   presence_ = presence;
@@ -143,7 +143,7 @@ void ScriptedPlayer::OnDestroy() {
 }
 
 engine::Task<void> ScriptedPlayer::RunAsync() {
-  const AreaPlayerScript script = *ServiceLocator::Get<AreaPlayerScript>();
+  const AreaPlayerScript script = *script_;
   if (script.walk.empty() && script.wearSkin.empty() && script.wearItem.empty() && script.taps.empty() &&
       script.purchases.empty()) {
     co_return;
@@ -235,7 +235,7 @@ engine::Task<void> ScriptedPlayer::RunAsync() {
 engine::Task<void> ScriptedPlayer::PurchaseAsync(std::string itemId) {
   engine::Debug::Log("scripted purchase: sending {}", itemId);
   try {
-    auto sending = ServiceLocator::Get<ShopLineupService>()->PurchaseAsync(itemId, DestroyToken());
+    auto sending = shop_->PurchaseAsync(itemId, DestroyToken());
     const proto::ShopItemPurchaseResponse reply = co_await sending;
     if (reply.success()) {
       engine::Debug::Log("scripted purchase: {} bought, {} gems left", itemId, reply.remaininggem());
@@ -336,18 +336,18 @@ engine::Task<void> ScriptedPlayer::TapAsync(std::string name) {
 
 /* SCRIPTED MINIONS */
 
-void ScriptedMinions::Construct(AreaBuilderBase* builder, WSClient* presence, engine::Transform* player) {
+void ScriptedMinions::SetParts(AreaBuilderBase* builder, WSClient* presence, engine::Transform* player) {
   builder_ = builder;
   presence_ = presence;
   player_ = player;
 }
 
 void ScriptedMinions::OnStart() {
-  if (ServiceLocator::Get<AreaPlayerScript>()->summonMinions > 0) RunAsync().Forget();
+  if (script_->summonMinions > 0) RunAsync().Forget();
 }
 
 engine::Task<void> ScriptedMinions::RunAsync() {
-  const AreaPlayerScript script = *ServiceLocator::Get<AreaPlayerScript>();
+  const AreaPlayerScript script = *script_;
   RaidBattleSummonHandler* handler = nullptr;
   auto ready = engine::WaitUntil(
       [this, &handler] {
@@ -388,7 +388,7 @@ engine::Task<void> ScriptedMinions::RunAsync() {
   if (script.minionLifeSeconds <= 0) co_return;
   auto life = engine::DelaySeconds(script.minionLifeSeconds, DestroyToken());
   co_await life;
-  auto repository = UserRepository::GetInstance();
+  auto repository = users_->current;
   for (const auto& ref : summoned) {
     RaidBattleMinion* minion = ref.Get();
     if (minion == nullptr || minion->Dead()) continue;
@@ -399,7 +399,7 @@ engine::Task<void> ScriptedMinions::RunAsync() {
 
 /* TRACE */
 
-void PlayerTraceLog::Construct(engine::Transform* player, LocalPlayerCustomize* customize, OnlineUsersManager* users,
+void PlayerTraceLog::SetParts(engine::Transform* player, LocalPlayerCustomize* customize, OnlineUsersManager* users,
                                WSClientReceiver* receiver) {
   player_ = player;
   customize_ = customize;
@@ -408,7 +408,7 @@ void PlayerTraceLog::Construct(engine::Transform* player, LocalPlayerCustomize* 
 }
 
 void PlayerTraceLog::OnStart() {
-  if (!ServiceLocator::Get<AreaPlayerScript>()->trace) return;
+  if (!script_->trace) return;
   if (auto* users = users_.Get()) {
     users->OnJoinSomeoneObservable()
         .Subscribe([](OnlinePlayer* player) {

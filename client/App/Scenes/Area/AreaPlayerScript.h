@@ -7,11 +7,13 @@
 // can be compared from their logs.
 //
 //   auto steps = hv::ParseWalkSteps("forward:2,jump,turn:90,forward:1", error);
-//   hv::ServiceLocator::Get<hv::AreaPlayerScript>()->walk = *steps;
+//   script->walk = *steps;   // the AreaPlayerScript service
 //
 // Main thread only.
 
-#include "Base/ServiceLocator.h"
+#include "Base/AppService.h"
+#include "Core/Services/User/UserRepository.h"
+#include "Core/Shops/Shop/ShopLineupService.h"
 
 #include "engine/Async/Task.h"
 #include "engine/Scene/Component.h"
@@ -79,10 +81,16 @@ engine::Task<void> ScriptedTapAsync(std::string name, engine::CancellationToken 
 // Plays the script once per area, after the build and the presence (plus one status
 // period, so that others in the room have seen this player): the walk, the clothes,
 // the taps, then the purchases.
-class ScriptedPlayer : public engine::Behaviour {
+class ScriptedPlayer : public engine::Behaviour, public engine::Injectable {
  public:
-  void Construct(AreaBuilderBase* builder, WSClient* presence, engine::OrbitRig* rig, LocalPlayerCustomize* customize,
-                 engine::Transform* player);
+  // Its maker hands in the area's parts and injects the app's.
+  void SetParts(AreaBuilderBase* builder, WSClient* presence, engine::OrbitRig* rig, LocalPlayerCustomize* customize,
+                engine::Transform* player);
+  HV_INJECT(AppService<AreaPlayerScript>, AppService<ShopLineupService>)
+  void Construct(AreaPlayerScript* script, ShopLineupService* shop) {
+    script_ = script;
+    shop_ = shop;
+  }
 
  protected:
   void OnStart() override;
@@ -98,6 +106,8 @@ class ScriptedPlayer : public engine::Behaviour {
   engine::Ref<engine::OrbitRig> rig_;
   engine::Ref<LocalPlayerCustomize> customize_;
   engine::Ref<engine::Transform> player_;
+  AreaPlayerScript* script_ = nullptr;
+  ShopLineupService* shop_ = nullptr;
   bool holdingForward_ = false;
 };
 
@@ -105,9 +115,14 @@ class ScriptedPlayer : public engine::Behaviour {
 // player is in its room, 9 m from the player in a fan towards the world's -z (a walk of several seconds), with projectile, meteor and
 // melee attacks in turn; strikes each down after the script's minion life. Logs
 // "raid script: summoned minion uid U" and "raid script: struck minion uid U".
-class ScriptedMinions : public engine::Behaviour {
+class ScriptedMinions : public engine::Behaviour, public engine::Injectable {
  public:
-  void Construct(AreaBuilderBase* builder, WSClient* presence, engine::Transform* player);
+  void SetParts(AreaBuilderBase* builder, WSClient* presence, engine::Transform* player);
+  HV_INJECT(AppService<AreaPlayerScript>, AppService<UserRepositorySlot>)
+  void Construct(AreaPlayerScript* script, UserRepositorySlot* users) {
+    script_ = script;
+    users_ = users;
+  }
 
  protected:
   void OnStart() override;
@@ -118,18 +133,22 @@ class ScriptedMinions : public engine::Behaviour {
   engine::Ref<AreaBuilderBase> builder_;
   engine::Ref<WSClient> presence_;
   engine::Ref<engine::Transform> player_;
+  AreaPlayerScript* script_ = nullptr;
+  UserRepositorySlot* users_ = nullptr;
 };
 
 // Five times a second: "player trace: local uid U at (x, y, z)" and one line per remote
 // player; a line when a remote player joins, jumps, attacks, dies or leaves, and when
 // anyone's skin or items change ("player trace: uid U wears item I on Head"), and when
 // the skins the local user may wear change ("player trace: local may wear skins A, B").
-class PlayerTraceLog : public engine::Behaviour {
+class PlayerTraceLog : public engine::Behaviour, public engine::Injectable {
  public:
   static constexpr double IntervalSeconds = 0.2;
 
-  void Construct(engine::Transform* player, LocalPlayerCustomize* customize, OnlineUsersManager* users,
-                 WSClientReceiver* receiver);
+  void SetParts(engine::Transform* player, LocalPlayerCustomize* customize, OnlineUsersManager* users,
+                WSClientReceiver* receiver);
+  HV_INJECT(AppService<AreaPlayerScript>)
+  void Construct(AreaPlayerScript* script) { script_ = script; }
 
  protected:
   void OnStart() override;
@@ -145,6 +164,7 @@ class PlayerTraceLog : public engine::Behaviour {
   WSClientReceiver* receiver_ = nullptr;  // the scene's, which outlives its components
   std::map<std::string, std::string> worn_;  // the last logged clothes by who
   std::string wearable_;                     // the last logged wearable skins
+  AreaPlayerScript* script_ = nullptr;
 };
 
 }  // namespace hv

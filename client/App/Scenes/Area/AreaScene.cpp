@@ -1,6 +1,7 @@
 #include "App/Scenes/Area/AreaScene.h"
 
 #include "App/LifetimeScopes/ShellLifetimeScopes.h"
+#include "Base/TemplateLifetimeScope.h"
 #include "App/Scenes/Area/AreaArrivalPresenter.h"
 #include "App/Scenes/Area/AreaCustomize.h"
 #include "App/Scenes/Area/AreaGimmickAssets.h"
@@ -386,10 +387,16 @@ OnlineUsersManager* AddOnlinePlayers(engine::SceneObject* root, AreaRoomChannel&
 void AddPlayerScript(engine::SceneObject* root, engine::SceneObject* player, AreaBuilderBase* builder,
                      engine::OrbitRig* rig, OnlineUsersManager* users, AreaRoomChannel& channel) {
   auto* customize = player->GetComponent<LocalPlayerCustomize>();
-  root->AddComponent<ScriptedPlayer>()->Construct(builder, root->GetComponent<WSClient>(), rig, customize,
-                                                   &player->transform());
-  root->AddComponent<PlayerTraceLog>()->Construct(&player->transform(), customize, users, channel.Receiver());
-  root->AddComponent<ScriptedMinions>()->Construct(builder, root->GetComponent<WSClient>(), &player->transform());
+  // Each wakes now and first uses the app's services at its start: injected after.
+  auto* scripted = root->AddComponent<ScriptedPlayer>();
+  scripted->SetParts(builder, root->GetComponent<WSClient>(), rig, customize, &player->transform());
+  TemplateLifetimeScope::Inject(scripted);
+  auto* trace = root->AddComponent<PlayerTraceLog>();
+  trace->SetParts(&player->transform(), customize, users, channel.Receiver());
+  TemplateLifetimeScope::Inject(trace);
+  auto* minions = root->AddComponent<ScriptedMinions>();
+  minions->SetParts(builder, root->GetComponent<WSClient>(), &player->transform());
+  TemplateLifetimeScope::Inject(minions);
 }
 
 }  // namespace
@@ -511,7 +518,7 @@ void AreaScene::Compose(engine::SceneObject* root, const std::string& sceneName)
   root->AddComponent<UserManager>();
   root->AddComponent<PlayerRespawner>();
 
-  auto* spawner = root->AddComponent<PlayerSpawner>();
+  auto* spawner = TemplateLifetimeScope::Inject(root->AddComponent<PlayerSpawner>());
   spawner->Constructor(actor, rigAdapter, &pivot->transform());
   dead->SetPlayerSpawner(spawner);
 

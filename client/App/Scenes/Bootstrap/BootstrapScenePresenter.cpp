@@ -95,9 +95,10 @@ engine::Task<bool> BootstrapScenePresenter::SetupAppAsync(engine::CancellationTo
   auto* application = application_;
   auto* audioSettings = audioSettings_;
   auto* settings = settings_;
+  const Steps later = later_;
   engine::Time::SetTargetFrameRate(30);
   auto online = steps->RunAsync(
-      "online services", [] { return ServiceLocator::Get<IOnlineServices>()->InitializeAsync(); }, ct);
+      "online services", [services = later.online] { return services->InitializeAsync(); }, ct);
   if (!co_await online) co_return false;
 
   const std::vector<std::string> catalogs = StartupCatalogs();
@@ -107,16 +108,16 @@ engine::Task<bool> BootstrapScenePresenter::SetupAppAsync(engine::CancellationTo
     if (!co_await loading) co_return false;
   }
   auto framework = steps->RunAsync(
-      "framework start-up", [] { return ServiceLocator::Get<GFSetupService>()->SetupAppBootstrapAsync(); }, ct);
+      "framework start-up", [setup = later.framework] { return setup->SetupAppBootstrapAsync(); }, ct);
   if (!co_await framework) co_return false;
 
   BootstrapModel::SetupApiParameter(application);
   engine::Screen::SetSleepTimeout(engine::SleepTimeout::NeverSleep);
   auto cache = steps->RunAsync(
-      "file cache", [] { return ServiceLocator::Get<CacheService>()->InitializeAsync(); }, ct);
+      "file cache", [files = later.cache] { return files->InitializeAsync(); }, ct);
   if (!co_await cache) co_return false;
-  ServiceLocator::Get<IServerClock>()->Initialize();
-  ServiceLocator::Get<UserProfileService>()->Initialize();
+  later.clock->Initialize();
+  later.profiles->Initialize();
   // The character's gravity watch and its start-up respawn block, once per run.
   NormalMovement::Init();
 
@@ -127,7 +128,7 @@ engine::Task<bool> BootstrapScenePresenter::SetupAppAsync(engine::CancellationTo
   settings->SetFloat(SettingsKey::DefaultScreenVolume, 0.5f);
 
   auto master = steps->RunAsync(
-      "master data", [ct] { return ServiceLocator::Get<QKMasterDataService>()->GetAndCacheMasterData(ct); }, ct);
+      "master data", [ct, masterData = later.masterData] { return masterData->GetAndCacheMasterData(ct); }, ct);
   co_return co_await master;
 }
 

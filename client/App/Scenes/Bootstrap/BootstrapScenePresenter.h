@@ -32,6 +32,13 @@
 
 namespace hv {
 
+class CacheService;
+class GFSetupService;
+class IOnlineServices;
+class IServerClock;
+class QKMasterDataService;
+class UserProfileService;
+
 class BootstrapSceneData final : public ISceneData {
  public:
   static inline const std::string Name = "Bootstrap";
@@ -55,17 +62,32 @@ class BootstrapScenePresenter : public SceneBase, public engine::Injectable {
  public:
   static void RegisterScene();
   // From the scene's BootstrapLifetimeScope. What the start-up steps use is made at its
-  // step (looked up there): some services read the content catalogs loaded before them.
+  // step (handed in deferred): some services read the content catalogs loaded before them.
+  struct Steps {
+    DeferredAppService<IOnlineServices> online;
+    DeferredAppService<GFSetupService> framework;
+    DeferredAppService<CacheService> cache;
+    DeferredAppService<IServerClock> clock;
+    DeferredAppService<UserProfileService> profiles;
+    DeferredAppService<QKMasterDataService> masterData;
+  };
   HV_INJECT(AppService<DomainService>, AppService<StartupSteps>, AppService<SceneService>,
-            AppService<ApplicationService>, AppService<AudioSettingsService>, AppService<SettingsService>)
+            AppService<ApplicationService>, AppService<AudioSettingsService>, AppService<SettingsService>,
+            DeferredAppService<IOnlineServices>, DeferredAppService<GFSetupService>, DeferredAppService<CacheService>,
+            DeferredAppService<IServerClock>, DeferredAppService<UserProfileService>,
+            DeferredAppService<QKMasterDataService>)
   void Construct(DomainService* domains, StartupSteps* steps, SceneService* scenes, ApplicationService* application,
-                 AudioSettingsService* audioSettings, SettingsService* settings) {
+                 AudioSettingsService* audioSettings, SettingsService* settings,
+                 DeferredAppService<IOnlineServices> online, DeferredAppService<GFSetupService> framework,
+                 DeferredAppService<CacheService> cache, DeferredAppService<IServerClock> clock,
+                 DeferredAppService<UserProfileService> profiles, DeferredAppService<QKMasterDataService> masterData) {
     domains_ = domains;
     steps_ = steps;
     scenes_ = scenes;
     application_ = application;
     audioSettings_ = audioSettings;
     settings_ = settings;
+    later_ = {online, framework, cache, clock, profiles, masterData};
   }
   // Content catalogs loaded before the framework's first phase, whose services read
   // them (the audio catalog before the audio service). Empty: none.
@@ -90,6 +112,7 @@ class BootstrapScenePresenter : public SceneBase, public engine::Injectable {
   ApplicationService* application_ = nullptr;
   AudioSettingsService* audioSettings_ = nullptr;
   SettingsService* settings_ = nullptr;
+  Steps later_;
 };
 
 }  // namespace hv

@@ -54,17 +54,17 @@ void SetupPresenter::OnStart() {
   RunAsync().Forget();
 }
 
-engine::Task<bool> SetupPresenter::SetupAppAsync() {
-  ServiceLocator::Get<MobileAuthService>()->Initialize();
-  auto online = ServiceLocator::Get<IOnlineServices>()->SetupAsync();
+engine::Task<bool> SetupPresenter::SetupAppAsync(Steps steps) {
+  steps.mobileAuth->Initialize();
+  auto online = steps.online->SetupAsync();
   co_await online;
-  auto phase = ServiceLocator::Get<GFSetupService>()->SetupAppTitleAsync(false, false);
+  auto phase = steps.setup->SetupAppTitleAsync(false, false);
   bool result = co_await phase;
   co_return result;
 }
 
 engine::Task<void> SetupPresenter::RunSetupAppAsync() {
-  auto phase = SetupAppAsync();
+  auto phase = SetupAppAsync(later_);
   appSetupResult_ = co_await phase;
 }
 
@@ -87,7 +87,7 @@ engine::Task<void> SetupPresenter::SetupSideBySideAsync() {
 
 engine::Task<void> SetupPresenter::RunAsync() {
   if (auto* view = loadAnimationView_.Get()) view->Play();
-  SetupModel::Init();
+  SetupModel::Init(later_.avatars, later_.fieldItems, later_.voiceChat);
   ApiParameter::SetValue(ApiParameter::UUIDKey, UuidService::GetUuid());
   ApiParameter::SetValue(ApiParameter::BundleIdKey, engine::Application::Instance().identifier());
 
@@ -102,17 +102,17 @@ engine::Task<void> SetupPresenter::RunAsync() {
     if (auto* view = loadAnimationView_.Get()) view->Kill();
     co_return;
   }
-  ServiceLocator::Get<IUnitRepository>()->Init();
-  ServiceLocator::Get<world::DebugService>()->AddDebugMenu();
+  later_.units->Init();
+  later_.debug->AddDebugMenu();
   OpenProfileDialog::AddDebugMenu();
   OpenCustomizeWindow::AddDebugMenu();
-  ServiceLocator::Get<IScreenProjectorManager>()->Init();
-  ServiceLocator::Get<IWebViewManager>()->Initialize().Forget();
-  ServiceLocator::Get<IVoiceChat>()->InitAgora();
-  ServiceLocator::Get<IAvatarRepository>()->InitializeMasterData();
-  ServiceLocator::Get<IAppNotificationService>()->Init();
+  later_.screenProjectors->Init();
+  later_.webViews->Initialize().Forget();
+  later_.voiceChat->InitAgora();
+  later_.avatars->InitializeMasterData();
+  later_.notifications->Init();
 
-  auto* saveData = ServiceLocator::Get<SaveDataService>();
+  auto* saveData = later_.saveData.Get();
   if (saveData->Load<bool>(UserDataKey::GetIsFirstPlayKey(), true)) {
     saveData->Save<bool>(UserDataKey::GetIsFirstPlayKey(), false);
   }

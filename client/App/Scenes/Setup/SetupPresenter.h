@@ -23,26 +23,72 @@
 
 namespace hv {
 
+class GFSetupService;
+class IAppNotificationService;
+class IAvatarRepository;
+class IFieldItemRepository;
+class IOnlineServices;
+class IScreenProjectorManager;
+class IUnitRepository;
+class IVoiceChat;
+class IWebViewManager;
+class MobileAuthService;
+class SaveDataService;
+namespace world {
+class DebugService;
+}
+
 class SetupPresenter : public SceneBase, public engine::Injectable {
  public:
   static void RegisterScene();
 
+  // The services of the steps, made at their step (making some of them starts their work).
+  struct Steps {
+    DeferredAppService<MobileAuthService> mobileAuth;
+    DeferredAppService<IOnlineServices> online;
+    DeferredAppService<GFSetupService> setup;
+    DeferredAppService<IUnitRepository> units;
+    DeferredAppService<world::DebugService> debug;
+    DeferredAppService<IScreenProjectorManager> screenProjectors;
+    DeferredAppService<IWebViewManager> webViews;
+    DeferredAppService<IVoiceChat> voiceChat;
+    DeferredAppService<IAvatarRepository> avatars;
+    DeferredAppService<IFieldItemRepository> fieldItems;
+    DeferredAppService<IAppNotificationService> notifications;
+    DeferredAppService<SaveDataService> saveData;
+  };
+
   // The second start-up phase as this app runs it: deep-link login service, online
   // services' anonymous sign-in, then the framework's title phase; its result.
-  static engine::Task<bool> SetupAppAsync();
+  static engine::Task<bool> SetupAppAsync(Steps steps);
 
-  // From the scene's SetupLifetimeScope. The services of the steps after the sign-in
-  // are made at their step: making some of them starts their work.
+  // From the scene's SetupLifetimeScope.
   HV_INJECT(LoadAnimationView, AppService<StartupSteps>, AppService<LoginModel>, AppService<SceneService>,
-            AppService<DomainService>, AppService<Avatar::Constants>)
+            AppService<DomainService>, AppService<Avatar::Constants>, DeferredAppService<MobileAuthService>,
+            DeferredAppService<IOnlineServices>, DeferredAppService<GFSetupService>,
+            DeferredAppService<IUnitRepository>, DeferredAppService<world::DebugService>,
+            DeferredAppService<IScreenProjectorManager>, DeferredAppService<IWebViewManager>,
+            DeferredAppService<IVoiceChat>, DeferredAppService<IAvatarRepository>,
+            DeferredAppService<IFieldItemRepository>, DeferredAppService<IAppNotificationService>,
+            DeferredAppService<SaveDataService>)
   void Construct(LoadAnimationView* view, StartupSteps* steps, LoginModel* login, SceneService* scenes,
-                 DomainService* domains, Avatar::Constants* avatars) {
+                 DomainService* domains, Avatar::Constants* avatars, DeferredAppService<MobileAuthService> mobileAuth,
+                 DeferredAppService<IOnlineServices> online, DeferredAppService<GFSetupService> setup,
+                 DeferredAppService<IUnitRepository> units, DeferredAppService<world::DebugService> debug,
+                 DeferredAppService<IScreenProjectorManager> screenProjectors,
+                 DeferredAppService<IWebViewManager> webViews, DeferredAppService<IVoiceChat> voiceChat,
+                 DeferredAppService<IAvatarRepository> avatarRepository,
+                 DeferredAppService<IFieldItemRepository> fieldItems,
+                 DeferredAppService<IAppNotificationService> notifications,
+                 DeferredAppService<SaveDataService> saveData) {
     loadAnimationView_ = view;
     steps_ = steps;
     login_ = login;
     scenes_ = scenes;
     domains_ = domains;
     avatars_ = avatars;
+    later_ = {mobileAuth, online, setup, units, debug, screenProjectors, webViews, voiceChat, avatarRepository,
+              fieldItems, notifications, saveData};
   }
   bool AppSetupResult() const { return appSetupResult_; }
 
@@ -64,6 +110,7 @@ class SetupPresenter : public SceneBase, public engine::Injectable {
   SceneService* scenes_ = nullptr;
   DomainService* domains_ = nullptr;
   Avatar::Constants* avatars_ = nullptr;
+  Steps later_;
   bool appSetupResult_ = false;
 };
 

@@ -4,6 +4,7 @@
 // sits on it, and walks through a warp gate to the gate at the other end. The same player rides the lift, is thrown up by the launcher pad and picks up the
 // coin, which comes back after the respawn time.
 #include "Base/ServiceLocatorTestScope.h"
+#include "Base/TemplateLifetimeScope.h"
 #include "AV/SoundEffectServiceFake.h"
 #include "AV/VibrationServiceFake.h"
 #include "Core/World/Area/PlayerSpawner.h"
@@ -65,7 +66,7 @@ void ScriptedWalker::OnFixedStep() {
 Area::Area(std::shared_ptr<WSClientSender> sender, std::shared_ptr<WSClientReceiver> receiver) {
   auto* scene = engine::SceneObject::Create("Area");
   importer = scene->AddComponent<GimmickImporter>();
-  spawner = scene->AddComponent<PlayerSpawner>();
+  spawner = TemplateLifetimeScope::Inject(scene->AddComponent<PlayerSpawner>());
   auto* actions = engine::SceneObject::Create("Actions");
   actions->SetTag("Actions");
   brain = actions->AddComponent<CharacterBrain>();

@@ -1,8 +1,5 @@
 #include "Core/World/Area/PlayerSpawner.h"
 
-#include "Core/Services/InputSettings/InputSettingsRepository.h"
-#include "Core/Services/User/UserRepository.h"
-#include "Core/World/Area/IAreaScenePreProcesses.h"
 
 #include "engine/Async/Waits.h"
 #include "engine/Core/Exception.h"
@@ -46,18 +43,25 @@ void PlayerSpawner::Constructor(ICharacterActor* actor, IPlayerCameraRig* camera
   playerPivotTransform_ = engine::Ref<engine::Transform>(playerPivotTransform);
 }
 
-void PlayerSpawner::OnCreate() {
-  // Without a scene service (a bare test scene) no area change follows to reset it.
-  if (auto* scenes = ServiceLocator::TryGet<IAreaScenePreProcesses>()) {
-    scenes->AddPreProcess([]() -> engine::Task<void> {
-      if (auto user = UserRepository::GetInstance()) user->SetWarpCount(0);
-      co_return;
-    });
-  }
+namespace {
+
+engine::Task<void> ResetWarpCount(UserRepositorySlot* users) {
+  if (auto user = users->current) user->SetWarpCount(0);
+  co_return;
+}
+
+}  // namespace
+
+void PlayerSpawner::Construct(UserRepositorySlot* users, InputSettingsRepository* input,
+                              IAreaScenePreProcesses* scenes) {
+  users_ = users;
+  input_ = input;
+  // The slot is the locator's and outlives the pre-process.
+  if (scenes) scenes->AddPreProcess([users] { return ResetWarpCount(users); });
 }
 
 int PlayerSpawner::WarpCount() const {
-  auto user = UserRepository::GetInstance();
+  auto user = users_->current;
   return user ? user->WarpCount() : 0;
 }
 
@@ -131,8 +135,8 @@ engine::Task<void> PlayerSpawner::Respawn(std::string target) {
       ResetPivot();
       auto recenter = RecenterCamera();
       co_await recenter;
-      if (auto user = UserRepository::GetInstance()) user->SetWarpCount(user->WarpCount() + 1);
-      ServiceLocator::Get<InputSettingsRepository>()->ForceSetMovable();
+      if (auto user = users_->current) user->SetWarpCount(user->WarpCount() + 1);
+      input_->ForceSetMovable();
     }
   } catch (...) {
     isRespawning_ = false;

@@ -15,8 +15,13 @@
 // character (0.25 s without damping), counts a warp in the user repository and opens
 // moving; a teleport does neither. While a respawn or a teleport runs, further calls
 // are dropped; the flag is cleared and the rig restored however the call ends. The
-// warp count restarts at 0 with the next area change. Main thread only.
+// warp count restarts at 0 with the next area change. Its maker injects it right after
+// adding it (TemplateLifetimeScope). Main thread only.
 
+#include "Base/AppService.h"
+#include "Core/Services/InputSettings/InputSettingsRepository.h"
+#include "Core/Services/User/UserRepository.h"
+#include "Core/World/Area/IAreaScenePreProcesses.h"
 #include "Core/World/Area/IPlayerCameraRig.h"
 #include "Core/World/Gimmick/Contracts/ICharacterActor.h"
 
@@ -80,10 +85,15 @@ class PlayerSpawnPoint : public engine::Behaviour {
   bool spawnerIsComponent_ = false;
 };
 
-class PlayerSpawner : public engine::Behaviour, public IPlayerSpawner {
+class PlayerSpawner : public engine::Behaviour, public IPlayerSpawner, public engine::Injectable {
  public:
   static constexpr double RecenteringSeconds = 0.25;
   static constexpr float ArrivalTolerance = 0.5f;
+
+  // Without a scene service (a bare test scene) no area change follows to reset the count.
+  HV_INJECT(AppService<UserRepositorySlot>, AppService<InputSettingsRepository>,
+            OptionalAppService<IAreaScenePreProcesses>)
+  void Construct(UserRepositorySlot* users, InputSettingsRepository* input, IAreaScenePreProcesses* scenes);
 
   // The area scope's construct call: the local character's actor (a component), the
   // rig that follows it and the local avatar's pivot; the rig and the pivot may be none.
@@ -104,9 +114,6 @@ class PlayerSpawner : public engine::Behaviour, public IPlayerSpawner {
   int WarpCount() const;
   size_t SpawnPointCount() const { return cachePlayerSpawnPoints_.size(); }
 
- protected:
-  void OnCreate() override;
-
  private:
   ICharacterActor* Actor() const { return actorComponent_ ? actor_ : nullptr; }
   engine::Task<void> RecenterCamera();
@@ -118,6 +125,8 @@ class PlayerSpawner : public engine::Behaviour, public IPlayerSpawner {
   engine::Ref<PlayerSpawnPoint> lastCheckPoint_;
   IPlayerCameraRig* cameraRig_ = nullptr;
   engine::Ref<engine::Transform> playerPivotTransform_;
+  UserRepositorySlot* users_ = nullptr;
+  InputSettingsRepository* input_ = nullptr;
   bool isRespawning_ = false;
 };
 

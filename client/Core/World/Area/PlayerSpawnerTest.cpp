@@ -5,6 +5,7 @@
 #include "Core/World/Area/IAreaScenePreProcesses.h"
 
 #include "Base/ServiceLocatorTestScope.h"
+#include "Base/TemplateLifetimeScope.h"
 
 #include "engine/Core/Testing.h"
 
@@ -44,7 +45,8 @@ struct SpawnFixture {
 
   engine::testing::TestLoop loop;
   hv::testing::ServiceLocatorTestScope services;
-  hv::PlayerSpawner* spawner = engine::SceneObject::Create("Spawner")->AddComponent<hv::PlayerSpawner>();
+  hv::PlayerSpawner* spawner =
+      hv::TemplateLifetimeScope::Inject(engine::SceneObject::Create("Spawner")->AddComponent<hv::PlayerSpawner>());
   hv::testing::FakeCharacterActor* actor = hv::testing::FakeCharacterActor::Create("Player");
   engine::SceneObject* pivot = engine::SceneObject::Create("Pivot", &actor->object());
   FakeCameraRig rig;
@@ -202,7 +204,7 @@ TEST(PlayerSpawnerTest, TheNextAreaChangeResetsTheWarpCount) {
   SpawnFixture f;
   auto* scenes = new FakePreProcesses();
   hv::ServiceLocator::Add<hv::IAreaScenePreProcesses>(scenes);
-  engine::SceneObject::Create("Next")->AddComponent<hv::PlayerSpawner>();
+  hv::TemplateLifetimeScope::Inject(engine::SceneObject::Create("Next")->AddComponent<hv::PlayerSpawner>());
   ASSERT_EQ(scenes->queued.size(), 1u);
   hv::UserRepository::GetInstance()->SetWarpCount(4);
   auto run = scenes->queued.front()();

@@ -21,10 +21,6 @@ namespace hv {
 
 namespace {
 
-SettingsService& SettingsStore() { return *ServiceLocator::Get<SettingsService>(); }
-
-bool InJapanese() { return ServiceLocator::Get<LanguageService>()->GetLanguage() == LanguageType::JAPANESE; }
-
 engine::Label* ValueLabel(engine::SceneObject& row) {
   auto* t = row.transform().Find("Button/Value");
   return t ? t->owner()->GetComponent<engine::Label>() : nullptr;
@@ -40,17 +36,17 @@ engine::Vector2 TemplateCellSize(TableView& tableView) {
 
 /* Toggle rows */
 
-void BoolKeySetting::SetDefaultAsBool() { ShowState(SettingsStore().GetBool(StoredKey(), DefaultValue())); }
+void BoolKeySetting::SetDefaultAsBool() { ShowState(Settings().GetBool(StoredKey(), DefaultValue())); }
 
 void BoolKeySetting::OnToggled(bool isOn) {
   SettingsToggleContent::OnToggled(isOn);
-  SettingsStore().SetBool(StoredKey(), isOn);
+  Settings().SetBool(StoredKey(), isOn);
 }
 
 void PushNotificationSetting::OnToggled(bool isOn) {
   SettingsToggleContent::OnToggled(isOn);
-  ServiceLocator::Get<NotificationService>()->SetNotificationEnabledForApp(isOn);
-  SettingsStore().SetBool(SettingsKey::NotificationEnabled, isOn);
+  notifications_->SetNotificationEnabledForApp(isOn);
+  Settings().SetBool(SettingsKey::NotificationEnabled, isOn);
 }
 
 /* LanguageSetting */
@@ -58,8 +54,7 @@ void PushNotificationSetting::OnToggled(bool isOn) {
 void LanguageSetting::OnCreated() { ShowName(); }
 
 void LanguageSetting::ShowName() {
-  auto* languages = ServiceLocator::Get<LanguageService>();
-  if (auto* label = ValueLabel(object())) label->SetText(LanguageService::GetLanguageName(languages->GetLanguage()));
+  if (auto* label = ValueLabel(object())) label->SetText(LanguageService::GetLanguageName(languages_->GetLanguage()));
 }
 
 void LanguageSetting::OnClicked() {
@@ -71,8 +66,8 @@ void LanguageSetting::OnClicked() {
 
 engine::Task<void> LanguageSetting::UpdateLanguage() {
   ShowName();
-  const LanguageType language = ServiceLocator::Get<LanguageService>()->GetLanguage();
-  auto loading = ServiceLocator::Get<LocalizationService>()->InitializeAsync(language);
+  const LanguageType language = languages_->GetLanguage();
+  auto loading = localization_->InitializeAsync(language);
   co_await loading;
   engine::Broker::Publish(LanguageChanged{});
 }
@@ -82,14 +77,13 @@ engine::Task<void> LanguageSetting::UpdateLanguage() {
 void LocaleSetting::OnCreated() { ShowLocale().Forget(); }
 
 engine::Task<void> LocaleSetting::ShowLocale() {
-  const std::string code = ServiceLocator::Get<LocaleService>()->GetLocale();
+  const std::string code = locales_->GetLocale();
   if (auto* label = ValueLabel(object())) label->SetText(code);
   auto* flagAt = object().transform().Find(FlagPath);
   engine::Image* flag = flagAt ? flagAt->owner()->GetComponent<engine::Image>() : nullptr;
   if (!flag) co_return;
   // The region atlas is preloaded at the title: this load is answered at once.
-  auto loading = ServiceLocator::Get<SpriteAtlasService>()->LoadAsync(GFSpriteAtlasService::LocaleAtlasKey,
-                                                                     DestroyToken());
+  auto loading = atlases_->LoadAsync(GFSpriteAtlasService::LocaleAtlasKey, DestroyToken());
   std::shared_ptr<engine::SpriteAtlas> atlas = co_await loading;
   std::shared_ptr<engine::Sprite> sprite = atlas ? atlas->GetSprite(code + LocaleSpriteSuffix) : nullptr;
   flag->SetSprite(sprite);
@@ -105,18 +99,18 @@ void LocaleSetting::OnClicked() {
 
 /* Text converters */
 
-std::string PlayerVisibilityTextConvertor::GetDisplayText(int value) {
-  const bool ja = InJapanese();
+std::string PlayerVisibilityTextConvertor::GetDisplayText(int value, LanguageType language, SettingsService& settings) {
+  const bool ja = language == LanguageType::JAPANESE;
   if (value == 999) return ja ? "全員" : "All";
   if (value == -1) {
-    const int limit = SettingsStore().GetInt(SettingsKey::RecommendedPlayerVisibilityLimit, 0);
+    const int limit = settings.GetInt(SettingsKey::RecommendedPlayerVisibilityLimit, 0);
     return std::string(ja ? "推奨" : "Recommend") + " (" + std::to_string(limit) + ")";
   }
   return std::to_string(value);
 }
 
-std::string VsyncTextConverter::GetDisplayText(int value) {
-  const bool ja = InJapanese();
+std::string VsyncTextConverter::GetDisplayText(int value, LanguageType language) {
+  const bool ja = language == LanguageType::JAPANESE;
   if (value == 1) return ja ? "オン (推奨)" : "ON (Recommended)";
   if (value == 0) return ja ? "オフ" : "OFF";
   return {};
@@ -126,7 +120,7 @@ std::string VsyncTextConverter::GetDisplayText(int value) {
 
 void PlayerVisibilitySetting::OnCreated() {
   ShowValue();
-  SettingsStore()
+  Settings()
       .OnSettingsValueChangedAsObservable()
       .Subscribe([this](const SettingsService::SettingsValueChangedEvent& e) {
         if (e.Key.Is(SettingsKey::Language)) ShowValue();
@@ -135,8 +129,10 @@ void PlayerVisibilitySetting::OnCreated() {
 }
 
 void PlayerVisibilitySetting::ShowValue() {
-  const int value = SettingsStore().GetInt(SettingsKey::PlayerVisibility, -1);
-  if (auto* label = ValueLabel(object())) label->SetText(PlayerVisibilityTextConvertor::GetDisplayText(value));
+  const int value = Settings().GetInt(SettingsKey::PlayerVisibility, -1);
+  if (auto* label = ValueLabel(object())) {
+    label->SetText(PlayerVisibilityTextConvertor::GetDisplayText(value, languages_->GetLanguage(), Settings()));
+  }
 }
 
 void PlayerVisibilitySetting::OnClicked() {
@@ -156,8 +152,8 @@ void PlayerVisibilitySetting::UpdateVisibilityNum() {
 void VsyncSetting::OnCreated() { ShowValue(); }
 
 void VsyncSetting::ShowValue() {
-  const int value = SettingsStore().GetInt(SettingsKey::VsyncCount, engine::Display::Current().vSyncCount());
-  if (auto* label = ValueLabel(object())) label->SetText(VsyncTextConverter::GetDisplayText(value));
+  const int value = Settings().GetInt(SettingsKey::VsyncCount, engine::Display::Current().vSyncCount());
+  if (auto* label = ValueLabel(object())) label->SetText(VsyncTextConverter::GetDisplayText(value, languages_->GetLanguage()));
 }
 
 void VsyncSetting::OnClicked() {
@@ -243,8 +239,8 @@ void ChoiceDialog::ImplementCellContent(TableView&, TableViewCell& cell) {
 
 /* PlayerVisibilityDialog */
 
-int PlayerVisibilityDialog::StoredValue() const { return SettingsStore().GetInt(SettingsKey::PlayerVisibility, -1); }
-void PlayerVisibilityDialog::Store(int value) { SettingsStore().SetInt(SettingsKey::PlayerVisibility, value); }
+int PlayerVisibilityDialog::StoredValue() const { return Settings().GetInt(SettingsKey::PlayerVisibility, -1); }
+void PlayerVisibilityDialog::Store(int value) { Settings().SetInt(SettingsKey::PlayerVisibility, value); }
 
 void PlayerVisibilityDialog::Close() {
   const bool closes = IsShowing() && !IsAnimating();
@@ -255,12 +251,12 @@ void PlayerVisibilityDialog::Close() {
 /* VsyncDialog */
 
 int VsyncDialog::StoredValue() const {
-  return SettingsStore().GetInt(SettingsKey::VsyncCount, engine::Display::Current().vSyncCount());
+  return Settings().GetInt(SettingsKey::VsyncCount, engine::Display::Current().vSyncCount());
 }
 
 void VsyncDialog::Store(int value) {
   engine::Display::Current().SetVSyncCount(value);
-  SettingsStore().SetInt(SettingsKey::VsyncCount, value);
+  Settings().SetInt(SettingsKey::VsyncCount, value);
 }
 
 }  // namespace hv

@@ -6,6 +6,12 @@
 
 #include "GameFramework/Presets/Dialog/SettingsCellContent.h"
 
+#include "Base/Notification/NotificationService.h"
+#include "Localize/LanguageService.h"
+#include "Localize/LocaleService.h"
+#include "Localize/LocalizationService.h"
+#include "View/UI/SpriteAtlasService.h"
+
 #include "View/UI/Dialog.h"
 #include "View/UI/ITableViewDataSource.h"
 #include "View/UI/TableView.h"
@@ -34,9 +40,19 @@ class BoolKeySetting : public SettingsToggleContent {
 
 class PushNotificationSetting : public SettingsToggleContent {
  public:
+  HV_INJECT(AppService<SettingsService>, AppService<IVibrationService>, AppService<DialogService>,
+            AppService<NotificationService>)
+  void Construct(SettingsService* settings, IVibrationService* vibration, DialogService* dialogs,
+                 NotificationService* notifications) {
+    ConstructRow(settings, vibration, dialogs);
+    notifications_ = notifications;
+  }
   std::string EntryKey() const override { return "PushNotifications"; }
   std::optional<SettingsKey> SettingKey() const override { return SettingsKey::NotificationEnabled; }
   void OnToggled(bool isOn) override;
+
+ private:
+  NotificationService* notifications_ = nullptr;
 };
 
 class NamePlateSetting : public BoolKeySetting {
@@ -77,6 +93,14 @@ class DebugInformationSetting : public BoolKeySetting {
 // before LanguageChanged is published.
 class LanguageSetting : public SettingsButtonContent {
  public:
+  HV_INJECT(AppService<SettingsService>, AppService<IVibrationService>, AppService<DialogService>,
+            AppService<LanguageService>, AppService<LocalizationService>)
+  void Construct(SettingsService* settings, IVibrationService* vibration, DialogService* dialogs,
+                 LanguageService* languages, LocalizationService* localization) {
+    ConstructRow(settings, vibration, dialogs);
+    languages_ = languages;
+    localization_ = localization;
+  }
   std::string EntryKey() const override { return "Language"; }
   void OnClicked() override;
   engine::Task<void> UpdateLanguage();
@@ -86,6 +110,8 @@ class LanguageSetting : public SettingsButtonContent {
 
  private:
   void ShowName();
+  LanguageService* languages_ = nullptr;
+  LocalizationService* localization_ = nullptr;
 };
 
 // Shows the current region's flag (the sprite code + "_m" of the region atlas, on the
@@ -93,6 +119,14 @@ class LanguageSetting : public SettingsButtonContent {
 // alone.
 class LocaleSetting : public SettingsButtonContent {
  public:
+  HV_INJECT(AppService<SettingsService>, AppService<IVibrationService>, AppService<DialogService>,
+            AppService<LocaleService>, AppService<SpriteAtlasService>)
+  void Construct(SettingsService* settings, IVibrationService* vibration, DialogService* dialogs,
+                 LocaleService* locales, SpriteAtlasService* atlases) {
+    ConstructRow(settings, vibration, dialogs);
+    locales_ = locales;
+    atlases_ = atlases;
+  }
   static constexpr const char* LocaleSpriteSuffix = "_m";
   static constexpr const char* FlagPath = "Button/Flag";
   std::string EntryKey() const override { return "Locale"; }
@@ -101,20 +135,32 @@ class LocaleSetting : public SettingsButtonContent {
 
  protected:
   void OnCreated() override;
+
+ private:
+  LocaleService* locales_ = nullptr;
+  SpriteAtlasService* atlases_ = nullptr;
 };
 
 struct PlayerVisibilityTextConvertor {
-  // "All" / "全員" for 999, "Recommend (n)" / "推奨 (n)" for -1, else the number.
-  static std::string GetDisplayText(int value);
+  // "All" / "全員" for 999, "Recommend (n)" / "推奨 (n)" for -1 (n the store's
+  // recommended limit), else the number; Japanese in the app language Japanese.
+  static std::string GetDisplayText(int value, LanguageType language, SettingsService& settings);
 };
 
 struct VsyncTextConverter {
   // "ON (Recommended)" / "オン (推奨)" for 1, "OFF" / "オフ" for 0, else empty.
-  static std::string GetDisplayText(int value);
+  static std::string GetDisplayText(int value, LanguageType language);
 };
 
 class PlayerVisibilitySetting : public SettingsButtonContent {
  public:
+  HV_INJECT(AppService<SettingsService>, AppService<IVibrationService>, AppService<DialogService>,
+            AppService<LanguageService>)
+  void Construct(SettingsService* settings, IVibrationService* vibration, DialogService* dialogs,
+                 LanguageService* languages) {
+    ConstructRow(settings, vibration, dialogs);
+    languages_ = languages;
+  }
   std::string EntryKey() const override { return "PlayerVisibility"; }
   void OnClicked() override;
   void UpdateVisibilityNum();
@@ -124,11 +170,19 @@ class PlayerVisibilitySetting : public SettingsButtonContent {
 
  private:
   void ShowValue();
+  LanguageService* languages_ = nullptr;
 };
 
 // Never listed (IsEnabled false); kept for the dialog it opens.
 class VsyncSetting : public SettingsButtonContent {
  public:
+  HV_INJECT(AppService<SettingsService>, AppService<IVibrationService>, AppService<DialogService>,
+            AppService<LanguageService>)
+  void Construct(SettingsService* settings, IVibrationService* vibration, DialogService* dialogs,
+                 LanguageService* languages) {
+    ConstructRow(settings, vibration, dialogs);
+    languages_ = languages;
+  }
   std::string EntryKey() const override { return "Vsync"; }
   bool IsEnabled() const override { return false; }
   void OnClicked() override;
@@ -138,6 +192,7 @@ class VsyncSetting : public SettingsButtonContent {
 
  private:
   void ShowValue();
+  LanguageService* languages_ = nullptr;
 };
 
 // A row of a choice dialog: a number with its text, marked when selected.
@@ -173,8 +228,13 @@ class ChoiceCellContent : public engine::Behaviour {
 };
 
 // A dialog that lists numbers, marks the stored one and stores a choice at once.
-class ChoiceDialog : public Dialog, public ITableViewDataSource {
+class ChoiceDialog : public Dialog, public ITableViewDataSource, public engine::Injectable {
  public:
+  HV_INJECT(AppService<SettingsService>, AppService<LanguageService>)
+  void Construct(SettingsService* settings, LanguageService* languages) {
+    settings_ = settings;
+    languages_ = languages;
+  }
   void SetTableView(TableView* view) { tableView_ = view; }
   TableView* GetTableView() const { return tableView_.Get(); }
   void SetCloseButton(engine::Button* button) { closeButton_ = button; }
@@ -191,8 +251,12 @@ class ChoiceDialog : public Dialog, public ITableViewDataSource {
   virtual int StoredValue() const = 0;
   virtual void Store(int value) = 0;
   virtual std::string TextOf(int value) const = 0;
+  SettingsService& Settings() const { return *settings_; }
+  LanguageType Language() const { return languages_->GetLanguage(); }
 
  private:
+  SettingsService* settings_ = nullptr;
+  LanguageService* languages_ = nullptr;
   engine::Ref<TableView> tableView_;
   engine::Ref<engine::Button> closeButton_;
   int selected_ = 0;
@@ -208,7 +272,9 @@ class PlayerVisibilityDialog : public ChoiceDialog {
   std::vector<int> Values() const override { return {visibilityNums.begin(), visibilityNums.end()}; }
   int StoredValue() const override;
   void Store(int value) override;
-  std::string TextOf(int value) const override { return PlayerVisibilityTextConvertor::GetDisplayText(value); }
+  std::string TextOf(int value) const override {
+    return PlayerVisibilityTextConvertor::GetDisplayText(value, Language(), Settings());
+  }
 
  private:
   engine::Subject<engine::Unit> onClose_;
@@ -222,7 +288,7 @@ class VsyncDialog : public ChoiceDialog {
   std::vector<int> Values() const override { return {VsyncOptions.begin(), VsyncOptions.end()}; }
   int StoredValue() const override;
   void Store(int value) override;
-  std::string TextOf(int value) const override { return VsyncTextConverter::GetDisplayText(value); }
+  std::string TextOf(int value) const override { return VsyncTextConverter::GetDisplayText(value, Language()); }
 };
 
 }  // namespace hv

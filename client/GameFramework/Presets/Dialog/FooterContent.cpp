@@ -14,12 +14,6 @@
 
 namespace hv {
 
-namespace {
-
-GFIFooterActions& Actions() { return *ServiceLocator::Get<GFIFooterActions>(); }
-
-}  // namespace
-
 engine::SceneObject* FooterContent::Element(Type type) const {
   auto* t = object().transform().Find(ElementNames[static_cast<size_t>(type)]);
   return t ? t->owner() : nullptr;
@@ -31,29 +25,29 @@ engine::Button* FooterContent::ButtonOf(Type type) const {
 }
 
 void FooterContent::OnCreated() {
-  auto* settings = ServiceLocator::Get<UserSettingsDialogSettings>();
   if (auto* copyright = Element(Type::Copyright)) {
     if (auto* label = copyright->GetComponent<engine::Label>()) {
       label->SetText("");
-      const nlohmann::json* year = settings->Find("CopyrightYear");
+      const nlohmann::json* year = table_->Find("CopyrightYear");
       // The year as written in the table ("2023"); anything else fills nothing in.
       if (year) label->SetText(engine::Formatter::Format(CopyrightFormat, year->is_string() ? year->get<std::string>() : ""));
     }
   }
   if (auto* version = Element(Type::AppVersion)) {
     if (auto* label = version->GetComponent<engine::Label>()) {
-      auto* app = ServiceLocator::Get<ApplicationService>();
-      label->SetText(engine::Formatter::Format(AppVersionFromat, app->GetCurrentExternalVersion(), app->GetCurrentInternalVersion()));
+      label->SetText(
+          engine::Formatter::Format(AppVersionFromat, app_->GetCurrentExternalVersion(), app_->GetCurrentInternalVersion()));
     }
   }
   auto connect = [this](Type type, std::function<void()> action) {
     if (auto* b = ButtonOf(type)) b->onClick.AddListener(std::move(action)).AddTo(this);
   };
-  connect(Type::Facebook, [] { Actions().OpenOfficialAccount(OfficialAccountType::FACEBOOK); });
-  connect(Type::Twitter, [] { Actions().OpenOfficialAccount(OfficialAccountType::TWITTER); });
-  connect(Type::Instagram, [] { Actions().OpenOfficialAccount(OfficialAccountType::INSTAGRAM); });
-  connect(Type::TermsOfService, [] { Actions().OpenTermsOfService(); });
-  connect(Type::PrivacyPolicy, [] { Actions().OpenPrivacyPolicy(); });
+  auto* actions = actions_;
+  connect(Type::Facebook, [actions] { actions->OpenOfficialAccount(OfficialAccountType::FACEBOOK); });
+  connect(Type::Twitter, [actions] { actions->OpenOfficialAccount(OfficialAccountType::TWITTER); });
+  connect(Type::Instagram, [actions] { actions->OpenOfficialAccount(OfficialAccountType::INSTAGRAM); });
+  connect(Type::TermsOfService, [actions] { actions->OpenTermsOfService(); });
+  connect(Type::PrivacyPolicy, [actions] { actions->OpenPrivacyPolicy(); });
   connect(Type::PrivacySettings, [this] { ShowPrivacySettings().Forget(); });
   connect(Type::CustomerSupport, [this] { ShowCustomerSupport().Forget(); });
   UpdateLayoutNextFrame().Forget();
@@ -72,17 +66,17 @@ engine::Task<void> FooterContent::UpdateLayoutNextFrame() {
 }
 
 engine::Task<void> FooterContent::ShowPrivacySettings() {
-  auto flow = Actions().ShowPrivacySettingsAsync();
+  auto flow = actions_->ShowPrivacySettingsAsync();
   co_await flow;
 }
 
 engine::Task<void> FooterContent::ShowCustomerSupport() {
-  auto flow = Actions().ShowCustomerSupportAsync();
+  auto flow = actions_->ShowCustomerSupportAsync();
   co_await flow;
 }
 
 void FooterContent::SetEnabledFooterContentWithSettings() {
-  auto enabled = ServiceLocator::Get<UserSettingsDialogSettings>()->FindIntArray("EnabledFooterContentTypes");
+  auto enabled = table_->FindIntArray("EnabledFooterContentTypes");
   if (!enabled) return;
   std::map<std::int32_t, engine::SceneObject*> remaining;
   for (std::int32_t t = 0; t < static_cast<std::int32_t>(ElementNames.size()); ++t) {
@@ -95,7 +89,7 @@ void FooterContent::SetEnabledFooterContentWithSettings() {
     if (it == remaining.end()) continue;
     const auto type = static_cast<Type>(value);
     if (type == Type::Halvern) continue;
-    if (type == Type::PrivacySettings && !Actions().IsGDPRTargetLocale()) continue;
+    if (type == Type::PrivacySettings && !actions_->IsGDPRTargetLocale()) continue;
     it->second->SetActive(true);
     shown.push_back(type);
     remaining.erase(it);

@@ -7,6 +7,9 @@
 
 #include "GameFramework/Presets/Dialog/GFIFooterActions.h"
 #include "GameFramework/Presets/Dialog/SettingsCellContent.h"
+#include "GameFramework/Presets/Dialog/UserSettingsDialog.h"
+
+#include "Base/ApplicationService.h"
 
 #include "engine/UI/Label.h"
 #include "engine/UI/Layout.h"
@@ -18,6 +21,15 @@ namespace hv {
 
 class FooterContent : public SettingsCellContent {
  public:
+  HV_INJECT(AppService<SettingsService>, AppService<IVibrationService>, AppService<DialogService>,
+            AppService<GFIFooterActions>, AppService<UserSettingsDialogSettings>, AppService<ApplicationService>)
+  void Construct(SettingsService* settings, IVibrationService* vibration, DialogService* dialogs,
+                 GFIFooterActions* actions, UserSettingsDialogSettings* table, ApplicationService* app) {
+    ConstructRow(settings, vibration, dialogs);
+    actions_ = actions;
+    table_ = table;
+    app_ = app;
+  }
   enum class Type : std::int32_t {
     Halvern = 0,
     Facebook = 1,
@@ -53,6 +65,10 @@ class FooterContent : public SettingsCellContent {
   engine::Task<void> UpdateLayoutNextFrame();
   engine::Task<void> ShowPrivacySettings();
   engine::Task<void> ShowCustomerSupport();
+
+  GFIFooterActions* actions_ = nullptr;
+  UserSettingsDialogSettings* table_ = nullptr;
+  ApplicationService* app_ = nullptr;
 };
 
 }  // namespace hv

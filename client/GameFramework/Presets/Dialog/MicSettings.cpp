@@ -9,18 +9,11 @@
 
 namespace hv {
 
-namespace {
-
-SettingsService& SettingsStore() { return *ServiceLocator::Get<SettingsService>(); }
-void VibrateSelection() { ServiceLocator::Get<IVibrationService>()->Vibrate(VibrationType::Selection); }
-
-}  // namespace
-
 /* MicDeviceSetting */
 
 void MicDeviceSetting::OnCreated() {
   ShowDevice();
-  SettingsStore()
+  Settings()
       .OnSettingsValueChangedAsObservable()
       .Subscribe([this](const SettingsService::SettingsValueChangedEvent& e) {
         if (e.Key.Is(SettingsKey::MicDevice)) ShowDevice();
@@ -30,7 +23,7 @@ void MicDeviceSetting::OnCreated() {
 
 void MicDeviceSetting::ShowDevice() {
   // Nothing stored: the label keeps the text of its layout.
-  const std::string stored = SettingsStore().GetString(SettingsKey::MicDevice, "");
+  const std::string stored = Settings().GetString(SettingsKey::MicDevice, "");
   auto* t = object().transform().Find("Button/Value");
   auto* label = t ? t->owner()->GetComponent<engine::Label>() : nullptr;
   if (label && !stored.empty()) label->SetText(stored);
@@ -77,7 +70,7 @@ void MicDeviceSettingCell::UnSelect() {
 
 void MicDeviceSettingDialog::OnStart() {
   Dialog::OnStart();
-  selectedDevice_ = SettingsStore().GetString(SettingsKey::MicDevice, "");
+  selectedDevice_ = settings_->GetString(SettingsKey::MicDevice, "");
   if (auto* close = closeButton_.Get()) close->onClick.AddListener([this] { Close(); }).AddTo(this);
   WaitForDevicesAsync().Forget();
 }
@@ -104,7 +97,7 @@ void MicDeviceSettingDialog::Select(const std::string& device) {
       }
     }
   }
-  SettingsStore().SetString(SettingsKey::MicDevice, device);
+  settings_->SetString(SettingsKey::MicDevice, device);
 }
 
 void MicDeviceSettingDialog::Close() {

@@ -65,8 +65,13 @@ class MicDeviceSettingCell : public engine::Behaviour {
   engine::Subject<std::string> onButtonClicked_;
 };
 
-class MicDeviceSettingDialog : public Dialog, public ITableViewDataSource {
+class MicDeviceSettingDialog : public Dialog, public ITableViewDataSource, public engine::Injectable {
  public:
+  HV_INJECT(AppService<SettingsService>, AppService<IVibrationService>)
+  void Construct(SettingsService* settings, IVibrationService* vibration) {
+    settings_ = settings;
+    vibration_ = vibration;
+  }
   void SetTableView(TableView* view) { tableView_ = view; }
   TableView* GetTableView() const { return tableView_.Get(); }
   void SetCloseButton(engine::Button* button) { closeButton_ = button; }
@@ -85,12 +90,15 @@ class MicDeviceSettingDialog : public Dialog, public ITableViewDataSource {
 
  private:
   engine::Task<void> WaitForDevicesAsync();
+  void VibrateSelection() { vibration_->Vibrate(VibrationType::Selection); }
 
   engine::Ref<TableView> tableView_;
   engine::Ref<engine::Button> closeButton_;
   std::vector<std::string> deviceList_;
   std::string selectedDevice_;
   engine::Subject<engine::Unit> onClose_;
+  SettingsService* settings_ = nullptr;
+  IVibrationService* vibration_ = nullptr;
 };
 
 // Lists every enabled template it has (no table look-up), extra rows above the last.

@@ -50,7 +50,14 @@ engine::Label* LocalizedLabel(const std::string& name, engine::SceneObject* pare
                               engine::Vector2 size, float fontSize, const std::string& key,
                               engine::Alignment alignment = engine::Alignment::MiddleCenter) {
   auto* label = MakeLabel(name, parent, position, size, fontSize, alignment);
-  label->object().AddComponent<LocalizedText>()->SetKey(key);
+  auto* text = label->object().AddComponent<LocalizedText>();
+  // Given its label now: in a row that still sleeps it would find it only on waking.
+  if (label->richText()) {
+    text->SetRichTextUI(label);
+  } else {
+    text->SetTextLabel(label);
+  }
+  text->SetKey(key);
   return label;
 }
 
@@ -99,6 +106,7 @@ engine::GridLayoutGroup* ButtonGrid(engine::SceneObject* o, engine::Vector2 cell
 
 SettingsCellContent* BuildFooter(engine::SceneObject* parent) {
   auto* row = MakeRect("Footer", parent);
+  row->SetActive(false);  // woken by the list once handed its services
   Rect(row).SetSizeDelta({kSettingsWidth, kFooterHeight});
   auto* accounts = MakeRect("OfficialAccounts", row);
   SpanWidth(accounts, 130, 60);
@@ -132,6 +140,7 @@ SettingsCellContent* BuildFooter(engine::SceneObject* parent) {
 engine::SceneObject* MakeRowObject(const std::string& name, engine::SceneObject* parent, float height,
                                    const std::string& titleKey) {
   auto* row = MakeRect(name, parent);
+  row->SetActive(false);  // woken by the list once handed its services
   Rect(row).SetSizeDelta({kSettingsWidth, height});
   auto* background = MakeRect("Background", row);
   Rect(background).SetAnchors({0, 0}, {1, 1});

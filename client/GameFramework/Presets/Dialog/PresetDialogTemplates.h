@@ -37,7 +37,8 @@ SettingsCellFactory SliderRow(std::string name, std::string titleKey);
 template <class Row>
 SettingsCellFactory ButtonRow(std::string name, std::string titleKey);
 
-// The parts of the three kinds, under a row object of the settings width.
+// The parts of the three kinds, under a row object of the settings width, made inactive
+// (the list wakes a row once it has handed it its services).
 engine::SceneObject* MakeRowObject(const std::string& name, engine::SceneObject* parent, float height,
                                    const std::string& titleKey);
 void AddToggleParts(engine::SceneObject* row);

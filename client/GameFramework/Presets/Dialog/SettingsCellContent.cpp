@@ -78,16 +78,16 @@ void SettingsCellContent::OnStart() {
   OnStarted();
 }
 
-void SettingsCellContent::VibrateSelection() { ServiceLocator::Get<IVibrationService>()->Vibrate(VibrationType::Selection); }
+void SettingsCellContent::VibrateSelection() { vibration_->Vibrate(VibrationType::Selection); }
 
 void SettingsCellContent::OnImplemented(TableViewCell&, UserSettingsContent& content) {
   content.Connect(onChildDialogShown_.AsObservable(), onChildDialogClosed_.AsObservable(), *this);
 }
 
 engine::Task<void> SettingsCellContent::ShowDialogAsync(
-    std::function<engine::Task<Dialog*>(engine::CancellationToken)> load, std::function<void()> onClosed) {
+    std::function<engine::Task<Dialog*>(DialogService*, engine::CancellationToken)> load, std::function<void()> onClosed) {
   // The cell's own token: a row scrolled away or closed with its dialog stops here.
-  auto loading = load(DestroyToken());
+  auto loading = load(dialogs_, DestroyToken());
   Dialog* dialog = co_await loading;
   if (!dialog) co_return;
   dialog->OnClosedAsObservable()
@@ -119,7 +119,7 @@ void SettingsToggleContent::ShowState(bool isOn) {
 
 void SettingsToggleContent::SetDefaultAsBool() {
   const auto key = SettingKey();
-  ShowState(!key || ServiceLocator::Get<SettingsService>()->Get<bool>(*key, true, std::nullopt));
+  ShowState(!key || Settings().Get<bool>(*key, true, std::nullopt));
 }
 
 void SettingsToggleContent::SetDefaultAsFloat(float defaultValue) {
@@ -128,7 +128,7 @@ void SettingsToggleContent::SetDefaultAsFloat(float defaultValue) {
     ShowState(true);
     return;
   }
-  const float stored = ServiceLocator::Get<SettingsService>()->Get<float>(*key, defaultValue, std::nullopt);
+  const float stored = Settings().Get<float>(*key, defaultValue, std::nullopt);
   ShowState(std::fabs(stored - defaultValue) < 0.01f);
 }
 

@@ -10,10 +10,15 @@
 //   };
 //
 // Parts are found under the row's object by name ("Toggle", "Slider", "Button"), so a
-// copy made from a template finds its own. Main thread only.
+// copy made from a template finds its own. A row is built asleep and handed its
+// services (TemplateLifetimeScope) before it wakes; a row that needs more than the
+// store, the vibration and the dialogs declares its own HV_INJECT starting with those
+// three and passes them to ConstructRow. Main thread only.
 
-#include "Base/ServiceLocator.h"
+#include "AV/IVibrationService.h"
+#include "Base/AppService.h"
 #include "Base/Settings/SettingsKey.h"
+#include "Base/Settings/SettingsService.h"
 #include "View/UI/Dialog.h"
 #include "View/UI/DialogService.h"
 #include "View/UI/TableViewCell.h"
@@ -70,11 +75,16 @@ std::optional<UserSettingsType> UserSettingsTypeOf(std::int32_t value);
 struct LanguageChanged {};
 struct PlayerVisibilityChanged {};
 
-class SettingsCellContent : public engine::Behaviour {
+class SettingsCellContent : public engine::Behaviour, public engine::Injectable {
  public:
   SettingsCellContent() = default;
-  SettingsCellContent(const SettingsCellContent& other) : engine::Behaviour(other) {}
+  SettingsCellContent(const SettingsCellContent& other)
+      : engine::Behaviour(other), settings_(other.settings_), vibration_(other.vibration_), dialogs_(other.dialogs_) {}
   HV_CLONEABLE(SettingsCellContent)
+  HV_INJECT(AppService<SettingsService>, AppService<IVibrationService>, AppService<DialogService>)
+  void Construct(SettingsService* settings, IVibrationService* vibration, DialogService* dialogs) {
+    ConstructRow(settings, vibration, dialogs);
+  }
 
   virtual std::string EntryKey() const { return {}; }
   virtual std::optional<SettingsKey> SettingKey() const { return std::nullopt; }
@@ -91,8 +101,8 @@ class SettingsCellContent : public engine::Behaviour {
   template <class T>
   void ShowDialog(std::function<void()> onClosed = {}) {
     ShowDialogAsync(
-        [](engine::CancellationToken ct) -> engine::Task<Dialog*> {
-          auto load = ServiceLocator::Get<DialogService>()->LoadDialogAsync<T>(nullptr, std::move(ct));
+        [](DialogService* dialogs, engine::CancellationToken ct) -> engine::Task<Dialog*> {
+          auto load = dialogs->LoadDialogAsync<T>(nullptr, std::move(ct));
           co_return co_await load;
         },
         std::move(onClosed))
@@ -104,11 +114,22 @@ class SettingsCellContent : public engine::Behaviour {
   void OnStart() override;
   virtual void OnCreated() {}
   virtual void OnStarted() {}
-  static void VibrateSelection();
+  void ConstructRow(SettingsService* settings, IVibrationService* vibration, DialogService* dialogs) {
+    settings_ = settings;
+    vibration_ = vibration;
+    dialogs_ = dialogs;
+  }
+  SettingsService& Settings() const { return *settings_; }
+  void VibrateSelection();
 
  private:
-  engine::Task<void> ShowDialogAsync(std::function<engine::Task<Dialog*>(engine::CancellationToken)> load,
-                                     std::function<void()> onClosed);
+  engine::Task<void> ShowDialogAsync(
+      std::function<engine::Task<Dialog*>(DialogService*, engine::CancellationToken)> load,
+      std::function<void()> onClosed);
+
+  SettingsService* settings_ = nullptr;
+  IVibrationService* vibration_ = nullptr;
+  DialogService* dialogs_ = nullptr;
 
   engine::Subject<Dialog*> onChildDialogShown_;
   engine::Subject<Dialog*> onChildDialogClosed_;

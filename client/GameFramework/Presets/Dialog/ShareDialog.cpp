@@ -169,7 +169,7 @@ engine::Task<void> ShareDialog::OnSelectedAsync(ShareType shareType, engine::Can
       if (shareType == ShareType::Twitter) Close();
       co_return;
     }
-    const LanguageType language = ServiceLocator::Get<LanguageService>()->GetLanguage();
+    const LanguageType language = languages_->GetLanguage();
     auto showing = ShowResultMessageDialog(ShareDialogConstants::GetShareResultMessage(language, result), ct);
     co_await showing;
   } catch (const engine::OperationCanceledException&) {
@@ -239,7 +239,7 @@ engine::Task<ShareResult> ShareDialog::Share(ShareType shareType, engine::Cancel
 
 engine::Task<TweetResult> ShareDialog::ShareByTwitter(engine::CancellationToken ct) {
   ct.ThrowIfCancellationRequested();
-  auto* tweeter = ServiceLocator::Get<IShareTweeter>();
+  auto* tweeter = tweeter_;
   if (!tweeter->IsAuthorized()) {
     auto login = tweeter->AuthorizeByURLScheme(ct);
     const bool ok = co_await login;
@@ -268,14 +268,14 @@ bool ShareDialog::ShareByNative() {
   const ShareMessage message = shareMessage_.value_or(ShareMessage("", "", "", ""));
   std::vector<std::string> tags;
   if (!message.HashTag.empty()) tags.push_back(message.HashTag);
-  ServiceLocator::Get<NativeService>()->Share(message.Message, message.Url, message.ImageFilePath, tags, {});
+  native_->Share(message.Message, message.Url, message.ImageFilePath, tags, {});
   return true;
 }
 
 engine::Task<void> ShareDialog::ShowResultMessageDialog(ShareResultMessage message, engine::CancellationToken ct) {
   if (message.Title.empty() && message.Message.empty()) co_return;
   ct.ThrowIfCancellationRequested();
-  auto load = ServiceLocator::Get<DialogService>()->LoadDialogAsync<MessageDialog>(nullptr, ct);
+  auto load = dialogs_->LoadDialogAsync<MessageDialog>(nullptr, ct);
   MessageDialog* dialog = co_await load;
   if (!dialog) co_return;
   ct.ThrowIfCancellationRequested();

@@ -12,10 +12,13 @@
 // A tweet runs with the dialog's life and every button comes back when it ends, however
 // it ends (failed, offline, cancelled). Main thread only.
 
-#include "Base/ServiceLocator.h"
+#include "Base/AppService.h"
+#include "Base/Native/NativeService.h"
 #include "GameFramework/Presets/Dialog/TweetResult.h"
+#include "Localize/LanguageService.h"
 #include "Localize/LanguageType.h"
 #include "View/UI/Dialog.h"
+#include "View/UI/DialogService.h"
 
 #include "engine/Reactive/Subject.h"
 #include "engine/UI/Button.h"
@@ -148,8 +151,15 @@ class ShareButtonGroup : public engine::Behaviour {
   engine::Subject<ShareType> onSelected_;
 };
 
-class ShareDialog : public Dialog {
+class ShareDialog : public Dialog, public engine::Injectable {
  public:
+  HV_INJECT(AppService<LanguageService>, AppService<IShareTweeter>, AppService<NativeService>, AppService<DialogService>)
+  void Construct(LanguageService* languages, IShareTweeter* tweeter, NativeService* native, DialogService* dialogs) {
+    languages_ = languages;
+    tweeter_ = tweeter;
+    native_ = native;
+    dialogs_ = dialogs;
+  }
   void SetTitle(const std::string& title);
   void SetDescription(const std::string& text);
   void SetShareMessage(std::optional<ShareMessage> message);
@@ -184,6 +194,10 @@ class ShareDialog : public Dialog {
   engine::Ref<engine::SceneObject> contents_;
   engine::Ref<ShareThumbnailView> thumbnailView_;
   std::optional<ShareMessage> shareMessage_;
+  LanguageService* languages_ = nullptr;
+  IShareTweeter* tweeter_ = nullptr;
+  NativeService* native_ = nullptr;
+  DialogService* dialogs_ = nullptr;
 };
 
 }  // namespace hv

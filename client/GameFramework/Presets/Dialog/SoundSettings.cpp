@@ -7,14 +7,6 @@
 
 namespace hv {
 
-namespace {
-
-SettingsService& Store() { return *ServiceLocator::Get<SettingsService>(); }
-AudioSettingsService& AudioSettings() { return *ServiceLocator::Get<AudioSettingsService>(); }
-AudioService& Audio() { return *ServiceLocator::Get<AudioService>(); }
-
-}  // namespace
-
 void BGMSetting::SetDefaultAsFloat(float) { ShowState(!AudioSettings().GetBGMMute()); }
 
 void BGMSetting::OnToggled(bool isOn) {
@@ -32,19 +24,19 @@ void SESetting::OnToggled(bool isOn) {
 }
 
 void VibrationSetting::SetDefaultAsBool() {
-  ShowState(ServiceLocator::Get<VibrationSettingsService>()->IsVibrationEnabled());
+  ShowState(vibrationSettings_->IsVibrationEnabled());
 }
 
 void VibrationSetting::OnToggled(bool isOn) {
   // The selection vibration comes first: switching on is silent, switching off is felt.
   SettingsToggleContent::OnToggled(isOn);
-  ServiceLocator::Get<VibrationSettingsService>()->SetVibrationEnabled(isOn);
+  vibrationSettings_->SetVibrationEnabled(isOn);
 }
 
 void VolumeSliderSetting::OnCreated() {
   Refresh();
   if (const auto key = SettingKey()) {
-    Store()
+    Settings()
         .OnSettingsValueChangedAsObservable()
         .Subscribe([this, k = *key](const SettingsService::SettingsValueChangedEvent& e) {
           if (e.Key.Is(k)) Refresh();
@@ -65,15 +57,15 @@ float SEVolumeSetting::ReadValue() const { return AudioSettings().GetSEVolume();
 void SEVolumeSetting::OnValueChanged(float value) { Audio().SetSEVolume(value); }
 
 float VoiceVolumeSetting::ReadValue() const {
-  const float fallback = Store().GetFloat(SettingsKey::DefaultVoiceVolume, VolumeDefault);
-  return Store().GetFloat(SettingsKey::VoiceVolume, fallback);
+  const float fallback = Settings().GetFloat(SettingsKey::DefaultVoiceVolume, VolumeDefault);
+  return Settings().GetFloat(SettingsKey::VoiceVolume, fallback);
 }
-void VoiceVolumeSetting::OnValueChanged(float value) { Store().SetFloat(SettingsKey::VoiceVolume, value); }
+void VoiceVolumeSetting::OnValueChanged(float value) { Settings().SetFloat(SettingsKey::VoiceVolume, value); }
 
 float ScreenVolumeSetting::ReadValue() const {
-  const float fallback = Store().GetFloat(SettingsKey::DefaultScreenVolume, VolumeDefault);
-  return Store().GetFloat(SettingsKey::ScreenVolume, fallback);
+  const float fallback = Settings().GetFloat(SettingsKey::DefaultScreenVolume, VolumeDefault);
+  return Settings().GetFloat(SettingsKey::ScreenVolume, fallback);
 }
-void ScreenVolumeSetting::OnValueChanged(float value) { Store().SetFloat(SettingsKey::ScreenVolume, value); }
+void ScreenVolumeSetting::OnValueChanged(float value) { Settings().SetFloat(SettingsKey::ScreenVolume, value); }
 
 }  // namespace hv

@@ -7,11 +7,37 @@
 
 #include "GameFramework/Presets/Dialog/SettingsCellContent.h"
 
+#include "AV/AudioService.h"
+#include "AV/AudioSettingsService.h"
+#include "AV/VibrationSettingsService.h"
+
 #include "engine/Reactive/Disposable.h"
 
 namespace hv {
 
-class BGMSetting : public SettingsToggleContent {
+// A toggle or slider row that acts on the audio services.
+template <class Kind>
+class AudioRow : public Kind {
+ public:
+  HV_INJECT(AppService<SettingsService>, AppService<IVibrationService>, AppService<DialogService>,
+            AppService<AudioSettingsService>, AppService<AudioService>)
+  void Construct(SettingsService* settings, IVibrationService* vibration, DialogService* dialogs,
+                 AudioSettingsService* audioSettings, AudioService* audio) {
+    this->ConstructRow(settings, vibration, dialogs);
+    audioSettings_ = audioSettings;
+    audio_ = audio;
+  }
+
+ protected:
+  AudioSettingsService& AudioSettings() const { return *audioSettings_; }
+  AudioService& Audio() const { return *audio_; }
+
+ private:
+  AudioSettingsService* audioSettings_ = nullptr;
+  AudioService* audio_ = nullptr;
+};
+
+class BGMSetting : public AudioRow<SettingsToggleContent> {
  public:
   static constexpr float VolumeDefault = 1.0f;
   std::string EntryKey() const override { return "BGM"; }
@@ -21,7 +47,7 @@ class BGMSetting : public SettingsToggleContent {
   void OnToggled(bool isOn) override;
 };
 
-class SESetting : public SettingsToggleContent {
+class SESetting : public AudioRow<SettingsToggleContent> {
  public:
   std::string EntryKey() const override { return "SE"; }
   void SetDefault() override;
@@ -37,9 +63,19 @@ class VoiceSetting : public SettingsToggleContent {
 
 class VibrationSetting : public SettingsToggleContent {
  public:
+  HV_INJECT(AppService<SettingsService>, AppService<IVibrationService>, AppService<DialogService>,
+            AppService<VibrationSettingsService>)
+  void Construct(SettingsService* settings, IVibrationService* vibration, DialogService* dialogs,
+                 VibrationSettingsService* vibrationSettings) {
+    ConstructRow(settings, vibration, dialogs);
+    vibrationSettings_ = vibrationSettings;
+  }
   std::string EntryKey() const override { return "Vibrate"; }
   void SetDefaultAsBool() override;
   void OnToggled(bool isOn) override;
+
+ private:
+  VibrationSettingsService* vibrationSettings_ = nullptr;
 };
 
 // A volume slider: shows the stored value without an event and again on every change
@@ -51,7 +87,7 @@ class VolumeSliderSetting : public SettingsSliderContent {
   void Refresh();
 };
 
-class BGMVolumeSetting : public VolumeSliderSetting {
+class BGMVolumeSetting : public AudioRow<VolumeSliderSetting> {
  public:
   std::string EntryKey() const override { return "BGMVolume"; }
   std::optional<SettingsKey> SettingKey() const override { return SettingsKey::BgmVolume; }
@@ -61,7 +97,7 @@ class BGMVolumeSetting : public VolumeSliderSetting {
   float ReadValue() const override;
 };
 
-class SEVolumeSetting : public VolumeSliderSetting {
+class SEVolumeSetting : public AudioRow<VolumeSliderSetting> {
  public:
   std::string EntryKey() const override { return "SEVolume"; }
   std::optional<SettingsKey> SettingKey() const override { return SettingsKey::SeVolume; }

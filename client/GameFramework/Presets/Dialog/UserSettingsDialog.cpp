@@ -1,6 +1,6 @@
 #include "GameFramework/Presets/Dialog/UserSettingsDialog.h"
 
-#include "AV/IVibrationService.h"
+#include "Base/TemplateLifetimeScope.h"
 
 #include "engine/Async/Waits.h"
 #include "engine/Scene/SceneObject.h"
@@ -77,7 +77,7 @@ void UserSettingsContent::InsertAdditionals() {
 }
 
 void UserSettingsContent::InstantiateCellContents() {
-  auto enabled = ServiceLocator::Get<UserSettingsDialogSettings>()->FindIntArray("EnabledUserSettingsTypes");
+  auto enabled = table_->FindIntArray("EnabledUserSettingsTypes");
   if (!enabled) return;
   std::vector<std::string> names;
   for (std::int32_t value : *enabled) {
@@ -137,6 +137,7 @@ void UserSettingsContent::ImplementCellContent(TableView&, TableViewCell& row) {
     rect->SetSizeDelta({0, 0});
     rect->SetAnchoredPosition({0, 0});
   }
+  TemplateLifetimeScope::Inject(cell->object());
   cell->object().SetActive(true);
   cell->OnImplemented(row, *this);
 }
@@ -179,7 +180,7 @@ void UserSettingsDialog::OnStart() {
   if (auto* close = closeButton_.Get()) {
     close->onClick
         .AddListener([this] {
-          ServiceLocator::Get<IVibrationService>()->Vibrate(VibrationType::Selection);
+          vibration_->Vibrate(VibrationType::Selection);
           Close();
         })
         .AddTo(this);

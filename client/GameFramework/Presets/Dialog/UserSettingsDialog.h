@@ -4,7 +4,7 @@
 // the app's settings table (UserSettingsDialogSettings), which names the enabled row
 // types and the footer's entries.
 //
-//   ServiceLocator::Get<UserSettingsDialogSettings>()->SetEntries(AppUserSettingsTable());
+//   table->SetEntries(AppUserSettingsTable());   // the UserSettingsDialogSettings service
 //   auto* dialog = co_await dialogs->LoadDialogAsync<UserSettingsDialog>(nullptr, token);
 //   dialog->OnClickedAsObservable().Subscribe([](const std::string& key) { ... }).AddTo(owner);
 //   dialog->Show();
@@ -12,12 +12,14 @@
 // Rows are made by factories (a template built in code): the list asks each template
 // for its key, builds a hidden prototype for each listed one and builds a fresh copy
 // for each table row the view creates, so every visible row has read its current value.
+// A factory builds its row inactive: the list hands it its services, then wakes it.
 // Main thread only.
 
 #include "GameFramework/Presets/Dialog/DialogBodyFitter.h"
 #include "GameFramework/Presets/Dialog/SettingsCellContent.h"
 
-#include "Base/ServiceLocator.h"
+#include "AV/IVibrationService.h"
+#include "Base/AppService.h"
 #include "View/UI/Dialog.h"
 #include "View/UI/ITableViewDataSource.h"
 #include "View/UI/TableView.h"
@@ -55,8 +57,10 @@ class UserSettingsDialogSettings : public Service<UserSettingsDialogSettings> {
 
 using SettingsCellFactory = std::function<SettingsCellContent*(engine::SceneObject* parent)>;
 
-class UserSettingsContent : public engine::Behaviour, public ITableViewDataSource {
+class UserSettingsContent : public engine::Behaviour, public ITableViewDataSource, public engine::Injectable {
  public:
+  HV_INJECT(AppService<UserSettingsDialogSettings>)
+  void Construct(UserSettingsDialogSettings* table) { table_ = table; }
   void SetTableView(TableView* view) { tableView_ = view; }
   TableView* tableView() const { return tableView_.Get(); }
   void SetBody(engine::RectTransform* body) { body_ = body; }
@@ -96,6 +100,7 @@ class UserSettingsContent : public engine::Behaviour, public ITableViewDataSourc
   SettingsCellContent* Probe(const SettingsCellFactory& factory);
 
   std::vector<SettingsCellFactory> cellContentTemplates_;
+  UserSettingsDialogSettings* table_ = nullptr;
 
  private:
   struct Prototype {
@@ -116,8 +121,10 @@ class UserSettingsContent : public engine::Behaviour, public ITableViewDataSourc
   engine::Subject<Dialog*> onChildDialogClosed_;
 };
 
-class UserSettingsDialog : public Dialog {
+class UserSettingsDialog : public Dialog, public engine::Injectable {
  public:
+  HV_INJECT(AppService<IVibrationService>)
+  void Construct(IVibrationService* vibration) { vibration_ = vibration; }
   void SetCloseButton(engine::Button* button) { closeButton_ = button; }
   void SetContent(UserSettingsContent* content) { content_ = content; }
   void SetBodyFitter(DialogBodyFitter* fitter) { bodyFitter_ = fitter; }
@@ -143,6 +150,7 @@ class UserSettingsDialog : public Dialog {
   engine::Ref<engine::Button> closeButton_;
   engine::Ref<UserSettingsContent> content_;
   engine::Ref<DialogBodyFitter> bodyFitter_;
+  IVibrationService* vibration_ = nullptr;
 };
 
 }  // namespace hv

@@ -202,16 +202,16 @@ TEST_F(UserSettingsDialogTest, DisplayTextsFollowTheAppLanguage) {
                         Case{LanguageType::ENGLISH, 75, "75"}}) {
     store().SetInt(SettingsKey::RecommendedPlayerVisibilityLimit, 120);
     languages->SetLanguage(c.language);
-    EXPECT_EQ(PlayerVisibilityTextConvertor::GetDisplayText(c.value), c.text);
+    EXPECT_EQ(PlayerVisibilityTextConvertor::GetDisplayText(c.value, languages->GetLanguage(), store()), c.text);
   }
   languages->SetLanguage(LanguageType::ENGLISH);
   store().SetInt(SettingsKey::RecommendedPlayerVisibilityLimit, 0);
-  EXPECT_EQ(PlayerVisibilityTextConvertor::GetDisplayText(-1), "Recommend (0)");
-  EXPECT_EQ(VsyncTextConverter::GetDisplayText(1), "ON (Recommended)");
-  EXPECT_EQ(VsyncTextConverter::GetDisplayText(0), "OFF");
-  EXPECT_EQ(VsyncTextConverter::GetDisplayText(2), "");
+  EXPECT_EQ(PlayerVisibilityTextConvertor::GetDisplayText(-1, languages->GetLanguage(), store()), "Recommend (0)");
+  EXPECT_EQ(VsyncTextConverter::GetDisplayText(1, languages->GetLanguage()), "ON (Recommended)");
+  EXPECT_EQ(VsyncTextConverter::GetDisplayText(0, languages->GetLanguage()), "OFF");
+  EXPECT_EQ(VsyncTextConverter::GetDisplayText(2, languages->GetLanguage()), "");
   languages->SetLanguage(LanguageType::JAPANESE);
-  EXPECT_EQ(VsyncTextConverter::GetDisplayText(1), "オン (推奨)");
+  EXPECT_EQ(VsyncTextConverter::GetDisplayText(1, languages->GetLanguage()), "オン (推奨)");
 }
 
 // Hands out the region atlas as the app's catalog would.

@@ -5,6 +5,7 @@
 #include "Core/World/Gimmick/Door/GameMarkerGimmicks.h"
 
 #include "Base/ServiceLocatorTestScope.h"
+#include "Base/TemplateLifetimeScope.h"
 #include "Core/World/Area/PlayerSpawner.h"
 #include "Core/World/Gimmick/Contracts/GimmickTestSupport.h"
 #include "Core/World/Gimmick/Contracts/MovementParameters.h"
@@ -178,7 +179,7 @@ TEST_F(GimmickFixture, ChairOffersTheButtonSitsOnItAndStandsUpHalfASecondAfterLe
 }
 
 TEST_F(GimmickFixture, RespawnToCheckpointUsesTheLastOneTouched) {
-  auto* spawner = engine::SceneObject::Create("Spawner")->AddComponent<PlayerSpawner>();
+  auto* spawner = TemplateLifetimeScope::Inject(engine::SceneObject::Create("Spawner")->AddComponent<PlayerSpawner>());
   spawner->SetCharacterActor(actor);
   auto checkpoint = [&](float x) {
     auto* c = engine::SceneObject::Create("Check")->AddComponent<CheckPointGimmick>();

@@ -4,6 +4,7 @@
 #include "Core/World/Gimmick/Movement/WarpGimmick.h"
 
 #include "Base/ServiceLocatorTestScope.h"
+#include "Base/TemplateLifetimeScope.h"
 #include "Core/World/Area/PlayerSpawner.h"
 #include "Core/World/Gimmick/Contracts/GimmickTestSupport.h"
 #include "Core/World/Gimmick/Shared/FadeManager.h"
@@ -157,7 +158,7 @@ struct WarpFixture : MovementFixture {
   float X() const { return actor->transform().position().x; }
 
   hv::testing::FakeCharacterActor* actor = hv::testing::FakeCharacterActor::Create("Player");
-  PlayerSpawner* spawner = engine::SceneObject::Create("Spawner")->AddComponent<PlayerSpawner>();
+  PlayerSpawner* spawner = TemplateLifetimeScope::Inject(engine::SceneObject::Create("Spawner")->AddComponent<PlayerSpawner>());
   hv::testing::FakeCharacterBrain* brain =
       engine::SceneObject::Create("Brain")->AddComponent<hv::testing::FakeCharacterBrain>();
 };
