@@ -261,6 +261,7 @@ class RaidPresenterTest : public RaidCombatTest {
     s.master = ServiceLocator::TryGet<QKMasterDataService>();
     s.miniGames = ServiceLocator::Get<MiniGameFlags>();
     s.remoteActions = ServiceLocator::Get<RemoteActionEvents>();
+    s.senderFilter = ServiceLocator::Get<RoomSenderFilter>();
     return s;
   }
   void TearDown() override {
