@@ -1,6 +1,7 @@
 // The attack, dead, emote and sit-in-chair states on a character standing on a physics
 // floor, stepped one physics step per frame on the engine clock.
 #include "Core/Players/Character/Attack.h"
+#include "Core/Players/Character/NormalMovementTestSupport.h"
 #include "Core/World/Area/PlayerSpawnerTestSupport.h"
 #include "Core/World/Area/PlayerSpawner.h"
 #include "Core/Services/InputSettings/InputSettingsRepository.h"
@@ -67,7 +68,7 @@ class CharacterStatesTest : public ::testing::Test {
  protected:
   void SetUp() override {
     c = world.MakeCharacter("Player");
-    attack = c.controller->AddState<Attack>();
+    attack = hv::testing::WireNormalMovement(c.controller->AddState<Attack>());
     attack->vibration = false;
     attack->SetRuntimeAnimatorController(AttackController());
     dead = c.controller->AddState<Dead>();
@@ -397,7 +398,7 @@ TEST_P(SeatTest, TheSeatIsInFrontOfTheChairAndLoweredByTheHip) {
   EXPECT_NEAR(sit->SitInPosition().z, k.z, 1e-4f);
   EXPECT_NEAR(c.actor->rotation().eulerDegrees().y, 180.f, 0.01f);
   EXPECT_FALSE(c.actor->bodyCollider()->enabled());
-  EXPECT_FALSE(NormalMovement::IsRespawnAvailable());
+  EXPECT_FALSE(ServiceLocator::Get<RespawnAvailability>()->IsRespawnAvailable());
   EXPECT_TRUE(c.brain->GetCharacterActions().sitIn.value);
   world.Steps(40);
   EXPECT_LT(Vector3::Distance(c.actor->position(), sit->SitInPosition()), 0.01f) << "it glides onto the seat";
@@ -407,7 +408,7 @@ TEST_P(SeatTest, TheSeatIsInFrontOfTheChairAndLoweredByTheHip) {
   world.Steps(2);
   EXPECT_EQ(Current(), c.walk);
   EXPECT_TRUE(c.actor->bodyCollider()->enabled());
-  EXPECT_TRUE(NormalMovement::IsRespawnAvailable());
+  EXPECT_TRUE(ServiceLocator::Get<RespawnAvailability>()->IsRespawnAvailable());
   EXPECT_FALSE(sit->CanSit());
   EXPECT_EQ(sit->Chair(), nullptr);
   EXPECT_FALSE(c.brain->GetCharacterActions().sitIn.value);

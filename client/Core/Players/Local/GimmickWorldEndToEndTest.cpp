@@ -69,6 +69,7 @@ Area::Area(std::shared_ptr<WSClientSender> sender, std::shared_ptr<WSClientRecei
   auto* actions = engine::SceneObject::Create("Actions");
   actions->SetTag("Actions");
   brain = actions->AddComponent<CharacterBrain>();
+  brain->Construct(ServiceLocator::Get<InputSettingsRepository>());
   sit = actions->AddComponent<CharacterStateController>()->AddState<SitInChair>();
   importer->Constructor(std::move(sender), std::move(receiver), brain, nullptr, actions->AddComponent<EmoteController>());
   importer->SetPlayerSpawner(spawner);
