@@ -79,6 +79,7 @@ class CharacterStatesTest : public ::testing::Test {
     stick = c.object->AddComponent<LiveStick>();
     stick->brain = engine::Ref<CharacterBrain>(c.brain);
     emotes = c.object->AddComponent<EmoteController>();
+    emotes->Construct(ServiceLocator::Get<UserRepositorySlot>());
     emotes->SetEmoteIdListSource([] {
       return Ready(std::make_shared<const std::vector<std::string>>(
           std::vector<std::string>{"emote-wave", "emote-bow-intro", "emote-sit"}));
@@ -313,6 +314,7 @@ TEST_F(CharacterStatesTest, TheCoolTimeIsPerEmoteAndAnIdWithoutEntryCountsAsNeve
 
   // A list that fails to load blocks nothing.
   auto* other = engine::SceneObject::Create("Other")->AddComponent<EmoteController>();
+  other->Construct(ServiceLocator::Get<UserRepositorySlot>());
   other->SetEmoteIdListSource([]() -> engine::Task<std::shared_ptr<const std::vector<std::string>>> {
     throw std::runtime_error("offline");
     co_return nullptr;

@@ -81,6 +81,7 @@ class LocalPlayerRoomChannelTest : public testing::RoomChannelPartsFixture {
     pivot = engine::SceneObject::Create("Pivot", player);
     avatar->pivot = engine::Ref<engine::Transform>(&pivot->transform());
     emotes = player->AddComponent<EmoteController>();
+    emotes->Construct(ServiceLocator::Get<UserRepositorySlot>());
     emotes->SetIsMoving([] { return false; });
     local = player->AddComponent<LocalPlayer>();
     local->Construct(receiver.get(), avatar, sender.get(), actor, emotes, ServiceLocator::Get<AudioService>(),

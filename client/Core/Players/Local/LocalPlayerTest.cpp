@@ -132,6 +132,7 @@ class LocalPlayerTest : public ::testing::Test {
     pivot = engine::SceneObject::Create("Pivot", player);
     avatar->pivot = engine::Ref<engine::Transform>(&pivot->transform());
     emotes = player->AddComponent<EmoteController>();
+    emotes->Construct(ServiceLocator::Get<UserRepositorySlot>());
     engine::testing::RunFrames(1);
   }
   void TearDown() override {

@@ -82,6 +82,7 @@ class EmoteReplayEndToEndTest : public testing::RoomChannelPartsFixture {
     emote->clipSource = testing::NamedClips({"emote-wave"});
     sit = controller->AddState<SitInChair>();
     emotes = player->AddComponent<EmoteController>();
+    emotes->Construct(ServiceLocator::Get<UserRepositorySlot>());
     emotes->SetIsMoving([] { return false; });
     emotes->SetEmoteIdListSource([] { return NoList(); });
     auto* emoteSender = player->AddComponent<LocalPlayerEmoteSender>();
