@@ -66,7 +66,10 @@ void BM_BrainsOneLocalFiftyAI(benchmark::State& state) {
   SceneObject::Create<RectTransform>("Stick", canvas)->AddComponent<hv::InputAxes>()->SetActionName("Movement");
   auto* player = SceneObject::Create("Player");
   auto* input = player->AddComponent<hv::MultipleInputHandler>();
-  player->AddComponent<hv::CharacterBrain>()->inputHandlerSettings.inputHandler = Ref<hv::InputHandler>(input);
+  input->Construct(hv::ServiceLocator::Get<hv::InputSettingsRepository>());
+  auto* brain = player->AddComponent<hv::CharacterBrain>();
+  brain->Construct(hv::ServiceLocator::Get<hv::InputSettingsRepository>());
+  brain->inputHandlerSettings.inputHandler = Ref<hv::InputHandler>(input);
 
   std::vector<hv::AIWanderBehaviour*> wanderers;
   for (int i = 0; i < 50; ++i) {

@@ -12,6 +12,8 @@
 #include "Core/Games/Raid/RaidBattleMeleeHandler.h"
 #include "Core/Records/Action/SyncPlayerAnimationData.h"
 #include "Core/Services/User/UserRepository.h"
+#include "Core/Room/Socket/IRoomChannel.h"
+#include "Core/Room/Socket/RoomSenderFilter.h"
 #include "Core/Players/Online/OnlinePlayersTestSupport.h"
 
 #include "Base/ServiceLocatorTestScope.h"
@@ -78,7 +80,10 @@ struct Raid {
     ground->AddComponent<engine::BoxCollider>()->SetSize({200, 1, 200});
     summon = engine::SceneObject::Create("Summon")->AddComponent<RaidBattleSummonHandler>();
     summon->Construct(nullptr, ServiceLocator::TryGet<IOnlineUsersManager>(), area->receiver.get(),
-                      [] { return std::string("novim-raid"); });
+                      [] { return std::string("novim-raid"); },
+                      RaidBattleMinion::Services{ServiceLocator::Get<UserRepositorySlot>(),
+                                                 ServiceLocator::TryGet<IRoomChannel>(),
+                                                 ServiceLocator::Get<RoomSenderFilter>()});
     summon->SetMinionTemplate(BuildMinionTemplate(&summon->object()));
     melee = engine::SceneObject::Create("Melee")->AddComponent<RaidBattleMeleeHandler>();
     melee->Construct(ServiceLocator::TryGet<IOnlineUsersManager>(), nullptr, nullptr);

@@ -27,6 +27,7 @@
 #include "Core/UI/Area/AreaBaseLifetimeScopeBase.h"
 #include "Core/UI/Area/StageScenePresenter.h"
 #include "Core/UI/Hud/InGameUIController.h"
+#include "Core/Players/Avatar/Gimmick/AvatarItemGimmickHandler.h"
 #include "Core/Players/Character/NormalMovement.h"
 #include "Core/Players/InGame/CacheManager.h"
 #include "Core/Players/InGame/PlayerRespawner.h"
@@ -112,6 +113,8 @@ class AreaBaseLifetimeScope : public AreaBaseLifetimeScopeBase {
     builder.AddComponentFound<AreaIconButtonGroup>();
     builder.AddComponentFound<InGameUIController>();
     builder.AddComponentFound<StageScenePresenter>();
+    // The worn items' gravity, on the root beside this scope.
+    if (object().GetComponent<AvatarItemGimmickHandler>()) builder.AddComponentFound<AvatarItemGimmickHandler>();
     // The HUD's other components register here as they land.
     ConfigureInGame(builder);
   }

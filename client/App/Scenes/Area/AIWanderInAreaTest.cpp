@@ -2,6 +2,7 @@
 // mesh from its colliders (on a worker), and the character wanders between the move
 // targets the world places, walking on the mesh with the same movement as the player.
 #include "App/AppShellTestSupport.h"
+#include "Core/Players/Character/NormalMovementTestSupport.h"
 #include "App/Scenes/Area/AreaScene.h"
 #include "Core/World/Area/AreaImporter.h"
 #include "Core/World/Gimmick/Contracts/KitCharacterActor.h"
@@ -53,11 +54,12 @@ class AIWanderInAreaTest : public SignedInShellFixture {
     auto* actions = engine::SceneObject::Create("Actions", npc);
     auto* wander = actions->AddComponent<AIWanderBehaviour>();
     auto* brain = actions->AddComponent<CharacterBrain>();
+    brain->Construct(ServiceLocator::Get<InputSettingsRepository>());
     brain->SetActor(actor);
     brain->aiBehaviour = engine::Ref<CharacterAIBehaviour>(wander);
     brain->isAI = true;
     auto* states = actions->AddComponent<CharacterStateController>();
-    states->SetInitialState(states->AddState<NormalMovement>());
+    states->SetInitialState(hv::testing::WireNormalMovement(states->AddState<NormalMovement>()));
     npc_ = npc;
     return wander;
   }

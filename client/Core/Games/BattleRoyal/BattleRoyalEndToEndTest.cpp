@@ -235,6 +235,7 @@ TEST_F(BattleRoyalEndToEndTest, ThreePlayersMatchTheEarliestMemberHostsTheLastOn
   // The host starts with the world's rules and the area of the address: the battle royal
   // first, then the area's other games (empty here).
   host = engine::SceneObject::Create("Host")->AddComponent<CustomGameHandler>();
+  host->Construct(ServiceLocator::Get<UserRepositorySlot>());
   players[0].spawner = engine::SceneObject::Create("Spawner")->AddComponent<Spawner>();
   host->SetPlayerSpawner(players[0].spawner);
   ASSERT_TRUE(RunFor(1.0, [&] { return gamesMade == 1 && othersMade == 2; }));

@@ -40,8 +40,10 @@ engine::Button* CaptionButton(const std::string& name, engine::SceneObject* pare
   return button;
 }
 
+// A template's builder has no owner to be handed the user: the slot is read at each build.
 bool InCreativeWorld() {
-  auto user = UserRepository::GetInstance();
+  auto* users = ServiceLocator::TryGet<UserRepositorySlot>();
+  auto user = users ? users->current : nullptr;
   if (!user) return false;
   auto address = user->CurrentAddress();
   return address && address->areaName.value_or("") == kNovimCraftWorld;

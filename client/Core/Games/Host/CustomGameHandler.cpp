@@ -86,7 +86,7 @@ void CustomGameHandler::OnStart() {
 
 engine::Task<void> CustomGameHandler::StartAsync() {
   std::string areaName;
-  if (auto user = UserRepository::GetInstance()) {
+  if (auto user = users_ ? users_->current : nullptr) {
     if (auto address = user->CurrentAddress()) areaName = address->areaName.value_or("");
   }
   for (CustomRuleData& data : GamesOf(CustomRuleUtility::GetCustomRule(), areaName)) {

@@ -13,9 +13,12 @@
 // A template that cannot be made fails its load and stops the start-up sequence (the
 // error reaches the global handler). Main thread only.
 
+#include "Base/AppService.h"
 #include "Core/Games/Host/CustomGameBase.h"
+#include "Core/Services/User/UserRepository.h"
 
 #include "engine/Async/Task.h"
+#include "engine/DI/LifetimeScope.h"
 #include "engine/Scene/Component.h"
 
 #include "qk-world.pb.h"
@@ -33,8 +36,11 @@ class CustomRuleUtility {
   static std::vector<proto::CustomRule> GetCustomRule();
 };
 
-class CustomGameHandler : public engine::Behaviour {
+class CustomGameHandler : public engine::Behaviour, public engine::Injectable {
  public:
+  // The user's slot gives the area whose games start (its scope, GameLifetimeScope, hands it in).
+  HV_INJECT(AppService<UserRepositorySlot>)
+  void Construct(UserRepositorySlot* users) { users_ = users; }
   static constexpr std::string_view CustomGameTemplatePathFormant = "CustomGame/{0}.template";
   static constexpr int RecreateDelayMs = 3000;
 
@@ -64,6 +70,7 @@ class CustomGameHandler : public engine::Behaviour {
   void OnStart() override;
 
  private:
+  UserRepositorySlot* users_ = nullptr;
   engine::Task<void> StartAsync();
   engine::Task<void> RecreateLater(CustomRuleData data);
 

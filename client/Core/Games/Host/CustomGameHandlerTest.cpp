@@ -90,6 +90,7 @@ class CustomGameHandlerTest : public ::testing::Test {
                                                          return root;
                                                        });
     host = engine::SceneObject::Create("Host")->AddComponent<CustomGameHandler>();
+    host->Construct(ServiceLocator::Get<UserRepositorySlot>());
     importer = engine::SceneObject::Create("Importer")->AddComponent<AreaImporter>();
     host->SetAreaImporter(importer);
   }

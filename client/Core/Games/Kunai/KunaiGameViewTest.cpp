@@ -178,6 +178,7 @@ TEST_F(KunaiGameViewTest, AKunaiHomesOnTheTargetAndScoresOnlyOnItsFront) {
   view->WaitThrowing(0, wave.Token());
   EXPECT_EQ(handler->Target(), &front->transform());
   auto* brain = engine::SceneObject::Create("Actions", player)->AddComponent<CharacterBrain>();
+  brain->Construct(ServiceLocator::Get<InputSettingsRepository>());
   CharacterActions emoting;
   emoting.emote.value = true;
   brain->SetAction(emoting);

@@ -4,6 +4,7 @@
 // that perform nothing, peers' attacks judged against the attack data and where the
 // attacker stands, and the readers of the raid's records and attack table.
 #include "Core/Games/Craft/NovimCraftView.h"
+#include "Core/Players/Character/NormalMovementTestSupport.h"
 #include "Core/Games/Raid/AttackInfoTable.h"
 #include "Core/Games/Raid/RaidAttackJudge.h"
 #include "Core/Games/Raid/RaidBattleMeleeHandler.h"
@@ -228,7 +229,7 @@ class RaidPresenterTest : public RaidCombatTest {
   void SetUp() override {
     RaidCombatTest::SetUp();
     c = world.MakeCharacter("Player");
-    attack = c.controller->AddState<Attack>();
+    attack = hv::testing::WireNormalMovement(c.controller->AddState<Attack>());
     c.controller->AddState<Dead>();
     data = std::make_shared<WSClientData>();
     sender = std::make_shared<WSClientSender>(data);
@@ -261,6 +262,7 @@ class RaidPresenterTest : public RaidCombatTest {
     s.master = ServiceLocator::TryGet<QKMasterDataService>();
     s.miniGames = ServiceLocator::Get<MiniGameFlags>();
     s.remoteActions = ServiceLocator::Get<RemoteActionEvents>();
+    s.senderFilter = ServiceLocator::Get<RoomSenderFilter>();
     return s;
   }
   void TearDown() override {

@@ -64,23 +64,24 @@ class MeteorLink final : public IRaidBattleMeteors {
 }  // namespace
 
 std::shared_ptr<IRaidBattleBombs> LinkBombHandler(engine::SceneObject& root, const IOnlineUsersManager* users,
-                                                  ICharacterActor* localActor) {
+                                                  ICharacterActor* localActor, const RaidBattleBomb::Services& services) {
   auto* handler = root.GetComponentInChildren<RaidBattleBombHandler>(true);
   if (!handler) return nullptr;
   handler->CollectParts();
   for (auto* part : root.GetComponentsInChildren<RaidBattleBombHandlerPart>(true)) {
-    part->SetBombCollaborators(users, localActor);
+    part->SetBombCollaborators(users, localActor, services);
   }
   return std::make_shared<BombLink>(handler);
 }
 
 std::shared_ptr<IRaidBattleMeteors> LinkMeteorHandler(engine::SceneObject& root, const IOnlineUsersManager* users,
-                                                      ICharacterActor* localActor) {
+                                                      ICharacterActor* localActor,
+                                                      const RaidBattleBomb::Services& services) {
   auto* handler = root.GetComponentInChildren<RaidBattleMeteorHandler>(true);
   if (!handler) return nullptr;
   // The template adds the parts after the handler: gather them now, once.
   handler->CollectParts();
-  handler->Construct(users, localActor);
+  handler->Construct(users, localActor, services);
   return std::make_shared<MeteorLink>(handler);
 }
 

@@ -60,10 +60,10 @@ void RaidBattlePresenter::Construct(WSClientSender* sender, WSClientReceiver* re
                                     IRoomChannel* room, IVibrationService* vibration, AudioService* audio,
                                     VerticalMovementParameters* jumps, DialogService* dialogs,
                                     QKMasterDataService* master, MiniGameFlags* miniGames,
-                                    RemoteActionEvents* remoteActions) {
+                                    RemoteActionEvents* remoteActions, RoomSenderFilter* senderFilter) {
   Construct(sender, receiver, data, actor, brain,
             Services{user, inputSettings, onlineUsers, gimmicks, units, avatars, texts, domains, network, room,
-                     vibration, audio, jumps, dialogs, master, miniGames, remoteActions});
+                     vibration, audio, jumps, dialogs, master, miniGames, remoteActions, senderFilter});
 }
 
 void RaidBattlePresenter::Construct(WSClientSender* sender, WSClientReceiver* receiver, WSClientData* data,
@@ -111,15 +111,21 @@ void RaidBattlePresenter::WireHandlers() {
       return targets;
     });
   }
-  std::shared_ptr<IRaidBattleBombs> bombs = LinkBombHandler(object(), users, kit);
-  std::shared_ptr<IRaidBattleMeteors> meteors = LinkMeteorHandler(object(), users, kit);
+  RaidBattleBomb::Services bombServices;
+  bombServices.user = services_.user;
+  bombServices.input = services_.inputSettings;
+  bombServices.sound = services_.audio;
+  bombServices.room = services_.room;
+  std::shared_ptr<IRaidBattleBombs> bombs = LinkBombHandler(object(), users, kit, bombServices);
+  std::shared_ptr<IRaidBattleMeteors> meteors = LinkMeteorHandler(object(), users, kit, bombServices);
   if (auto* meteorHandler = object().GetComponentInChildren<RaidBattleMeteorHandler>(true)) {
     meteorHandler->Construct(services_.remoteActions);
     meteorHandler->SetAttackJudge(judge_);
   }
   if (auto* summon = object().GetComponentInChildren<RaidBattleSummonHandler>(true)) {
     WSClientData* data = data_;
-    summon->Construct(kit, users, receiver_, [data] { return data ? data->RoomID() : std::string(); });
+    summon->Construct(kit, users, receiver_, [data] { return data ? data->RoomID() : std::string(); },
+                      RaidBattleMinion::Services{services_.user, services_.room, services_.senderFilter});
   }
   if (auto* view = view_.Get()) {
     RaidBattleView::Sources sources;

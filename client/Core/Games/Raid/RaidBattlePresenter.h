@@ -31,6 +31,7 @@
 #include "Core/Players/Avatar/AvatarRepository.h"
 #include "Core/Room/Socket/IOnlineUsersManager.h"
 #include "Core/Room/Socket/IRoomChannel.h"
+#include "Core/Room/Socket/RoomSenderFilter.h"
 #include "Core/Services/InputSettings/InputSettingsRepository.h"
 #include "Core/Services/Network/NetworkService.h"
 #include "Core/Services/QuarryKnights/QKMasterDataService.h"
@@ -80,6 +81,7 @@ class RaidBattlePresenter : public CustomGameBase, public engine::Injectable {
     QKMasterDataService* master = nullptr;
     MiniGameFlags* miniGames = nullptr;
     RemoteActionEvents* remoteActions = nullptr;
+    RoomSenderFilter* senderFilter = nullptr;
   };
   HV_INJECT(WSClientSender, WSClientReceiver, WSClientData, engine::CharacterActor, CharacterBrain,
             AppService<UserRepositorySlot>, AppService<InputSettingsRepository>, OptionalAppService<IOnlineUsersManager>,
@@ -88,14 +90,15 @@ class RaidBattlePresenter : public CustomGameBase, public engine::Injectable {
             OptionalAppService<NetworkService>,
             OptionalAppService<IRoomChannel>, OptionalAppService<IVibrationService>, OptionalAppService<AudioService>,
             AppService<VerticalMovementParameters>, AppService<DialogService>, OptionalAppService<QKMasterDataService>,
-            AppService<MiniGameFlags>, AppService<RemoteActionEvents>)
+            AppService<MiniGameFlags>, AppService<RemoteActionEvents>, AppService<RoomSenderFilter>)
   void Construct(WSClientSender* sender, WSClientReceiver* receiver, WSClientData* data,
                  engine::CharacterActor* actor, CharacterBrain* brain, UserRepositorySlot* user,
                  InputSettingsRepository* inputSettings, IOnlineUsersManager* onlineUsers, GimmickService* gimmicks,
                  UnitRepository* units, AvatarRepository* avatars, ILocalizationService* texts,
                  DomainService* domains, NetworkService* network, IRoomChannel* room, IVibrationService* vibration,
                  AudioService* audio, VerticalMovementParameters* jumps, DialogService* dialogs,
-                 QKMasterDataService* master, MiniGameFlags* miniGames, RemoteActionEvents* remoteActions);
+                 QKMasterDataService* master, MiniGameFlags* miniGames, RemoteActionEvents* remoteActions,
+                 RoomSenderFilter* senderFilter);
   void Construct(WSClientSender* sender, WSClientReceiver* receiver, WSClientData* data,
                  engine::CharacterActor* actor, CharacterBrain* brain, const Services& services);
 

@@ -64,6 +64,7 @@ struct WanderFixture {
     controller->SetMovementReferenceMode(hv::MovementReferenceMode::External);
     wander = character->AddComponent<hv::AIWanderBehaviour>();
     brain = character->AddComponent<hv::CharacterBrain>();
+    brain->Construct(hv::ServiceLocator::Get<hv::InputSettingsRepository>());
     brain->aiBehaviour = engine::Ref<hv::CharacterAIBehaviour>(wander);
     brain->isAI = true;
     walker = character->AddComponent<FlatWalker>();

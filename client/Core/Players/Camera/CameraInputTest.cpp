@@ -371,6 +371,7 @@ struct GateFixture : CameraFixture {
     viewpoint->Constructor(rig, handler);
     auto* character = engine::SceneObject::Create("Character");
     brain = character->AddComponent<hv::CharacterBrain>();
+    brain->Construct(hv::ServiceLocator::Get<hv::InputSettingsRepository>());
     auto* stickObject = engine::SceneObject::Create<engine::RectTransform>("MoveStick", canvas);
     stick = stickObject->AddComponent<hv::InputAxes>();
     stick->SetActionName("Movement");

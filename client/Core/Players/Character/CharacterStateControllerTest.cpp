@@ -1,4 +1,5 @@
 #include "Core/Players/Character/CharacterTestSupport.h"
+#include "Core/Players/Character/NormalMovementTestSupport.h"
 #include "Core/Players/Character/SitInChair.h"
 
 #include <gtest/gtest.h>
@@ -276,7 +277,7 @@ TEST(CharacterStateControllerTest, AnInstantiatedCharacterRunsItsOwnMachine) {
   original->AddComponent<engine::CharacterActor>();
   engine::SceneObject::Create("Model", original)->AddComponent<engine::Animator>();
   auto* originalController = original->AddComponent<CharacterStateController>();
-  auto* originalWalk = originalController->AddState<hv::NormalMovement>();
+  auto* originalWalk = hv::testing::WireNormalMovement(originalController->AddState<hv::NormalMovement>());
   originalWalk->SetRuntimeAnimatorController(hv::testing::MovementAnimatorController("walk"));
   originalController->SetInitialState(originalWalk);
   world.Steps(3);

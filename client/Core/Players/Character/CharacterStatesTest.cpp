@@ -1,6 +1,7 @@
 // The attack, dead, emote and sit-in-chair states on a character standing on a physics
 // floor, stepped one physics step per frame on the engine clock.
 #include "Core/Players/Character/Attack.h"
+#include "Core/Players/Character/NormalMovementTestSupport.h"
 #include "Core/World/Area/PlayerSpawnerTestSupport.h"
 #include "Core/World/Area/PlayerSpawner.h"
 #include "Core/Services/InputSettings/InputSettingsRepository.h"
@@ -67,7 +68,7 @@ class CharacterStatesTest : public ::testing::Test {
  protected:
   void SetUp() override {
     c = world.MakeCharacter("Player");
-    attack = c.controller->AddState<Attack>();
+    attack = hv::testing::WireNormalMovement(c.controller->AddState<Attack>());
     attack->vibration = false;
     attack->SetRuntimeAnimatorController(AttackController());
     dead = c.controller->AddState<Dead>();
@@ -78,6 +79,7 @@ class CharacterStatesTest : public ::testing::Test {
     stick = c.object->AddComponent<LiveStick>();
     stick->brain = engine::Ref<CharacterBrain>(c.brain);
     emotes = c.object->AddComponent<EmoteController>();
+    emotes->Construct(ServiceLocator::Get<UserRepositorySlot>());
     emotes->SetEmoteIdListSource([] {
       return Ready(std::make_shared<const std::vector<std::string>>(
           std::vector<std::string>{"emote-wave", "emote-bow-intro", "emote-sit"}));
@@ -312,6 +314,7 @@ TEST_F(CharacterStatesTest, TheCoolTimeIsPerEmoteAndAnIdWithoutEntryCountsAsNeve
 
   // A list that fails to load blocks nothing.
   auto* other = engine::SceneObject::Create("Other")->AddComponent<EmoteController>();
+  other->Construct(ServiceLocator::Get<UserRepositorySlot>());
   other->SetEmoteIdListSource([]() -> engine::Task<std::shared_ptr<const std::vector<std::string>>> {
     throw std::runtime_error("offline");
     co_return nullptr;
@@ -397,7 +400,7 @@ TEST_P(SeatTest, TheSeatIsInFrontOfTheChairAndLoweredByTheHip) {
   EXPECT_NEAR(sit->SitInPosition().z, k.z, 1e-4f);
   EXPECT_NEAR(c.actor->rotation().eulerDegrees().y, 180.f, 0.01f);
   EXPECT_FALSE(c.actor->bodyCollider()->enabled());
-  EXPECT_FALSE(NormalMovement::IsRespawnAvailable());
+  EXPECT_FALSE(ServiceLocator::Get<RespawnAvailability>()->IsRespawnAvailable());
   EXPECT_TRUE(c.brain->GetCharacterActions().sitIn.value);
   world.Steps(40);
   EXPECT_LT(Vector3::Distance(c.actor->position(), sit->SitInPosition()), 0.01f) << "it glides onto the seat";
@@ -407,7 +410,7 @@ TEST_P(SeatTest, TheSeatIsInFrontOfTheChairAndLoweredByTheHip) {
   world.Steps(2);
   EXPECT_EQ(Current(), c.walk);
   EXPECT_TRUE(c.actor->bodyCollider()->enabled());
-  EXPECT_TRUE(NormalMovement::IsRespawnAvailable());
+  EXPECT_TRUE(ServiceLocator::Get<RespawnAvailability>()->IsRespawnAvailable());
   EXPECT_FALSE(sit->CanSit());
   EXPECT_EQ(sit->Chair(), nullptr);
   EXPECT_FALSE(c.brain->GetCharacterActions().sitIn.value);

@@ -8,6 +8,7 @@
 //   world.Steps(25);
 
 #include "Core/Players/Character/CharacterStateController.h"
+#include "Core/Players/Character/NormalMovementTestSupport.h"
 #include "Core/Players/Character/NormalMovement.h"
 #include "Core/Players/Player/CharacterBrain.h"
 
@@ -109,6 +110,7 @@ class CharacterWorld {
     c.object->transform().SetPosition(at);
     c.actor = c.object->AddComponent<engine::CharacterActor>();
     c.brain = c.object->AddComponent<CharacterBrain>();
+    c.brain->Construct(ServiceLocator::Get<InputSettingsRepository>());
     c.script = c.object->AddComponent<ScriptedActions>();
     c.script->SetBrain(c.brain);
     if (withAnimator) {
@@ -116,7 +118,7 @@ class CharacterWorld {
       c.animator = model->AddComponent<engine::Animator>();
     }
     c.controller = c.object->AddComponent<CharacterStateController>();
-    c.walk = c.controller->AddState<NormalMovement>();
+    c.walk = hv::testing::WireNormalMovement(c.controller->AddState<NormalMovement>());
     c.walk->vibration = false;
     if (withAnimator) c.walk->SetRuntimeAnimatorController(MovementAnimatorController(name + " walk"));
     c.controller->SetInitialState(c.walk);

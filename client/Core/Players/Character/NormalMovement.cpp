@@ -1,11 +1,6 @@
 #include "Core/Players/Character/NormalMovement.h"
 
-#include "Core/World/Gimmick/Shared/PhysicsService.h"
 #include "Core/Players/Character/CharacterStateController.h"
-
-#include "AV/ISoundEffectService.h"
-#include "AV/IVibrationService.h"
-#include "Base/ServiceLocator.h"
 
 #include "engine/Core/FrameLoop.h"
 #include "engine/Physics/CharacterActor.h"
@@ -41,12 +36,32 @@ NormalMovement::NormalMovement(const NormalMovement& other)
       verticalAxisParameter(other.verticalAxisParameter),
       heightParameter(other.heightParameter),
       vibration(other.vibration),
-      CanSizeChange(other.CanSizeChange) {}
+      CanSizeChange(other.CanSizeChange),
+      vertical_(other.vertical_),
+      limits_(other.limits_),
+      respawn_(other.respawn_),
+      physics_(other.physics_),
+      vibration_(other.vibration_),
+      sound_(other.sound_) {}
+
+void NormalMovement::Construct(VerticalMovementParameters* vertical, PlanarMovementLimits* limits,
+                               RespawnAvailability* respawn, PhysicsService* physics, IVibrationService* vibration,
+                               ISoundEffectService* sound) {
+  vertical_ = vertical;
+  limits_ = limits;
+  respawn_ = respawn;
+  physics_ = physics;
+  vibration_ = vibration;
+  sound_ = sound;
+  notGroundedJumpsLeft_ = vertical_->availableNotGroundedJumpsCount;
+  respawn_->AddOwner(this);
+}
 
 void NormalMovement::OnCreate() {
   CharacterState::OnCreate();
-  vertical_ = VerticalMovementParameters::GetInstance();
-  notGroundedJumpsLeft_ = vertical_->availableNotGroundedJumpsCount;
+  // A copy of a wired template holds the services already.
+  if (vertical_) notGroundedJumpsLeft_ = vertical_->availableNotGroundedJumpsCount;
+  if (respawn_) respawn_->AddOwner(this);
   const engine::SceneObject& character = Actor() ? Actor()->object() : object();
   for (auto* component : character.GetComponentsInChildren<engine::Component>(true)) {
     if (auto* material = dynamic_cast<ICharacterMaterialController*>(component)) {
@@ -56,7 +71,6 @@ void NormalMovement::OnCreate() {
     }
   }
   stateType_ = StateType::NormalMovement;
-  ServiceLocator::Get<RespawnAvailability>()->AddOwner(this);
 }
 
 void NormalMovement::OnStart() {
@@ -70,8 +84,9 @@ void NormalMovement::OnStart() {
 }
 
 void NormalMovement::OnEnable() {
-  if (watches_.Count() > 0) return;
-  watches_.Add(ServiceLocator::Get<PhysicsService>()->Gravity().Subscribe([this](float g) { gravity_ = g; }));
+  // Before its services are handed in the watches wait for OnStart.
+  if (watches_.Count() > 0 || !physics_) return;
+  watches_.Add(physics_->Gravity().Subscribe([this](float g) { gravity_ = g; }));
   if (auto* actor = Actor()) {
     watches_.Add(actor->OnTeleport([this](engine::Vector3, engine::Vector3) {
       if (auto* a = Actor()) targetLookingDirection_ = a->forward();
@@ -83,7 +98,7 @@ void NormalMovement::OnEnable() {
 void NormalMovement::OnDisable() { watches_.Clear(); }
 
 void NormalMovement::OnDestroy() {
-  // After shutdown no respawn rules are left to update.
+  // After shutdown no respawn rules are left to update: looked up, not kept.
   if (auto* respawn = ServiceLocator::TryGet<RespawnAvailability>()) respawn->ReleaseOwner(this);
 }
 
@@ -99,26 +114,26 @@ void NormalMovement::SetRespawnAvailable(bool isAvailable, RespawnAvailableFilte
 }
 
 void NormalMovement::SetOwnRespawnAvailable(bool isAvailable, RespawnAvailableFilters filter) {
-  ServiceLocator::Get<RespawnAvailability>()->SetRespawnAvailable(isAvailable, filter, this);
+  respawn_->SetRespawnAvailable(isAvailable, filter, this);
 }
 
-bool NormalMovement::IsRespawnAvailable() { return ServiceLocator::Get<RespawnAvailability>()->IsRespawnAvailable(); }
-
 void NormalMovement::Respawn() {
-  if (!IsRespawnAvailable()) return;
+  if (!respawn_->IsRespawnAvailable()) return;
   if (auto* actor = Actor()) actor->Teleport(lastStableGroundPosition_, lastStableGroundRotation_);
 }
 
 void NormalMovement::Init() {
   auto* respawn = ServiceLocator::Get<RespawnAvailability>();
   if (respawn->Watches().Count() == 0) {
-    respawn->Watches().Add(ServiceLocator::Get<PhysicsService>()->Gravity().Subscribe([](float g) {
-      VerticalMovementParameters::GetInstance()->OnGravityChanged();
-      SetRespawnAvailable(std::fabs(g - PhysicsService::kDefaultGravity) <= kGravityTolerance,
-                          RespawnAvailableFilters::Gravity);
+    // The watch is the respawn rules' own: it ends with them.
+    auto* vertical = ServiceLocator::Get<VerticalMovementParameters>();
+    respawn->Watches().Add(ServiceLocator::Get<PhysicsService>()->Gravity().Subscribe([respawn, vertical](float g) {
+      vertical->OnGravityChanged();
+      respawn->SetRespawnAvailable(std::fabs(g - PhysicsService::kDefaultGravity) <= kGravityTolerance,
+                                   RespawnAvailableFilters::Gravity);
     }));
   }
-  SetRespawnAvailable(false, RespawnAvailableFilters::Default);
+  respawn->SetRespawnAvailable(false, RespawnAvailableFilters::Default);
 }
 
 void NormalMovement::ReduceAirControl(float duration) {
@@ -299,12 +314,12 @@ bool NormalMovement::ProcessRegularJump(float /*dt*/) {
   actor->ForceNotGrounded(3);
   engine::Vector3 velocity = actor->velocity();
   velocity -= engine::Vector3::Project(velocity, jumpDirection_);
-  velocity += jumpDirection_ * VerticalMovementParameters::GetInstance()->jumpSpeed;
+  velocity += jumpDirection_ * vertical_->jumpSpeed;
   actor->SetVelocity(velocity);
 
   if (vibration) {
-    ServiceLocator::Get<IVibrationService>()->Vibrate(VibrationType::ImpactMedium);
-    ServiceLocator::Get<ISoundEffectService>()->PlaySE(SeActionJump, 1.0f);
+    if (vibration_) vibration_->Vibrate(VibrationType::ImpactMedium);
+    if (sound_) sound_->PlaySE(SeActionJump, 1.0f);
   }
   if (vertical_->cancelJumpOnRelease) isAllowedToCancelJump_ = true;
   return true;
@@ -407,7 +422,7 @@ void NormalMovement::ProcessPlanarMovement(float dt) {
       if (isCrouched_) {
         currentPlanarSpeedLimit_ = planar.baseSpeedLimit * crouchParameters.speedMultiplier;
       } else if (wantToRun_) {
-        currentPlanarSpeedLimit_ = PlanarMovementLimits::GetInstance()->BoostSpeedLimit;
+        currentPlanarSpeedLimit_ = limits_->BoostSpeedLimit;
       } else {
         currentPlanarSpeedLimit_ = planar.baseSpeedLimit;
       }

@@ -7,17 +7,23 @@
 // reason blocks respawning. From here the character leaves for the other states.
 //
 //   auto* walk = controller->AddState<hv::NormalMovement>();
+//   walk->Construct(vertical, limits, respawn, physics, vibration, sound);   // the player's scope does this
 //   controller->SetInitialState(walk);
 //   walk->OnNotGroundedJumpPerformed([](int left) { ... }).AddTo(this);
 //   hv::NormalMovement::SetRespawnAvailable(false, hv::NormalMovement::RespawnAvailableFilters::JumpCount);
 //
 // Runs in the physics step; allocates nothing per step. Main thread only.
 
+#include "AV/ISoundEffectService.h"
+#include "AV/IVibrationService.h"
+#include "Base/AppService.h"
 #include "Core/World/Gimmick/Contracts/MovementParameters.h"
+#include "Core/World/Gimmick/Shared/PhysicsService.h"
 #include "Core/World/Gimmick/Contracts/RespawnAvailability.h"
 #include "Core/Players/Character/CharacterState.h"
 #include "Core/Players/Character/ICharacterMaterialController.h"
 
+#include "engine/DI/LifetimeScope.h"
 #include "engine/Math/Quaternion.h"
 #include "engine/Math/Vector3.h"
 #include "engine/Reactive/Callbacks.h"
@@ -30,7 +36,7 @@
 
 namespace hv {
 
-class NormalMovement : public CharacterState {
+class NormalMovement : public CharacterState, public engine::Injectable {
   HV_CHARACTER_STATE(NormalMovement)
 
  public:
@@ -38,9 +44,17 @@ class NormalMovement : public CharacterState {
   enum class JumpResult : int32_t { Invalid = 0, Grounded = 1, NotGrounded = 2 };
 
   NormalMovement() = default;
-  // A copy has its own planar parameters (the template's values), not the template's record.
+  // A copy has its own planar parameters (the template's values), not the template's record,
+  // and the template's services.
   NormalMovement(const NormalMovement& other);
   HV_CLONEABLE(NormalMovement)
+
+  // The run's shared movement sets, respawn rules, gravity, and the jump's feedback (the
+  // local player's scope hands them in before the first step).
+  HV_INJECT(AppService<VerticalMovementParameters>, AppService<PlanarMovementLimits>, AppService<RespawnAvailability>,
+            AppService<PhysicsService>, AppService<IVibrationService>, AppService<ISoundEffectService>)
+  void Construct(VerticalMovementParameters* vertical, PlanarMovementLimits* limits, RespawnAvailability* respawn,
+                 PhysicsService* physics, IVibrationService* vibration, ISoundEffectService* sound);
 
   // A character without stable ground for longer than this is respawned (by the respawner).
   static constexpr float RespawnTime = 50.0f;
@@ -65,7 +79,7 @@ class NormalMovement : public CharacterState {
   bool vibration = true;
   bool CanSizeChange = true;
 
-  // The vertical set: the run's shared one (taken at creation).
+  // The vertical set: the run's shared one (handed in).
   VerticalMovementParameters& verticalMovementParameters() const { return *vertical_; }
   bool UseGravity() const { return vertical_->useGravity; }
   void SetUseGravity(bool on) { vertical_->useGravity = on; }
@@ -100,7 +114,6 @@ class NormalMovement : public CharacterState {
   static void SetRespawnAvailable(bool isAvailable, RespawnAvailableFilters filter);
   // A reason this character holds; it goes when this character does.
   void SetOwnRespawnAvailable(bool isAvailable, RespawnAvailableFilters filter);
-  static bool IsRespawnAvailable();
   // Back to the last stable ground, unless respawning is blocked.
   void Respawn();
   // Once at app load: the gravity watch, and the start-up block.
@@ -159,6 +172,11 @@ class NormalMovement : public CharacterState {
   float Now() const;
 
   VerticalMovementParameters* vertical_ = nullptr;
+  PlanarMovementLimits* limits_ = nullptr;
+  RespawnAvailability* respawn_ = nullptr;
+  PhysicsService* physics_ = nullptr;
+  IVibrationService* vibration_ = nullptr;
+  ISoundEffectService* sound_ = nullptr;
   ICharacterMaterialController* materialController_ = nullptr;
   engine::Ref<engine::Component> materialComponent_;
   engine::CompositeDisposable watches_;

@@ -1,4 +1,5 @@
 #include "Core/Players/Character/CharacterTestSupport.h"
+#include "Core/Players/Character/NormalMovementTestSupport.h"
 #include "Core/Players/Character/SitInChair.h"
 
 #include "Core/World/Gimmick/Shared/PhysicsService.h"
@@ -329,10 +330,11 @@ TEST(NormalMovementTest, TheGroundAndTheVolumeScaleSpeedAccelerationAndTheFall) 
   auto* actor = object->AddComponent<engine::CharacterActor>();
   object->AddComponent<Mud>();
   auto* brain = object->AddComponent<hv::CharacterBrain>();
+  brain->Construct(hv::ServiceLocator::Get<hv::InputSettingsRepository>());
   auto* script = object->AddComponent<hv::testing::ScriptedActions>();
   script->SetBrain(brain);
   auto* controller = object->AddComponent<hv::CharacterStateController>();
-  auto* walk = controller->AddState<NormalMovement>();
+  auto* walk = hv::testing::WireNormalMovement(controller->AddState<NormalMovement>());
   controller->SetInitialState(walk);
   world.Steps(3);
   const float v = actor->verticalVelocity();

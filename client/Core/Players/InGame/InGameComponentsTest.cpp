@@ -1,6 +1,7 @@
 // The area scene's small components: the avatar held still during the build, the
 // respawn after a long fall, and the debug menu's cache buttons.
 #include "Core/Players/InGame/CacheManager.h"
+#include "Core/Players/Character/NormalMovementTestSupport.h"
 #include "Core/Players/InGame/PlayerRespawner.h"
 #include "Core/Players/InGame/UserManager.h"
 
@@ -45,7 +46,7 @@ class InGameComponentsTest : public ::testing::Test {
     auto* player = SceneObject::Create("LocalPlayer");
     player->transform().SetPosition({0, 50, 0});  // in the air, over nothing
     actor = player->AddComponent<engine::CharacterActor>();
-    movement = player->AddComponent<NormalMovement>();
+    movement = hv::testing::WireNormalMovement(player->AddComponent<NormalMovement>());
     actor->OnTeleport([this](engine::Vector3, engine::Vector3) { ++teleports; }).AddTo(subscriptions);
   }
   void TearDown() override { subscriptions.Dispose(); }
@@ -91,7 +92,7 @@ TEST_F(InGameComponentsTest, TheTutorialSceneDoesNotHoldTheAvatar) {
 
 TEST_F(InGameComponentsTest, AFallOfMoreThanFiftySecondsRespawnsButNotBeforeFiftySecondsAfterTheBuild) {
   NormalMovement::Init();  // as the app loads: its default reason blocks respawning until a world is built
-  ASSERT_FALSE(NormalMovement::IsRespawnAvailable());
+  ASSERT_FALSE(ServiceLocator::Get<RespawnAvailability>()->IsRespawnAvailable());
   auto* respawner = SceneObject::Create("Respawner")->AddComponent<PlayerRespawner>();
   respawner->Constructor(movement, actor, builder);
   AdvanceSeconds(10);  // falling all along, the area still loading

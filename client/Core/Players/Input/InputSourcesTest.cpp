@@ -294,6 +294,7 @@ TEST(MultipleInputHandlerTest, AnswersFromTheSourcesOfTheCurrentInputType) {
   auto* player = engine::SceneObject::Create("Player");
   auto* vr = player->AddComponent<hv::PCVRInputHandlerForMultiple>();
   auto* input = player->AddComponent<hv::MultipleInputHandler>();
+  input->Construct(hv::ServiceLocator::Get<hv::InputSettingsRepository>());
   input->SetPCVRInputHandler(vr);
 
   auto e = DragBy({0, 100});
@@ -341,6 +342,7 @@ TEST(MovementJoystickSupporterTest, JoystickJumpsUnderTheNearestTouchWhileReques
   auto* supporter = engine::SceneObject::Create("Supporter")->AddComponent<hv::MovementJoystickSupporter>();
   supporter->SetParts(&rect, engine::RectTransform::Of(f.canvas), nullptr);
   auto* input = engine::SceneObject::Create("Input")->AddComponent<hv::MultipleInputHandler>();
+  input->Construct(hv::ServiceLocator::Get<hv::InputSettingsRepository>());
   supporter->inputHandlerSettings.inputHandler = engine::Ref<hv::InputHandler>(input);
 
   engine::UiTestDriver ui;

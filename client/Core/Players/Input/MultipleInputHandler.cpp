@@ -1,7 +1,5 @@
 #include "Core/Players/Input/MultipleInputHandler.h"
 
-#include "Base/ServiceLocator.h"
-
 namespace hv {
 
 void MultipleInputHandler::OnCreate() {
@@ -17,7 +15,8 @@ void MultipleInputHandler::SetPCVRInputHandler(PCVRInputHandlerForMultiple* sour
 }
 
 std::vector<IInputHandler*> MultipleInputHandler::GetCurrentInputHandler() const {
-  return GetInputHandler(ServiceLocator::Get<InputSettingsRepository>()->CurrentInputHandlerType());
+  if (!settings_) return {};
+  return GetInputHandler(settings_->CurrentInputHandlerType());
 }
 
 std::vector<IInputHandler*> MultipleInputHandler::GetInputHandler(InputHandlerType type) const {

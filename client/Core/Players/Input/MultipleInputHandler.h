@@ -6,6 +6,7 @@
 // Bools: any source; floats: the first non-zero; vectors: the first non-zero.
 //
 //   auto* input = player->AddComponent<hv::MultipleInputHandler>();
+//   input->Construct(inputSettings);           // the player's scope does this
 //   input->SetPCVRInputHandler(vrSource);      // optional, per template
 //   engine::Vector2 move = input->GetVector2("Movement");
 //
@@ -17,15 +18,21 @@
 #include "Core/Players/Input/PCInputHandlerForMultiple.h"
 #include "Core/Players/Input/PCVRInputHandlerForMultiple.h"
 
+#include "Base/AppService.h"
 #include "Core/Services/InputSettings/InputSettingsRepository.h"
+
+#include "engine/DI/LifetimeScope.h"
 
 #include <memory>
 #include <vector>
 
 namespace hv {
 
-class MultipleInputHandler : public InputHandler {
+class MultipleInputHandler : public InputHandler, public engine::Injectable {
  public:
+  // The input settings say which sources answer; without them none does.
+  HV_INJECT(AppService<InputSettingsRepository>)
+  void Construct(InputSettingsRepository* settings) { settings_ = settings; }
   // The VR source of the template (none: VR input answers nothing).
   void SetPCVRInputHandler(PCVRInputHandlerForMultiple* source);
 
@@ -42,6 +49,7 @@ class MultipleInputHandler : public InputHandler {
   void OnCreate() override;
 
  private:
+  InputSettingsRepository* settings_ = nullptr;
   std::unique_ptr<MobileInputHandlerForMultiple> mobile_;
   std::unique_ptr<PCInputHandlerForMultiple> pc_;
   engine::Ref<PCVRInputHandlerForMultiple> pcVRInputHandlerForMultiple_;

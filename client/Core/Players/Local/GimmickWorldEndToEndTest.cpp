@@ -70,8 +70,11 @@ Area::Area(std::shared_ptr<WSClientSender> sender, std::shared_ptr<WSClientRecei
   auto* actions = engine::SceneObject::Create("Actions");
   actions->SetTag("Actions");
   brain = actions->AddComponent<CharacterBrain>();
+  brain->Construct(ServiceLocator::Get<InputSettingsRepository>());
   sit = actions->AddComponent<CharacterStateController>()->AddState<SitInChair>();
-  importer->Constructor(std::move(sender), std::move(receiver), brain, nullptr, actions->AddComponent<EmoteController>());
+  auto* emotes = actions->AddComponent<EmoteController>();
+  emotes->Construct(ServiceLocator::Get<UserRepositorySlot>());
+  importer->Constructor(std::move(sender), std::move(receiver), brain, nullptr, emotes);
   importer->SetPlayerSpawner(spawner);
   scene->AddComponent<hv::testing::ImporterTestScope<GimmickImporter>>();
   // The area's scope would hand field items their handler; here it is done by hand.

@@ -122,11 +122,12 @@ LocalPlayer* LocalPlayerGetter::GetLocalPlayer() const { return localPlayer_ ? l
 
 void StepVibrator::OnStart() {
   auto* trigger = trigger_.Get();
-  if (!trigger) return;
+  IVibrationService* vibration = vibration_;
+  if (!trigger || !vibration) return;
   trigger->onReceivedDoClipEventSubject()
       .ThrottleFirst(kWindowSeconds)
-      .Subscribe([](const EmoteClipEvent& e) {
-        if (e.stringParameter == VibrationId) ServiceLocator::Get<IVibrationService>()->Vibrate(VibrationType::Selection);
+      .Subscribe([vibration](const EmoteClipEvent& e) {
+        if (e.stringParameter == VibrationId) vibration->Vibrate(VibrationType::Selection);
       })
       .AddTo(this);
 }

@@ -43,6 +43,8 @@
 
 namespace hv {
 
+class IVibrationService;
+
 
 class LocalPlayerEmoteSender : public engine::Behaviour, public engine::Injectable {
  public:
@@ -122,8 +124,10 @@ class StepVibrator : public engine::Behaviour {
   static constexpr const char* VibrationId = "vib";
   static constexpr double kWindowSeconds = 0.2;
 
-  void SetTrigger(ObservableEmoteAnimationEventTrigger* trigger) {
+  // The steps' marks come from `trigger` and vibrate `vibration` (either may be none).
+  void SetTrigger(ObservableEmoteAnimationEventTrigger* trigger, IVibrationService* vibration) {
     trigger_ = engine::Ref<ObservableEmoteAnimationEventTrigger>(trigger);
+    vibration_ = vibration;
   }
 
  protected:
@@ -131,6 +135,7 @@ class StepVibrator : public engine::Behaviour {
 
  private:
   engine::Ref<ObservableEmoteAnimationEventTrigger> trigger_;
+  IVibrationService* vibration_ = nullptr;
 };
 
 class LocalPlayerStatusButton : public engine::Behaviour, public engine::Injectable {

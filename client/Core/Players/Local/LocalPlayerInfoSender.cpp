@@ -9,15 +9,14 @@
 
 namespace hv {
 
-void LocalPlayerInfoSender::Construct(WSClientSender* wsClientSender) {
+void LocalPlayerInfoSender::Construct(WSClientSender* wsClientSender, IAreaScenePreProcesses* scenes) {
   wsClientSender_ = wsClientSender;
   running_ = true;
   timer_.Set(engine::Observables::Timer(IntervalSeconds, IntervalSeconds).Subscribe([this](int64_t) {
     if (wsClientSender_) wsClientSender_->SendSelfInfo();
   }));
   // The next area's local player starts its own timer; this one must not send into it.
-  // Without a scene service (a bare scene) no area change follows.
-  if (auto* scenes = ServiceLocator::TryGet<IAreaScenePreProcesses>()) {
+  if (scenes) {
     scenes->AddPreProcess([self = engine::Ref<LocalPlayerInfoSender>(this)] { return StopAtAreaChange(self); });
   }
   engine::Application::Instance().AddQuitListener([this] { StopTimer(); }).AddTo(this);

@@ -10,7 +10,9 @@
 // Main thread only.
 
 #include "engine/Async/Task.h"
+#include "Base/AppService.h"
 #include "Core/Room/Socket/WSClientSender.h"
+#include "Core/World/Area/IAreaScenePreProcesses.h"
 
 #include "engine/DI/LifetimeScope.h"
 #include "engine/Reactive/Disposable.h"
@@ -23,8 +25,9 @@ class LocalPlayerInfoSender : public engine::Behaviour, public engine::Injectabl
  public:
   static constexpr double IntervalSeconds = 3.0;
 
-  HV_INJECT(WSClientSender)
-  void Construct(WSClientSender* wsClientSender);
+  // Without the scene service's pre-processes (a bare scene) no area change follows.
+  HV_INJECT(WSClientSender, OptionalAppService<IAreaScenePreProcesses>)
+  void Construct(WSClientSender* wsClientSender, IAreaScenePreProcesses* scenes);
 
   void StopTimer() {
     timer_.Set({});

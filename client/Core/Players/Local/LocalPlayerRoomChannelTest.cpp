@@ -2,6 +2,7 @@
 // senders in the Skyland world of the in-process development server, and a second
 // player on a plain socket of its own account who reads what arrives.
 #include "Core/Records/Player/PlayerRecordReader.h"
+#include "Core/Players/Character/NormalMovementTestSupport.h"
 #include "Core/Records/Socket/RecordText.h"
 #include "Core/Room/Online/RoomChannelTestSupport.h"
 #include "Core/Players/Player/EmoteController.h"
@@ -80,6 +81,7 @@ class LocalPlayerRoomChannelTest : public testing::RoomChannelPartsFixture {
     pivot = engine::SceneObject::Create("Pivot", player);
     avatar->pivot = engine::Ref<engine::Transform>(&pivot->transform());
     emotes = player->AddComponent<EmoteController>();
+    emotes->Construct(ServiceLocator::Get<UserRepositorySlot>());
     emotes->SetIsMoving([] { return false; });
     local = player->AddComponent<LocalPlayer>();
     local->Construct(receiver.get(), avatar, sender.get(), actor, emotes, ServiceLocator::Get<AudioService>(),
@@ -143,9 +145,11 @@ TEST_F(LocalPlayerRoomChannelTest, EachSenderReachesAnotherPlayerExactlyAndStamp
   emoteSender->Construct(sender.get());
   player->AddComponent<LocalPlayerWeakPointDamageMultiplierSender>()->Construct(
       sender.get(), ServiceLocator::Get<UserRepositorySlot>());
-  player->AddComponent<LocalPlayerInfoSender>()->Construct(sender.get());
+  player->AddComponent<LocalPlayerInfoSender>()->Construct(sender.get(),
+                                                          ServiceLocator::TryGet<IAreaScenePreProcesses>());
   auto* status = player->AddComponent<PlayerStatusManager>();
-  status->Construct(player->AddComponent<NormalMovement>(), sender.get(), ServiceLocator::Get<PlanarMovementLimits>(),
+  auto* walk = hv::testing::WireNormalMovement(player->AddComponent<NormalMovement>());
+  status->Construct(walk, sender.get(), ServiceLocator::Get<PlanarMovementLimits>(),
                     ServiceLocator::Get<VerticalMovementParameters>());
   Advance(0.2);
 

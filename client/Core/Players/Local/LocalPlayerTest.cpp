@@ -132,6 +132,7 @@ class LocalPlayerTest : public ::testing::Test {
     pivot = engine::SceneObject::Create("Pivot", player);
     avatar->pivot = engine::Ref<engine::Transform>(&pivot->transform());
     emotes = player->AddComponent<EmoteController>();
+    emotes->Construct(ServiceLocator::Get<UserRepositorySlot>());
     engine::testing::RunFrames(1);
   }
   void TearDown() override {
@@ -267,7 +268,7 @@ TEST_F(LocalPlayerTest, ASkinCommandFromAPlayerNeverReachesItsHandler) {
 
 TEST_F(LocalPlayerTest, InfoGoesOutEveryThreeSecondsFromThreeSecondsAfterWiringUntilTheAreaChanges) {
   auto* info = player->AddComponent<LocalPlayerInfoSender>();
-  info->Construct(sender.get());
+  info->Construct(sender.get(), ServiceLocator::TryGet<IAreaScenePreProcesses>());
   engine::testing::AdvanceSeconds(2.9);
   EXPECT_TRUE(SentOf(WSDataType::Info).empty()) << "never at once";
   engine::testing::AdvanceSeconds(0.2);
@@ -477,7 +478,7 @@ TEST_F(LocalPlayerTest, CustomizeGachaAndWeakPointRecordsFollowTheirEvents) {
 TEST_F(LocalPlayerTest, StepsVibrateAtMostOncePerWindowAndOnlyForTheirMark) {
   auto* trigger = player->AddComponent<ObservableEmoteAnimationEventTrigger>();
   auto* steps = player->AddComponent<StepVibrator>();
-  steps->SetTrigger(trigger);
+  steps->SetTrigger(trigger, vibration);
   engine::testing::RunFrames(1);
   trigger->OnAnimationEvent({0.f, "DoClipEvent", "vib", 0, 0});
   trigger->OnAnimationEvent({0.f, "DoClipEvent", "vib", 0, 0});  // same window

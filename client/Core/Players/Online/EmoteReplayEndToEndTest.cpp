@@ -4,6 +4,7 @@
 // the same records as its own; this process's room channel makes B's remote player,
 // which must play the same emote clip, face and sitting motion.
 #include "Core/Players/Player/CharacterBrain.h"
+#include "Core/Players/Character/NormalMovementTestSupport.h"
 #include "Core/Players/Character/Emote.h"
 #include "Core/Players/Character/NormalMovement.h"
 #include "Core/Players/Character/SitInChair.h"
@@ -69,10 +70,10 @@ class EmoteReplayEndToEndTest : public testing::RoomChannelPartsFixture {
     auto* player = engine::SceneObject::Create("LocalPlayer", local);
     player->transform().SetPosition({0, 0.02f, 0});
     player->AddComponent<engine::CharacterActor>();
-    player->AddComponent<CharacterBrain>();
+    player->AddComponent<CharacterBrain>()->Construct(ServiceLocator::Get<InputSettingsRepository>());
     engine::SceneObject::Create("Model", player)->AddComponent<engine::Animator>();
     controller = player->AddComponent<CharacterStateController>();
-    auto* walk = controller->AddState<NormalMovement>();
+    auto* walk = hv::testing::WireNormalMovement(controller->AddState<NormalMovement>());
     walk->vibration = false;
     walk->SetRuntimeAnimatorController(testing::RemotePlayerController("LocalWalk"));
     controller->SetInitialState(walk);
@@ -81,6 +82,7 @@ class EmoteReplayEndToEndTest : public testing::RoomChannelPartsFixture {
     emote->clipSource = testing::NamedClips({"emote-wave"});
     sit = controller->AddState<SitInChair>();
     emotes = player->AddComponent<EmoteController>();
+    emotes->Construct(ServiceLocator::Get<UserRepositorySlot>());
     emotes->SetIsMoving([] { return false; });
     emotes->SetEmoteIdListSource([] { return NoList(); });
     auto* emoteSender = player->AddComponent<LocalPlayerEmoteSender>();

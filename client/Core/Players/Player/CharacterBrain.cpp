@@ -81,7 +81,7 @@ void CharacterBrain::UpdateBrain(float dt) {
     if (!behaviour) return;
     behaviour->UpdateBehaviour(dt);
     characterActions_.SetValues(behaviour->characterActions);
-  } else if (ServiceLocator::Get<InputSettingsRepository>()->IsMovable()) {
+  } else if (input_ && input_->IsMovable()) {
     characterActions_.SetValues(inputHandlerSettings.InputHandler());
   }
   if (auto* global = globalBehaviour.Get()) {
@@ -93,8 +93,8 @@ void CharacterBrain::UpdateBrain(float dt) {
 }
 
 void CharacterBrain::SetIsMoving() {
-  if (isAI) return;
-  ServiceLocator::Get<InputSettingsRepository>()->SetIsMoving(characterActions_.movement.Detected());
+  if (isAI || !input_) return;
+  input_->SetIsMoving(characterActions_.movement.Detected());
 }
 
 /* CONTROL */

@@ -16,6 +16,8 @@
 // actor and transform, and tells whether a collider belongs to the local player.
 // Nothing runs while the time scale is 0. Main thread only.
 
+#include "Base/AppService.h"
+#include "Core/Services/InputSettings/InputSettingsRepository.h"
 #include "Core/World/Gimmick/Contracts/ICharacterActor.h"
 #include "Core/World/Gimmick/Contracts/ILocalCharacter.h"
 #include "Core/Players/AI/CharacterAIBehaviour.h"
@@ -23,6 +25,7 @@
 #include "Core/Players/Input/InputHandler.h"
 
 #include "engine/Async/CancellationToken.h"
+#include "engine/DI/LifetimeScope.h"
 #include "engine/Scene/Component.h"
 #include "engine/Scene/Ref.h"
 
@@ -30,8 +33,12 @@
 
 namespace hv {
 
-class CharacterBrain : public engine::Behaviour, public ILocalCharacterBrain {
+class CharacterBrain : public engine::Behaviour, public ILocalCharacterBrain, public engine::Injectable {
  public:
+  // The input settings gate the player's input and hear whether it moves (the player's
+  // scope hands them in; an AI brain needs none, and a player brain without them takes no input).
+  HV_INJECT(AppService<InputSettingsRepository>)
+  void Construct(InputSettingsRepository* input) { input_ = input; }
   void SetBrainEnabled(bool enabled) override { SetEnabled(enabled); }
   ~CharacterBrain() override;
 
@@ -87,6 +94,7 @@ class CharacterBrain : public engine::Behaviour, public ILocalCharacterBrain {
   engine::Task<void> AfterPhysicsLoop(engine::CancellationToken ct);
   void StopAfterPhysicsLoop();
 
+  InputSettingsRepository* input_ = nullptr;
   CharacterActions characterActions_;
   engine::Ref<CharacterAIBehaviour> currentAIBehaviour_;
   bool dirty_ = false;

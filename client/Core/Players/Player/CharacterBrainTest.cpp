@@ -62,6 +62,7 @@ struct BrainFixture {
   ScriptedInput* input = character->AddComponent<ScriptedInput>();
   hv::CharacterBrain* brain = [this] {
     auto* b = character->AddComponent<hv::CharacterBrain>();
+    b->Construct(hv::ServiceLocator::Get<hv::InputSettingsRepository>());
     b->inputHandlerSettings.inputHandler = engine::Ref<hv::InputHandler>(input);
     return b;
   }();
@@ -194,6 +195,7 @@ TEST(CharacterBrainTest, StockInputHandlerIsCreatedOnlyWhenNoneIsConfigured) {
   hv::testing::ServiceLocatorTestScope services;
   auto* a = engine::SceneObject::Create("A");
   auto* brainA = a->AddComponent<hv::CharacterBrain>();
+  brainA->Construct(hv::ServiceLocator::Get<hv::InputSettingsRepository>());
   brainA->inputHandlerSettings.humanInputType = hv::HumanInputType::InputManager;
   auto* b = engine::SceneObject::Create("B");
   auto* brainB = b->AddComponent<hv::CharacterBrain>();

@@ -15,17 +15,6 @@
 
 namespace hv {
 
-namespace {
-
-// The user of the moment, read at each call: the controller is part of a character
-// template with no maker to hand it in, and a later Init replaces the user.
-std::shared_ptr<UserRepository> CurrentUser() {
-  auto* users = ServiceLocator::TryGet<UserRepositorySlot>();
-  return users ? users->current : nullptr;
-}
-
-}  // namespace
-
 const std::string& EmoteController::CurrentEmoteId() const {
   auto user = CurrentUser();
   return user ? user->CurrentEmoteId() : ownEmoteId_;

@@ -12,10 +12,13 @@
 // (the list failed or has not arrived, or a room command names an unknown emote)
 // counts as never played, so a missing list never blocks emotes. Main thread only.
 
+#include "Base/AppService.h"
+#include "Core/Services/User/UserRepository.h"
 #include "Core/World/Gimmick/Contracts/ILocalCharacter.h"
 #include "Core/Players/Character/CharacterActions.h"
 
 #include "engine/Async/Task.h"
+#include "engine/DI/LifetimeScope.h"
 #include "engine/Reactive/Observable.h"
 #include "engine/Reactive/Subject.h"
 #include "engine/Scene/Component.h"
@@ -44,9 +47,12 @@ struct EmoteEvent {
   int Counter = 0;
 };
 
-class EmoteController : public engine::Behaviour, public IEmotePlayer {
+class EmoteController : public engine::Behaviour, public IEmotePlayer, public engine::Injectable {
  public:
   using EmoteEvent = hv::EmoteEvent;
+  // The user's slot: its current repository holds the emote id (the player's scope hands it in).
+  HV_INJECT(AppService<UserRepositorySlot>)
+  void Construct(UserRepositorySlot* users) { users_ = users; }
   static constexpr int64_t EmoteCoolTimeSec = 3;
   // Seconds the list's ids are dated back at start, so every emote is playable at once.
   static constexpr int64_t kInitialAgeSec = 100;
@@ -86,6 +92,8 @@ class EmoteController : public engine::Behaviour, public IEmotePlayer {
   void OnUpdate() override;
 
  private:
+  UserRepositorySlot* users_ = nullptr;
+  std::shared_ptr<UserRepository> CurrentUser() const { return users_ ? users_->current : nullptr; }
   engine::Task<void> LoadEmoteIdList();
   void SetEmoteAction(bool isOn);
   int64_t NowSeconds() const;

@@ -2,7 +2,6 @@
 
 #include "AV/IVibrationService.h"
 #include "AV/VibrationType.h"
-#include "Base/ServiceLocator.h"
 #include "Core/Records/Extensions/TransformExtension.h"
 
 #include "engine/Async/Waits.h"
@@ -141,7 +140,7 @@ void PlayerRimLight::Damage(bool isVibrate) {
 engine::Task<void> PlayerRimLight::VibrateAfterDelayAsync(float seconds) {
   auto delay = engine::DelaySeconds(seconds, engine::DelayType::Unscaled, DestroyToken());
   co_await delay;
-  ServiceLocator::Get<IVibrationService>()->Vibrate(VibrationType::ImpactLight);
+  if (vibration_) vibration_->Vibrate(VibrationType::ImpactLight);
 }
 
 void PlayerRimLight::Die() {

@@ -15,7 +15,11 @@
 // listed materials are this component's (the renderers' own copies): destroyed with
 // it. Main thread only.
 
+#include "AV/IVibrationService.h"
+#include "Base/AppService.h"
+
 #include "engine/Async/Task.h"
+#include "engine/DI/LifetimeScope.h"
 #include "engine/Render/Material.h"
 #include "engine/Scene/Component.h"
 #include "engine/Scene/Ref.h"
@@ -30,8 +34,11 @@ class Tween;
 
 namespace hv {
 
-class PlayerRimLight : public engine::Behaviour {
+class PlayerRimLight : public engine::Behaviour, public engine::Injectable {
  public:
+  // A hit's vibration (the local player's scope hands it in; a remote player's light has none).
+  HV_INJECT(AppService<IVibrationService>)
+  void Construct(IVibrationService* vibration) { vibration_ = vibration; }
   static constexpr const char* IntensityProperty = "_Intensity";
   static constexpr const char* LightColorProperty = "_LightColor";
   static constexpr const char* AttenuationRateProperty = "_AttenuationRate";
@@ -81,6 +88,7 @@ class PlayerRimLight : public engine::Behaviour {
   void OnDestroy() override;
 
  private:
+  IVibrationService* vibration_ = nullptr;
   engine::Task<void> VibrateAfterDelayAsync(float seconds);
   std::shared_ptr<engine::Tween> FloatTween(float from, float to, float duration, void (PlayerRimLight::*setter)(float));
   void KillSequence();

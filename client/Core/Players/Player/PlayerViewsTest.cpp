@@ -53,6 +53,7 @@ class PlayerRimLightTest : public ::testing::Test {
     hidden->AddComponent<engine::SkinnedModelRenderer>()->SetBaseMaterials({std::make_shared<engine::Material>(lit)});
     hidden->SetActive(false);
     rim = player->AddComponent<PlayerRimLight>();
+    rim->Construct(vibration);
     rim->rimLightMaterial = rimMaterial;
     rim->SetPivot(&pivot->transform());
     rim->Init();

@@ -1,4 +1,5 @@
 #include "Base/ServiceLocatorTestScope.h"
+#include "Core/Players/Character/NormalMovementTestSupport.h"
 #include "Core/Players/PlayerBindings.h"
 #include "Core/Records/Player/PlayerRecordReader.h"
 #include "Core/Records/Socket/RecordText.h"
@@ -39,7 +40,7 @@ class PlayerStatusManagerTest : public ::testing::Test {
     sender = std::make_shared<WSClientSender>(data);
     player = engine::SceneObject::Create("LocalPlayer");
     player->AddComponent<engine::CharacterActor>();
-    walk = player->AddComponent<NormalMovement>();
+    walk = hv::testing::WireNormalMovement(player->AddComponent<NormalMovement>());
     walk->planarMovementParameters->baseSpeedLimit = 4.f;
     poison = engine::SceneObject::Create("Poison", player)->AddComponent<engine::ParticleRenderer>();
     poisonChild = engine::SceneObject::Create("Bubbles", &poison->object())->AddComponent<engine::ParticleRenderer>();

@@ -10,13 +10,14 @@ namespace hv {
 
 void WSClient::OnStart() {
   SendStatusInterval();
-  opened_.Set(ServiceLocator::Get<IRoomChannel>()->OnOpenedObservable().Subscribe([this](const engine::Unit&) {
+  IRoomChannel* channel = ServiceLocator::Get<IRoomChannel>();
+  opened_.Set(channel->OnOpenedObservable().Subscribe([this](const engine::Unit&) {
     if (leaving_) return;
     engine::Debug::Log("room channel: presence announced again on the new connection");
     if (wsClientData_) wsClientData_->SetPresentRoom({});
     SendCurrentStatus();
   }));
-  ServiceLocator::Get<IRoomChannel>()->ReconnectIfNeeded().Forget();
+  channel->ReconnectIfNeeded().Forget();
 }
 
 void WSClient::OnDestroy() {
@@ -36,9 +37,9 @@ void WSClient::SendCurrentStatus() {
 engine::Task<void> WSClient::Announce(std::shared_ptr<WSClientData> data, std::string room) {
   auto status = WSClientSender::SendStatus("area", room);
   co_await status;
-  // Only a channel that is up has taken the frame.
-  if (data && !room.empty() && ServiceLocator::TryGet<IRoomChannel>() != nullptr &&
-      ServiceLocator::Get<IRoomChannel>()->IsAlive()) {
+  // Only a channel that is up has taken the frame; at quit it may have gone meanwhile.
+  IRoomChannel* channel = ServiceLocator::TryGet<IRoomChannel>();
+  if (data && !room.empty() && channel != nullptr && channel->IsAlive()) {
     data->SetPresentRoom(std::move(room));
   }
 }

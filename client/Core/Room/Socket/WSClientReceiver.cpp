@@ -15,7 +15,9 @@
 namespace hv {
 
 WSClientReceiver::WSClientReceiver(std::shared_ptr<engine::FrameLoop::PostTarget> mainContext)
-    : mainContext_(std::move(mainContext)), loop_(&engine::FrameLoop::Current()) {
+    : mainContext_(std::move(mainContext)),
+      loop_(&engine::FrameLoop::Current()),
+      filter_(ServiceLocator::Get<RoomSenderFilter>()) {
   disposable_.Add(ServiceLocator::Get<IRoomChannel>()->OnMessageObservable().Subscribe(
       [this](const RoomChannelText& text) { OnMessage(text); }));
   // Development builds only: the menu is there once the setup scene has added its pages.
@@ -162,7 +164,7 @@ std::optional<WSSyncDataWithRawData> WSClientReceiver::Accept(std::string text, 
     return std::nullopt;
   }
   if (!isGhostMode_ && sender == WSClientData::UIDValue()) return std::nullopt;
-  auto* filter = ServiceLocator::Get<RoomSenderFilter>();
+  RoomSenderFilter* filter = filter_;
   filter->NoteSender(sender, frame.senderUserId);
   if (filter->IsBlocked(sender, frame.senderUserId) || filter->IsEnemyAI(sender)) return std::nullopt;
   record.uid = sender;
@@ -179,7 +181,7 @@ std::optional<WSSyncDataWithRawData> WSClientReceiver::AcceptAI(WSSyncDataWithRa
     return std::nullopt;
   }
   if (!isGhostMode_ && sender == WSClientData::UIDValue()) return std::nullopt;
-  auto* filter = ServiceLocator::Get<RoomSenderFilter>();
+  RoomSenderFilter* filter = filter_;
   filter->NoteSender(sender, frame.senderUserId);
   // Our own minions come back from the server too: they were delivered locally.
   if (filter->IsBlocked(sender, frame.senderUserId) || filter->IsEnemyAI(header.uid)) return std::nullopt;

@@ -45,6 +45,7 @@
 namespace hv {
 
 struct RecordHeader;
+class RoomSenderFilter;
 
 class WSClientReceiver {
  public:
@@ -129,6 +130,8 @@ class WSClientReceiver {
   std::shared_ptr<Streams> streams_ = std::make_shared<Streams>();
   std::shared_ptr<engine::FrameLoop::PostTarget> mainContext_;
   engine::FrameLoop* loop_ = nullptr;
+  // The run's sender rules, which outlive the area's receiver (taken once, not per record).
+  RoomSenderFilter* filter_ = nullptr;
   bool isGhostMode_ = false;
   engine::CompositeDisposable disposable_;
   std::vector<std::string> scratch_;

@@ -1,6 +1,7 @@
 // The first-person camera: the buttons and the presenter follow the shared mode, and
 // the look eases toward the steered angles the short way round.
 #include "Core/UI/Camera/FirstPersonButtonPresenter.h"
+#include "Core/Players/Character/NormalMovementTestSupport.h"
 #include "Core/UI/Camera/FirstPersonCameraPresenter.h"
 
 #include "Base/ServiceLocatorTestScope.h"
@@ -41,7 +42,7 @@ class FirstPersonCameraTest : public ::testing::Test {
 
     auto* player = SceneObject::Create("LocalPlayer");
     actor = player->AddComponent<engine::CharacterActor>();
-    movement = player->AddComponent<NormalMovement>();
+    movement = hv::testing::WireNormalMovement(player->AddComponent<NormalMovement>());
     localPlayer = player->AddComponent<LocalPlayer>();
     localPlayer->Construct(nullptr, nullptr, nullptr, actor, nullptr, ServiceLocator::Get<AudioService>(),
                  ServiceLocator::Get<UserRepositorySlot>());

@@ -75,6 +75,7 @@ class EmoteListTest : public AvatarContentFixture {
     row->AddComponent<EmoteRowCellPresenter>();
 
     emotes_ = engine::SceneObject::Create("LocalPlayer")->AddComponent<EmoteController>();
+    emotes_->Construct(ServiceLocator::Get<UserRepositorySlot>());
     emotes_->OnEmoteAsObservable()
         .Subscribe([this](const EmoteEvent& e) { played_.push_back(e.EmoteId); })
         .AddTo(emotes_);

@@ -40,38 +40,12 @@ namespace hv {
 
 namespace {
 
-// The app's loader of item models for bombs, kept by a service so that a fresh locator
-// starts without one.
-class RaidBombModelLoader final : public Service<RaidBombModelLoader> {
- public:
-  RaidBattleBomb::ModelLoader loader;
-};
-
-const RaidBattleBomb::ModelLoader& Loader() {
-  static const RaidBattleBomb::ModelLoader none;
-  auto* service = ServiceLocator::TryGet<RaidBombModelLoader>();
-  return service != nullptr ? service->loader : none;
-}
-
-std::shared_ptr<const IReaderUserData> LocalUser() {
-  auto repository = UserRepository::GetInstance();
-  return repository ? repository->UserData() : nullptr;
-}
-
-void PlaySound(int32_t seId, float volume) {
-  if (auto* se = ServiceLocator::TryGet<ISoundEffectService>()) se->PlaySE(seId, volume);
-}
-
 bool OnLayer(const engine::SceneObject& o, std::string_view name) { return o.layer() == engine::Layers::NameToLayer(name); }
 
 }  // namespace
 
 engine::Vector3 BombFlightPosition(engine::Vector3 start, engine::Vector3 velocity, engine::Vector3 gravity, float t) {
   return start + velocity * t + gravity * (t * t / 2.f);
-}
-
-void RaidBattleBomb::SetModelLoader(ModelLoader loader) {
-  ServiceLocator::Get<RaidBombModelLoader>()->loader = std::move(loader);
 }
 
 RaidBattleBomb::RaidBattleBomb(const RaidBattleBomb& other) : PooledObject(other), settings_(other.settings_) {}
@@ -113,6 +87,19 @@ void RaidBattleBomb::InjectFrom(engine::LifetimeScope& scope) {
   Constructor(users, actor, avatars.empty() ? localPlayerAvatar_ : avatars.back());
 }
 
+std::shared_ptr<UserRepository> RaidBattleBomb::LocalRepository() const {
+  return services_.user ? services_.user->current : nullptr;
+}
+
+std::shared_ptr<const IReaderUserData> RaidBattleBomb::LocalUser() const {
+  auto repository = LocalRepository();
+  return repository ? repository->UserData() : nullptr;
+}
+
+void RaidBattleBomb::PlaySound(int32_t seId, float volume) const {
+  if (services_.sound) services_.sound->PlaySE(seId, volume);
+}
+
 ILocalPlayerAvatar* RaidBattleBomb::LocalAvatar() const {
   if (localPlayerAvatar_ != nullptr) return localPlayerAvatar_;
   if (localCharacterActor_ == nullptr) return nullptr;
@@ -130,10 +117,10 @@ engine::Task<void> RaidBattleBomb::Initialize() {
   if (isInitialized_ || initializing_) co_return;
   initializing_ = true;
   FindParts();
-  if (settings_.useItemAddress && !settings_.itemAddress.empty() && Loader()) {
+  if (settings_.useItemAddress && !settings_.itemAddress.empty() && services_.loader) {
     // A model that does not load leaves the template's model in place.
     try {
-      auto load = Loader()(settings_.itemAddress, DestroyToken());
+      auto load = services_.loader(settings_.itemAddress, DestroyToken());
       engine::SceneObject* model = co_await load;
       if (model != nullptr) {
         model->transform().SetParent(&transform(), false);
@@ -161,8 +148,8 @@ engine::Task<void> RaidBattleBomb::Initialize() {
 
 engine::Task<void> RaidBattleBomb::SetWeaponItem(std::string weaponAddress) {
   if (weaponAddress.empty() || weaponAddress == settings_.itemAddress) co_return;
-  if (!Loader()) co_return;
-  auto load = Loader()(weaponAddress, DestroyToken());
+  if (!services_.loader) co_return;
+  auto load = services_.loader(weaponAddress, DestroyToken());
   engine::SceneObject* model = nullptr;
   try {
     model = co_await load;
@@ -347,7 +334,7 @@ void RaidBattleBomb::CheckExplosionHit() {
           capsule != nullptr ? engine::Physics::ClosestPoint(centre, *capsule) : body.transform().position();
       hit = engine::Vector3::Distance(nearest, centre) < reach;
     }
-    auto repository = UserRepository::GetInstance();
+    auto repository = LocalRepository();
     const bool blowing = repository && repository->IsBlowingAway();
     if (hit && !blowing && (!local || local->HP() > 0)) {
       onLocalPlayerHit_.OnNext(BombHit{power_, weakPoint, ownerUserData_});
@@ -400,9 +387,9 @@ void RaidBattleBomb::BlowAwayLocalPlayer() {
   d = d.normalized();
   localCharacterActor_->ForceNotGrounded(kForcedAirFrames);
   localCharacterActor_->SetVelocity(engine::Vector3(d.x * power, power, d.z * power));
-  auto* input = ServiceLocator::TryGet<InputSettingsRepository>();
+  auto* input = services_.input;
   if (input != nullptr) input->AddMovableFilterCount();
-  auto repository = UserRepository::GetInstance();
+  auto repository = LocalRepository();
   if (repository) repository->SetIsBlowingAway(true);
   Tumble tumble;
   ILocalPlayerAvatar* avatar = LocalAvatar();
@@ -477,9 +464,9 @@ engine::Task<void> RaidBattleTimeBomb::Throw(std::shared_ptr<const IReaderUserDa
   transform().SetPosition(startPosition);
   if (auto* body = GetComponent<engine::RigidBody>()) body->SetVelocity(throwVelocity);
   const int64_t explodeAt = explodeMsec_;
+  IRoomChannel* channel = services_.room;
   auto due = engine::WaitUntil(
-      [explodeAt] {
-        auto* channel = ServiceLocator::TryGet<IRoomChannel>();
+      [explodeAt, channel] {
         return channel == nullptr || channel->ServerTimeMs() >= explodeAt;
       },
       DestroyToken());

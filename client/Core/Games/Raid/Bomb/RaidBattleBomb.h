@@ -46,8 +46,11 @@ class ICharacterActor;
 class ILocalPlayerAvatar;
 class IOnlineUsersManager;
 class IReaderUserData;
+class IRoomChannel;
+class ISoundEffectService;
 class InputSettingsRepository;
 class UserRepository;
+class UserRepositorySlot;
 
 // One explosion that reached the local player.
 struct BombHit {
@@ -70,7 +73,16 @@ class RaidBattleBomb : public PooledObject, public engine::Injectable {
   // A model of an avatar item, made under nothing and hidden; none when it cannot be
   // loaded. The raid's scope sets the app's loader; without one every load fails.
   using ModelLoader = std::function<engine::Task<engine::SceneObject*>(std::string address, engine::CancellationToken)>;
-  static void SetModelLoader(ModelLoader loader);
+
+  // The app's services a bomb uses, handed down by its pool; any may be none (a bomb
+  // nobody wired: no sound, no local player, and a time bomb explodes at once).
+  struct Services {
+    UserRepositorySlot* user = nullptr;
+    InputSettingsRepository* input = nullptr;
+    ISoundEffectService* sound = nullptr;
+    IRoomChannel* room = nullptr;
+    ModelLoader loader;
+  };
 
   // The template's settings.
   struct Settings {
@@ -110,6 +122,7 @@ class RaidBattleBomb : public PooledObject, public engine::Injectable {
   // own one is looked up on the character when a blast throws it.
   virtual void Constructor(const IOnlineUsersManager* onlineUsersManager, ICharacterActor* localCharacterActor,
                            ILocalPlayerAvatar* localPlayerAvatar = nullptr);
+  void SetServices(Services services) { services_ = std::move(services); }
   // From the enclosing scope (RaidBattleBombLifetimeScope): the local character when the
   // scope knows one, the room's table of remote players.
   void InjectFrom(engine::LifetimeScope& scope) override;
@@ -152,10 +165,14 @@ class RaidBattleBomb : public PooledObject, public engine::Injectable {
   engine::Task<void> TumbleUntilLanded(ICharacterActor* actor, Tumble tumble, InputSettingsRepository* input,
                                        std::shared_ptr<UserRepository> repository);
   ILocalPlayerAvatar* LocalAvatar() const;
+  std::shared_ptr<UserRepository> LocalRepository() const;
+  std::shared_ptr<const IReaderUserData> LocalUser() const;
+  void PlaySound(int32_t seId, float volume) const;
   void Show(bool on);
   void FindParts();
 
   Settings settings_;
+  Services services_;
   engine::Ref<engine::SceneObject> bulletModel_;
   engine::Ref<engine::SceneObject> warningArea_;
   engine::Ref<engine::SceneObject> explosion_;

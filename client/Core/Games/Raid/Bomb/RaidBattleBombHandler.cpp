@@ -11,16 +11,6 @@
 
 namespace hv {
 
-namespace {
-
-bool IsLocalUser(const std::shared_ptr<const IReaderUserData>& owner) {
-  auto repository = UserRepository::GetInstance();
-  auto local = repository ? repository->UserData() : nullptr;
-  return owner && local && owner->UID() == local->UID();
-}
-
-}  // namespace
-
 std::vector<engine::Vector3> FanOf(engine::Vector3 throwVelocity, const std::vector<engine::Vector3>& multiBombAngles) {
   std::vector<engine::Vector3> velocities{throwVelocity};
   for (engine::Vector3 angles : multiBombAngles) velocities.push_back(engine::Quaternion::Euler(angles) * throwVelocity);
@@ -28,6 +18,12 @@ std::vector<engine::Vector3> FanOf(engine::Vector3 throwVelocity, const std::vec
 }
 
 /* PART */
+
+bool RaidBattleBombHandlerPart::IsLocalUser(const std::shared_ptr<const IReaderUserData>& owner) const {
+  auto repository = services_.user ? services_.user->current : nullptr;
+  auto local = repository ? repository->UserData() : nullptr;
+  return owner && local && owner->UID() == local->UID();
+}
 
 float RaidBattleBombHandlerPart::Lifetime() const {
   const RaidBattleBomb* bomb = Template();
@@ -48,6 +44,7 @@ engine::Vector3 RaidBattleBombHandlerPart::GetThrowPosition(const ThrowData& thr
 
 void RaidBattleBombHandlerPart::OnInstantiate(RaidBattleBomb* obj) {
   obj->Constructor(users_, localActor_);
+  obj->SetServices(services_);
   RaidBattleBombLifetimeScope::Adopt(*obj, object());
   obj->Initialize().Forget();
   obj->OnLocalPlayerHit().Subscribe([this](const BombHit& hit) { onLocalPlayerHit_.OnNext(hit); }).AddTo(this);
@@ -84,7 +81,7 @@ engine::Task<RaidBattleBomb*> RaidBattleBombHandlerPart::Throw(std::shared_ptr<c
       auto pause = engine::Delay(200, linked.Token());
       co_await pause;
     }
-    if (auto* se = ServiceLocator::TryGet<ISoundEffectService>()) se->PlaySE(GetSEID(), 1.f);
+    if (auto* se = services_.sound) se->PlaySE(GetSEID(), 1.f);
   }
   co_return first;
 }
@@ -132,7 +129,7 @@ engine::Task<void> RaidBattleBombHandler::ThrowAsync(std::shared_ptr<const IRead
                                                      ThrowData throwData, engine::CancellationToken ct) {
   RaidBattleBombHandlerPart* part = GetPart(throwData.attackType);
   if (part == nullptr) co_return;
-  const bool local = IsLocalUser(ownerUserData);
+  const bool local = part->IsLocalUser(ownerUserData);
   const float interval = part->ThrowInterval();
   auto thrown = part->Throw(ownerUserData, throwData, ct);
   co_await thrown;

@@ -56,10 +56,15 @@ class RaidBattleBombHandlerPart : public ObjectPoolHandler<RaidBattleBomb> {
   int32_t GetSEID() const;
   engine::Vector3 GetThrowPosition(const ThrowData& throwData) const;
   // The collaborators handed to each new bomb.
-  void SetBombCollaborators(const IOnlineUsersManager* users, ICharacterActor* localActor) {
+  // The services' user and sound also serve the part's own throws.
+  void SetBombCollaborators(const IOnlineUsersManager* users, ICharacterActor* localActor,
+                            RaidBattleBomb::Services services = {}) {
     users_ = users;
     localActor_ = localActor;
+    services_ = std::move(services);
   }
+  // Whether the owner is this client's user (by the services' user slot).
+  bool IsLocalUser(const std::shared_ptr<const IReaderUserData>& owner) const;
 
   // The first bomb; none without a template.
   engine::Task<RaidBattleBomb*> Throw(std::shared_ptr<const IReaderUserData> ownerUserData, ThrowData throwData,
@@ -76,6 +81,7 @@ class RaidBattleBombHandlerPart : public ObjectPoolHandler<RaidBattleBomb> {
   Settings settings_;
   const IOnlineUsersManager* users_ = nullptr;
   ICharacterActor* localActor_ = nullptr;
+  RaidBattleBomb::Services services_;
   engine::Subject<BombHit> onLocalPlayerHit_;
 };
 

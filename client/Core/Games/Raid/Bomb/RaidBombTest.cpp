@@ -7,6 +7,7 @@
 #include "Core/Games/Raid/Minion/RaidBattleSummonHandler.h"
 #include "Core/World/Gimmick/Contracts/ICharacterActor.h"
 #include "Core/Services/InputSettings/InputSettingsRepository.h"
+#include "AV/ISoundEffectService.h"
 #include "Core/Services/User/UserRepository.h"
 #include "Core/Players/Local/ILocalPlayerAvatar.h"
 #include "Core/Room/Socket/RoomChannelTestSupport.h"
@@ -52,9 +53,18 @@ class RaidBombTest : public ::testing::Test {
     bombTemplate->settings() = settings;
     bombTemplate->object().SetActive(false);
     pool->SetTemplate(bombTemplate);
+    pool->SetBombCollaborators(nullptr, nullptr, AppServices());
+  }
+  // What the raid presenter hands its pools.
+  RaidBattleBomb::Services AppServices() const {
+    RaidBattleBomb::Services s;
+    s.user = ServiceLocator::Get<UserRepositorySlot>();
+    s.input = ServiceLocator::Get<InputSettingsRepository>();
+    s.sound = ServiceLocator::TryGet<ISoundEffectService>();
+    s.room = channel;
+    return s;
   }
   void TearDown() override {
-    RaidBattleBomb::SetModelLoader({});
     engine::DestroyNow(&pool->object());
     for (engine::SceneObject* o : owned) engine::DestroyNow(o);
     engine::DestroyNow(ground);
@@ -140,10 +150,12 @@ TEST_F(RaidBombTest, AModelThatDoesNotLoadLeavesTheTemplatesModelAndThrowsStillF
   (void)model;
   bombTemplate->settings().useItemAddress = true;
   bombTemplate->settings().useWeaponItem = true;
-  RaidBattleBomb::SetModelLoader([](std::string address, engine::CancellationToken) -> engine::Task<engine::SceneObject*> {
+  RaidBattleBomb::Services services = AppServices();
+  services.loader = [](std::string address, engine::CancellationToken) -> engine::Task<engine::SceneObject*> {
     throw std::runtime_error("no model at " + address);
     co_return nullptr;
-  });
+  };
+  pool->SetBombCollaborators(nullptr, nullptr, services);
   RaidBattleBomb* bomb = Bomb();
   RunFrames(1);
   ASSERT_TRUE(bomb->IsInitialized());
@@ -189,6 +201,7 @@ TEST_F(RaidBombTest, APartThrowsItsFanFromOnePointAndAMissingPartIsNoThrow) {
 TEST_F(RaidBombTest, ATimeBombExplodesWhenTheServerClockReachesItsThrowPlusItsFuse) {
   auto* timeTemplate = engine::SceneObject::Create("TimeBomb")->AddComponent<RaidBattleTimeBomb>();
   owned.push_back(&timeTemplate->object());
+  timeTemplate->SetServices(AppServices());
   timeTemplate->settings().lifetime = 1.5f;
   timeTemplate->settings().explosionSeconds = 0.1f;
   timeTemplate->SetStartMsec(channel->nowMs - 1000);
@@ -253,6 +266,7 @@ TEST_F(RaidBombTest, APooledCopyTakesTheLocalCharacterFromItsScopeAndABlastTumbl
   scoped->object().SetActive(false);
   scoped->object().AddComponent<RaidBattleBombLifetimeScope>();
   part->SetTemplate(scoped);
+  part->SetBombCollaborators(nullptr, nullptr, AppServices());
 
   RaidBattleBomb* bomb = part->GetObject();
   std::vector<BombHit> hits;
@@ -291,6 +305,7 @@ TEST_F(RaidBombTest, ATumbleCutShortByAQuitLeavesTheGoneInputRepositoryAlone) {
   scoped->object().SetActive(false);
   scoped->object().AddComponent<RaidBattleBombLifetimeScope>();
   part->SetTemplate(scoped);
+  part->SetBombCollaborators(nullptr, nullptr, AppServices());
   auto* input = ServiceLocator::Get<InputSettingsRepository>();
 
   auto enemy = std::make_shared<UserData>();
@@ -315,6 +330,7 @@ TEST_F(RaidBombTest, ADecorativeBombLaunchesOnEachStartOfItsEffectAndRestsWhereI
   model->AddComponent<engine::ModelRenderer>();
   auto* flash = engine::SceneObject::Create("Explosion", decoObject);
   auto* deco = decoObject->AddComponent<RaidBattleBombExtension>();
+  deco->SetServices(AppServices());
   deco->settings().explosionSeconds = 0.1f;
   deco->minThrowPower = deco->maxThrowPower = 8;
   deco->gravityMultiplier = 1;

@@ -21,10 +21,6 @@ namespace hv {
 
 namespace {
 
-void PlaySound(int32_t seId) {
-  if (auto* se = ServiceLocator::TryGet<ISoundEffectService>()) se->PlaySE(seId, 1.f);
-}
-
 constexpr float kDegToRad = std::numbers::pi_v<float> / 180.f;
 
 }  // namespace
@@ -67,8 +63,13 @@ std::vector<engine::Vector3> FanVelocities(int32_t count, float horizontalAngleR
 
 /* PART */
 
+void RaidBattleMeteorHandlerPart::PlaySound(int32_t seId) const {
+  if (services_.sound) services_.sound->PlaySE(seId, 1.f);
+}
+
 void RaidBattleMeteorHandlerPart::OnInstantiate(RaidBattleBomb* obj) {
   obj->Constructor(users_, localActor_);
+  obj->SetServices(services_);
   RaidBattleBombLifetimeScope::Adopt(*obj, object());
   obj->Initialize().Forget();
   obj->OnLocalPlayerHit().Subscribe([this](const BombHit& hit) { onLocalPlayerHit_.OnNext(hit); }).AddTo(this);
@@ -126,11 +127,13 @@ engine::Task<void> RaidBattleEnadoriBombHandler::Attack(std::shared_ptr<const IR
 
 /* HANDLER */
 
-void RaidBattleMeteorHandler::Construct(const IOnlineUsersManager* users, ICharacterActor* localActor) {
+void RaidBattleMeteorHandler::Construct(const IOnlineUsersManager* users, ICharacterActor* localActor,
+                                        RaidBattleBomb::Services bombServices) {
   users_ = users;
   localActor_ = localActor;
+  bombServices_ = std::move(bombServices);
   for (const auto& part : parts_) {
-    if (auto* p = part.Get()) p->SetBombCollaborators(users_, localActor_);
+    if (auto* p = part.Get()) p->SetBombCollaborators(users_, localActor_, bombServices_);
   }
 }
 
@@ -139,7 +142,7 @@ void RaidBattleMeteorHandler::CollectParts() {
   partSubscriptions_.Clear();
   for (RaidBattleMeteorHandlerPart* part : object().GetComponentsInChildren<RaidBattleMeteorHandlerPart>(true)) {
     parts_.emplace_back(part);
-    part->SetBombCollaborators(users_, localActor_);
+    part->SetBombCollaborators(users_, localActor_, bombServices_);
     part->OnLocalPlayerHit().Subscribe([this](const BombHit& hit) { onLocalPlayerHit_.OnNext(hit); })
         .AddTo(partSubscriptions_);
   }

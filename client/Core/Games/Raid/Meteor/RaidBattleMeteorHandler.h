@@ -77,9 +77,12 @@ class RaidBattleMeteorHandlerPart : public ObjectPoolHandler<RaidBattleBomb> {
 
   Settings& settings() { return settings_; }
   AttackType Type() const { return settings_.type; }
-  void SetBombCollaborators(const IOnlineUsersManager* users, ICharacterActor* localActor) {
+  // The collaborators handed to each new bomb; the services' sound also plays the fan's.
+  void SetBombCollaborators(const IOnlineUsersManager* users, ICharacterActor* localActor,
+                            RaidBattleBomb::Services services = {}) {
     users_ = users;
     localActor_ = localActor;
+    services_ = std::move(services);
   }
   // Runs one attack by an attacker now at `pose`, its own generator seeded with `seed`.
   virtual engine::Task<void> Attack(std::shared_ptr<const IReaderUserData> ownerUserData, AttackerPose pose,
@@ -93,11 +96,14 @@ class RaidBattleMeteorHandlerPart : public ObjectPoolHandler<RaidBattleBomb> {
   void Launch(const std::shared_ptr<const IReaderUserData>& owner, engine::Vector3 start, engine::Vector3 velocity,
               int32_t power);
 
+  void PlaySound(int32_t seId) const;
+
   Settings settings_;
 
  private:
   const IOnlineUsersManager* users_ = nullptr;
   ICharacterActor* localActor_ = nullptr;
+  RaidBattleBomb::Services services_;
   std::shared_ptr<const RaidAttackJudge> judge_ = std::make_shared<RaidAttackJudge>();
   engine::Subject<BombHit> onLocalPlayerHit_;
   engine::Subject<engine::Vector3> onLaunch_;
@@ -126,7 +132,7 @@ class RaidBattleMeteorHandler : public engine::Behaviour, public engine::Injecta
   // presenter's hand-in).
   HV_INJECT(AppService<RemoteActionEvents>)
   void Construct(RemoteActionEvents* remoteActions) { remoteActions_ = remoteActions; }
-  void Construct(const IOnlineUsersManager* users, ICharacterActor* localActor);
+  void Construct(const IOnlineUsersManager* users, ICharacterActor* localActor, RaidBattleBomb::Services bombServices = {});
   // Judges the power of remote players' meteors (the raid presenter's); without one the
   // forced bomb's power is the most a remote meteor carries.
   void SetAttackJudge(std::shared_ptr<const RaidAttackJudge> judge) { judge_ = std::move(judge); }
@@ -149,6 +155,7 @@ class RaidBattleMeteorHandler : public engine::Behaviour, public engine::Injecta
   RemoteActionEvents* remoteActions_ = nullptr;
   const IOnlineUsersManager* users_ = nullptr;
   ICharacterActor* localActor_ = nullptr;
+  RaidBattleBomb::Services bombServices_;
   std::shared_ptr<const RaidAttackJudge> judge_ = std::make_shared<RaidAttackJudge>();
   engine::Subject<BombHit> onLocalPlayerHit_;
   engine::CompositeDisposable subscriptions_;

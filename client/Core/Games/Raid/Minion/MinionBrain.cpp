@@ -30,12 +30,13 @@ engine::Vector3 FlatDirection(engine::Vector3 from, engine::Vector3 to) {
 }
 
 MinionBrain::MinionBrain(float moveSpeed, float searchDistance, float attackDistance, const IOnlineUsersManager* users,
-                         ICharacterActor* localActor, engine::Transform* target)
+                         ICharacterActor* localActor, engine::Transform* target, const UserRepositorySlot* user)
     : moveSpeed_(moveSpeed),
       searchDistance_(searchDistance),
       attackDistance_(attackDistance),
       users_(users),
       localActor_(localActor),
+      user_(user),
       target_(target) {}
 
 bool MinionBrain::FacilityAhead(const MinionPose& pose) const {
@@ -67,7 +68,7 @@ std::optional<std::pair<engine::Vector3, float>> MinionBrain::NearestOpponent(en
     }
   }
   if (localActor_ != nullptr) {
-    auto repository = UserRepository::GetInstance();
+    auto repository = user_ ? user_->current : nullptr;
     auto user = repository ? repository->UserData() : nullptr;
     if (!user || OtherTeam(user->TeamId(), teamId)) {
       const engine::Vector3 p = localActor_->ActorObject().transform().position();

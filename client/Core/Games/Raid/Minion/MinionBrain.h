@@ -23,6 +23,7 @@ namespace hv {
 
 class ICharacterActor;
 class IOnlineUsersManager;
+class UserRepositorySlot;
 
 struct MinionPose {
   engine::Vector3 position;
@@ -38,9 +39,9 @@ struct MinionMove {
 
 class MinionBrain {
  public:
-  // `users`, `localActor` and `target` may be none.
+  // `users`, `localActor`, `target` and `user` (the local user's slot, for its team) may be none.
   MinionBrain(float moveSpeed, float searchDistance, float attackDistance, const IOnlineUsersManager* users,
-              ICharacterActor* localActor, engine::Transform* target);
+              ICharacterActor* localActor, engine::Transform* target, const UserRepositorySlot* user = nullptr);
 
   MinionMove GetNextMove(const MinionPose& pose, const std::string& teamId) const;
 
@@ -62,6 +63,7 @@ class MinionBrain {
   float attackDistance_;
   const IOnlineUsersManager* users_;
   ICharacterActor* localActor_;
+  const UserRepositorySlot* user_;
   engine::Ref<engine::Transform> target_;
 };
 

@@ -24,19 +24,18 @@ namespace hv {
 
 namespace {
 
-int64_t ServerNowMs() {
-  auto* channel = ServiceLocator::TryGet<IRoomChannel>();
-  return channel != nullptr ? channel->ServerTimeMs() : 0;
-}
-
 int32_t RandomDataId() { return engine::Random::Range(std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()); }
 
-std::shared_ptr<const IReaderUserData> LocalUserData() {
-  auto repository = UserRepository::GetInstance();
-  return repository ? repository->UserData() : nullptr;
+}  // namespace
+
+int64_t RaidBattleMinion::ServerNowMs() const {
+  return services_.room != nullptr ? services_.room->ServerTimeMs() : 0;
 }
 
-}  // namespace
+std::shared_ptr<const IReaderUserData> RaidBattleMinion::LocalUserData() const {
+  auto repository = services_.user ? services_.user->current : nullptr;
+  return repository ? repository->UserData() : nullptr;
+}
 
 RaidBattleMinion::RaidBattleMinion(const RaidBattleMinion& other) : engine::Behaviour(other) {}
 
@@ -72,12 +71,15 @@ void RaidBattleMinion::OnDestroy() {
   disposables_.Dispose();
   if (attackCTS_) attackCTS_->Cancel();
   if (uid_ != 0) {
+    // Looked up, not kept: at quit the app's services may have gone before the scene.
     if (auto* filter = ServiceLocator::TryGet<RoomSenderFilter>()) filter->RemoveEnemyAIUid(uid_);
   }
 }
 
-void RaidBattleMinion::Init(const IOnlineUsersManager* onlineUsersManager, ICharacterActor* localCharacterActor) {
+void RaidBattleMinion::Init(const IOnlineUsersManager* onlineUsersManager, ICharacterActor* localCharacterActor,
+                            Services services) {
   onlineUsersManager_ = onlineUsersManager;
+  services_ = services;
   localCharacterActor_ = localCharacterActor;
   gravity_ = true;
 }
@@ -122,12 +124,14 @@ engine::Task<void> RaidBattleMinion::ResetParams(engine::Vector3 position, proto
   avatarAddress_ = "common::skin::Skin::" + enemyData.characterid();
   itemAddress_ = "common::item::Item::" + enemyData.weaponid();
   brain_.emplace(static_cast<float>(enemyData.movespeed()), static_cast<float>(enemyData.searchdistance()),
-                 static_cast<float>(enemyData.attackdistance()), onlineUsersManager_, localCharacterActor_, target);
+                 static_cast<float>(enemyData.attackdistance()), onlineUsersManager_, localCharacterActor_, target,
+                 services_.user);
 
   // The server's copies of this minion's records are not ours to replay again.
-  auto* filter = ServiceLocator::Get<RoomSenderFilter>();
-  if (uid_ != 0) filter->RemoveEnemyAIUid(uid_);
-  filter->AddEnemyAIUid(uid);
+  if (auto* filter = services_.filter) {
+    if (uid_ != 0) filter->RemoveEnemyAIUid(uid_);
+    filter->AddEnemyAIUid(uid);
+  }
   uid_ = uid;
 
   teamId_ = std::move(teamId);

@@ -50,6 +50,17 @@ namespace hv {
 class ICharacterActor;
 class IOnlineUsersManager;
 class IReaderUserData;
+class IRoomChannel;
+class RoomSenderFilter;
+class UserRepositorySlot;
+
+// The app's services a minion uses, handed down by its summon handler; any may be none
+// (then the server clock reads 0 and no sender filter learns the minion's uid).
+struct RaidMinionServices {
+  UserRepositorySlot* user = nullptr;
+  IRoomChannel* room = nullptr;
+  RoomSenderFilter* filter = nullptr;
+};
 
 // Exempt from warps: a minion walks through a warp zone on its way to a player.
 class RaidBattleMinion : public engine::Behaviour, public IWarpExempt {
@@ -76,7 +87,9 @@ class RaidBattleMinion : public engine::Behaviour, public IWarpExempt {
   void SetParts(engine::CharacterActor* body, engine::Collider* damageReceiveCollider);
 
   // Once, when the summon handler creates it; either may be none.
-  void Init(const IOnlineUsersManager* onlineUsersManager, ICharacterActor* localCharacterActor);
+  using Services = RaidMinionServices;
+  void Init(const IOnlineUsersManager* onlineUsersManager, ICharacterActor* localCharacterActor,
+            Services services = {});
   // A new life at `position` (fire and forget).
   engine::Task<void> ResetParams(engine::Vector3 position, proto::Enemy enemyData, std::string teamId, uint32_t uid,
                                  engine::Transform* target);
@@ -146,6 +159,9 @@ class RaidBattleMinion : public engine::Behaviour, public IWarpExempt {
   engine::CharacterActor* characterActor_ = nullptr;
   engine::Collider* damageReceiveCollider_ = nullptr;
   const IOnlineUsersManager* onlineUsersManager_ = nullptr;
+  Services services_;
+  int64_t ServerNowMs() const;
+  std::shared_ptr<const IReaderUserData> LocalUserData() const;
   ICharacterActor* localCharacterActor_ = nullptr;
 
   SyncPlayerInfoData syncPlayerInfoData_;

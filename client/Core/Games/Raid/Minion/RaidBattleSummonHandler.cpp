@@ -47,7 +47,9 @@ RaidBattleSummonHandler::~RaidBattleSummonHandler() { Forget(this); }
 
 void RaidBattleSummonHandler::Construct(ICharacterActor* localCharacterActor,
                                         const IOnlineUsersManager* onlineUsersManager,
-                                        WSClientReceiver* wsClientReceiver, RoomSource room) {
+                                        WSClientReceiver* wsClientReceiver, RoomSource room,
+                                        RaidBattleMinion::Services services) {
+  services_ = services;
   localCharacterActor_ = localCharacterActor;
   onlineUsersManager_ = onlineUsersManager;
   wsClientReceiver_ = wsClientReceiver;
@@ -93,7 +95,7 @@ bool RaidBattleSummonHandler::IsLiveUid(uint32_t uid) const {
       if (m != nullptr && m->Uid() == uid && !m->Dead()) return true;
     }
   }
-  if (auto* filter = ServiceLocator::TryGet<RoomSenderFilter>(); filter != nullptr && filter->IsEnemyAI(uid)) return true;
+  if (services_.filter != nullptr && services_.filter->IsEnemyAI(uid)) return true;
   if (onlineUsersManager_ != nullptr && onlineUsersManager_->FindOnlinePlayer(uid) != nullptr) return true;
   return false;
 }
@@ -107,7 +109,7 @@ RaidBattleMinion* RaidBattleSummonHandler::TakeMinion() {
   RaidBattleMinion* original = minionTemplate_.Get();
   if (original == nullptr) return nullptr;
   RaidBattleMinion* minion = engine::Instantiate(original, &object());
-  minion->Init(onlineUsersManager_, localCharacterActor_);
+  minion->Init(onlineUsersManager_, localCharacterActor_, services_);
   engine::Ref<RaidBattleMinion> handle(minion);
   created_.push_back(handle);
   minion->OnDamageReceivedObservable()
@@ -129,7 +131,7 @@ RaidBattleMinion* RaidBattleSummonHandler::Summon(proto::Enemy enemyData, engine
                                                   std::string teamId, bool isTutorial) {
   RaidBattleMinion* minion = TakeMinion();
   if (minion == nullptr) return nullptr;
-  auto repository = UserRepository::GetInstance();
+  auto repository = services_.user ? services_.user->current : nullptr;
   auto user = repository ? repository->UserData() : nullptr;
   const uint32_t own = user ? user->UID() : 0;
   const uint32_t uid = NewMinionUid(DrawUid, own, [this](uint32_t candidate) { return IsLiveUid(candidate); });
@@ -180,7 +182,7 @@ void RaidBattleSummonHandler::Buffer(std::string text) {
 }
 
 void RaidBattleSummonHandler::Flush() {
-  auto* channel = ServiceLocator::TryGet<IRoomChannel>();
+  IRoomChannel* channel = services_.room;
   if (channel == nullptr || !channel->IsAlive()) return;
   if (syncMinionDataBuffer_.empty()) return;
   droppedRecords_ = 0;

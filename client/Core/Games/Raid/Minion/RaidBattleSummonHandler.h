@@ -58,7 +58,7 @@ class RaidBattleSummonHandler : public engine::Behaviour {
   // The collaborators from the raid's scope; any may be none (a receiver-less handler
   // sends without the loop-back).
   void Construct(ICharacterActor* localCharacterActor, const IOnlineUsersManager* onlineUsersManager,
-                 WSClientReceiver* wsClientReceiver, RoomSource room);
+                 WSClientReceiver* wsClientReceiver, RoomSource room, RaidBattleMinion::Services services = {});
   void SetMinionTemplate(RaidBattleMinion* minionTemplate) { minionTemplate_ = engine::Ref(minionTemplate); }
   void SetTarget(engine::Transform* target) { target_ = engine::Ref(target); }
 
@@ -103,6 +103,7 @@ class RaidBattleSummonHandler : public engine::Behaviour {
   const IOnlineUsersManager* onlineUsersManager_ = nullptr;
   WSClientReceiver* wsClientReceiver_ = nullptr;
   RoomSource room_;
+  RaidBattleMinion::Services services_;
 
   std::vector<engine::Ref<RaidBattleMinion>> minions_;
   std::deque<engine::Ref<RaidBattleMinion>> availableMinions_;

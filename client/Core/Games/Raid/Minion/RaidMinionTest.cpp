@@ -11,6 +11,8 @@
 #include "Core/Players/Online/OnlinePlayer.h"
 #include "Core/Players/Online/OnlinePlayersTestSupport.h"
 #include "Core/Room/Socket/RoomSenderFilter.h"
+#include "Core/Room/Socket/IRoomChannel.h"
+#include "Core/Services/User/UserRepository.h"
 
 #include "Base/ServiceLocatorTestScope.h"
 
@@ -64,7 +66,10 @@ class RaidMinionTest : public ::testing::Test {
     ground->AddComponent<engine::BoxCollider>()->SetSize({200, 1, 200});
     handler = engine::SceneObject::Create("Summon")->AddComponent<RaidBattleSummonHandler>();
     handler->Construct(nullptr, ServiceLocator::TryGet<IOnlineUsersManager>(), area->receiver.get(),
-                       [] { return std::string("world_1"); });
+                       [] { return std::string("world_1"); },
+                       RaidBattleMinion::Services{ServiceLocator::Get<UserRepositorySlot>(),
+                                                  ServiceLocator::TryGet<IRoomChannel>(),
+                                                  ServiceLocator::Get<RoomSenderFilter>()});
     handler->SetMinionTemplate(BuildMinionTemplate(&handler->object()));
     RunFrames(1);
   }

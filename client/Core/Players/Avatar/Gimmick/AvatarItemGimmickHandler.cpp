@@ -23,9 +23,9 @@ std::vector<std::string> AddressesOf(const std::vector<ItemEquipData>& items) {
 
 }  // namespace
 
-void AvatarItemGimmickHandler::OnCreate() { avatarRepository_ = ServiceLocator::Get<AvatarRepository>(); }
-
 void AvatarItemGimmickHandler::OnStart() {
+  // A handler nobody wired (a root without the area's scope) follows no items.
+  if (!avatarRepository_) return;
   const auto update = [this](auto&&) { UpdateAvatarItemGimmick().Forget(); };
   avatarRepository_->OnUpdateSkin().Subscribe(update).AddTo(this);
   avatarRepository_->OnEquipItem().Subscribe(update).AddTo(this);
@@ -40,9 +40,7 @@ engine::Task<void> AvatarItemGimmickHandler::UpdateAvatarItemGimmick() {
     const auto address = PlayerAvatarAddress::GetAvatarAddressData(item.address);
     if (!address.CollectionId || !address.customId) throw engine::ArgumentException("not an item address: " + item.address);
     // Bound to this component: a destroy ends the update here, gravity untouched.
-    auto loading =
-        ServiceLocator::Get<AvatarMasterDataService>()->LoadMasterDataByCollectionInfoAsync(*address.CollectionId,
-                                                                                            DestroyToken());
+    auto loading = masters_->LoadMasterDataByCollectionInfoAsync(*address.CollectionId, DestroyToken());
     std::shared_ptr<AvatarMasterData> master = co_await loading;
     const ItemData* entry = master ? master->GetItemData(*address.customId) : nullptr;
     if (!entry) throw engine::NotFoundException("no master entry for item " + item.address);
@@ -62,7 +60,7 @@ void AvatarItemGimmickHandler::AddWord(const std::string& word) {
 }
 
 void AvatarItemGimmickHandler::SetGravity() {
-  auto* physics = ServiceLocator::Get<PhysicsService>();
+  auto* physics = physics_;
   if (auto gravity = ItemGravity::FromWords(gimmickWordList_)) {
     physics->SetGravity(*gravity, PhysicsService::PriorityType::AvatarItem);
   } else {

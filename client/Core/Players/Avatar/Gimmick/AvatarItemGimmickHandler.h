@@ -17,16 +17,29 @@
 #include "engine/Scene/Component.h"
 
 #include <optional>
+#include "Base/AppService.h"
+#include "Core/Players/Avatar/AvatarMasterDataService.h"
+#include "Core/Players/Avatar/AvatarRepository.h"
+#include "Core/World/Gimmick/Shared/PhysicsService.h"
+
+#include "engine/DI/LifetimeScope.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace hv {
 
-class AvatarRepository;
-
-class AvatarItemGimmickHandler : public engine::Behaviour {
+class AvatarItemGimmickHandler : public engine::Behaviour, public engine::Injectable {
  public:
+  // The worn items, their master data and the gravity they set (the area's scope hands them in).
+  HV_INJECT(AppService<AvatarRepository>, AppService<AvatarMasterDataService>, AppService<PhysicsService>)
+  void Construct(AvatarRepository* avatars, AvatarMasterDataService* masters, PhysicsService* physics) {
+    avatarRepository_ = avatars;
+    masters_ = masters;
+    physics_ = physics;
+  }
+
   engine::Task<void> UpdateAvatarItemGimmick();
   void SetGravity();
 
@@ -34,13 +47,14 @@ class AvatarItemGimmickHandler : public engine::Behaviour {
   const std::vector<std::string>& GimmickWords() const { return gimmickWordList_; }
 
  protected:
-  void OnCreate() override;
   void OnStart() override;
 
  private:
   void AddWord(const std::string& word);
 
   AvatarRepository* avatarRepository_ = nullptr;
+  AvatarMasterDataService* masters_ = nullptr;
+  PhysicsService* physics_ = nullptr;
   std::vector<std::string> gimmickWordList_;
 };
 

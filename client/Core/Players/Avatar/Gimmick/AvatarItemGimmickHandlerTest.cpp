@@ -69,6 +69,8 @@ class AvatarItemGimmickHandlerTest : public testing::AvatarContentFixture {
     auto* object = engine::SceneObject::Create("World");
     root_ = object;
     auto* handler = object->AddComponent<AvatarItemGimmickHandler>();
+    handler->Construct(ServiceLocator::Get<AvatarRepository>(), ServiceLocator::Get<AvatarMasterDataService>(),
+                       ServiceLocator::Get<PhysicsService>());
     engine::testing::RunFrames(1);
     return handler;
   }
