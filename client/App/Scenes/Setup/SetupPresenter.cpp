@@ -104,8 +104,8 @@ engine::Task<void> SetupPresenter::RunAsync() {
   }
   ServiceLocator::Get<IUnitRepository>()->Init();
   ServiceLocator::Get<world::DebugService>()->AddDebugMenu();
-  OpenProfileDialog::AddDebugMenu();
-  OpenCustomizeWindow::AddDebugMenu();
+  OpenProfileDialog::AddDebugMenu(*menus_, dialogs_);
+  OpenCustomizeWindow::AddDebugMenu(*menus_, av_, dialogs_);
   ServiceLocator::Get<IScreenProjectorManager>()->Init();
   ServiceLocator::Get<IWebViewManager>()->Initialize().Forget();
   ServiceLocator::Get<IVoiceChat>()->InitAgora();

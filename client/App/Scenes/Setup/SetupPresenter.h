@@ -13,9 +13,12 @@
 #include "App/Models/LoginModel.h"
 #include "App/Startup/StartupSteps.h"
 #include "Base/AppService.h"
+#include "Base/DebugMenu/DebugMenuService.h"
+#include "Core/Services/Shared/AVPlayerService.h"
 #include "Core/Services/Widgets/LoadAnimationView.h"
 #include "View/Scenes/SceneBase.h"
 #include "View/Scenes/SceneService.h"
+#include "View/UI/DialogService.h"
 
 #include "engine/DI/LifetimeScope.h"
 #include "engine/Async/Task.h"
@@ -34,15 +37,20 @@ class SetupPresenter : public SceneBase, public engine::Injectable {
   // From the scene's SetupLifetimeScope. The services of the steps after the sign-in
   // are made at their step: making some of them starts their work.
   HV_INJECT(LoadAnimationView, AppService<StartupSteps>, AppService<LoginModel>, AppService<SceneService>,
-            AppService<DomainService>, AppService<Avatar::Constants>)
+            AppService<DomainService>, AppService<Avatar::Constants>, AppService<DebugMenuService>,
+            AppService<AVPlayerService>, AppService<DialogService>)
   void Construct(LoadAnimationView* view, StartupSteps* steps, LoginModel* login, SceneService* scenes,
-                 DomainService* domains, Avatar::Constants* avatars) {
+                 DomainService* domains, Avatar::Constants* avatars, DebugMenuService* menus, AVPlayerService* av,
+                 DialogService* dialogs) {
     loadAnimationView_ = view;
     steps_ = steps;
     login_ = login;
     scenes_ = scenes;
     domains_ = domains;
     avatars_ = avatars;
+    menus_ = menus;
+    av_ = av;
+    dialogs_ = dialogs;
   }
   bool AppSetupResult() const { return appSetupResult_; }
 
@@ -64,6 +72,9 @@ class SetupPresenter : public SceneBase, public engine::Injectable {
   SceneService* scenes_ = nullptr;
   DomainService* domains_ = nullptr;
   Avatar::Constants* avatars_ = nullptr;
+  DebugMenuService* menus_ = nullptr;
+  AVPlayerService* av_ = nullptr;
+  DialogService* dialogs_ = nullptr;
   bool appSetupResult_ = false;
 };
 
