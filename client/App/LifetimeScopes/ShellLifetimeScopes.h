@@ -33,6 +33,7 @@
 #include "Core/Players/InGame/PlayerRespawner.h"
 #include "Core/Players/InGame/UserManager.h"
 #include "Core/Services/Widgets/LoadAnimationView.h"
+#include "Core/UI/Profile/OpenProfileDialog.h"
 
 #include "engine/DI/LifetimeScope.h"
 #include "engine/Physics/CharacterActor.h"
@@ -63,6 +64,7 @@ class TitleLifetimeScope : public engine::LifetimeScope {
     builder.AddComponentFound<LoadAnimationView>();
     builder.AddComponentFound<TitleSceneView>();
     builder.AddComponentFound<TitleScenePresenter>();
+    builder.AddComponentFound<OpenProfileDialog>();
   }
 };
 

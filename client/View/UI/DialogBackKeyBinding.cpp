@@ -1,13 +1,11 @@
 #include "View/UI/DialogBackKeyBinding.h"
 
-#include "Base/ServiceLocator.h"
 #include "View/Input/AndroidBackKeyService.h"
 
 namespace hv {
 
 engine::Disposable DialogBackKeyBinding::Subscribe(std::function<void(engine::Unit)> onKeyDown, int priority) {
-  return ServiceLocator::Get<AndroidBackKeyService>()->OnAndroidBackKeyDown().Subscribe(std::move(onKeyDown),
-                                                                                        priority);
+  return keys_->OnAndroidBackKeyDown().Subscribe(std::move(onKeyDown), priority);
 }
 
 }  // namespace hv

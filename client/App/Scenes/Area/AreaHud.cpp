@@ -969,6 +969,7 @@ class HudLifetimeScope : public engine::LifetimeScope {
     b.AddComponentFound<LogoutPresenter>();
     b.AddComponentFound<AppVersionView>();
     b.AddComponentFound<AppVersionPresenter>();
+    b.AddComponentFound<OvraIDView>();
     b.AddComponentFound<NameplateView>();
     b.AddComponentFound<NameplatePresenter>();
     b.AddComponentFound<MyProfileIcon>();

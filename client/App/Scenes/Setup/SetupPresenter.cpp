@@ -104,8 +104,8 @@ engine::Task<void> SetupPresenter::RunAsync() {
   }
   later_.units->Init();
   later_.debug->AddDebugMenu();
-  OpenProfileDialog::AddDebugMenu();
-  OpenCustomizeWindow::AddDebugMenu();
+  OpenProfileDialog::AddDebugMenu(*menus_, dialogs_);
+  OpenCustomizeWindow::AddDebugMenu(*menus_, av_, dialogs_);
   later_.screenProjectors->Init();
   later_.webViews->Initialize().Forget();
   later_.voiceChat->InitAgora();

@@ -13,9 +13,12 @@
 #include "App/Models/LoginModel.h"
 #include "App/Startup/StartupSteps.h"
 #include "Base/AppService.h"
+#include "Base/DebugMenu/DebugMenuService.h"
+#include "Core/Services/Shared/AVPlayerService.h"
 #include "Core/Services/Widgets/LoadAnimationView.h"
 #include "View/Scenes/SceneBase.h"
 #include "View/Scenes/SceneService.h"
+#include "View/UI/DialogService.h"
 
 #include "engine/DI/LifetimeScope.h"
 #include "engine/Async/Task.h"
@@ -64,7 +67,8 @@ class SetupPresenter : public SceneBase, public engine::Injectable {
 
   // From the scene's SetupLifetimeScope.
   HV_INJECT(LoadAnimationView, AppService<StartupSteps>, AppService<LoginModel>, AppService<SceneService>,
-            AppService<DomainService>, AppService<Avatar::Constants>, DeferredAppService<MobileAuthService>,
+            AppService<DomainService>, AppService<Avatar::Constants>, AppService<DebugMenuService>,
+            AppService<AVPlayerService>, AppService<DialogService>, DeferredAppService<MobileAuthService>,
             DeferredAppService<IOnlineServices>, DeferredAppService<GFSetupService>,
             DeferredAppService<IUnitRepository>, DeferredAppService<world::DebugService>,
             DeferredAppService<IScreenProjectorManager>, DeferredAppService<IWebViewManager>,
@@ -72,7 +76,8 @@ class SetupPresenter : public SceneBase, public engine::Injectable {
             DeferredAppService<IFieldItemRepository>, DeferredAppService<IAppNotificationService>,
             DeferredAppService<SaveDataService>)
   void Construct(LoadAnimationView* view, StartupSteps* steps, LoginModel* login, SceneService* scenes,
-                 DomainService* domains, Avatar::Constants* avatars, DeferredAppService<MobileAuthService> mobileAuth,
+                 DomainService* domains, Avatar::Constants* avatars, DebugMenuService* menus, AVPlayerService* av,
+                 DialogService* dialogs, DeferredAppService<MobileAuthService> mobileAuth,
                  DeferredAppService<IOnlineServices> online, DeferredAppService<GFSetupService> setup,
                  DeferredAppService<IUnitRepository> units, DeferredAppService<world::DebugService> debug,
                  DeferredAppService<IScreenProjectorManager> screenProjectors,
@@ -89,6 +94,9 @@ class SetupPresenter : public SceneBase, public engine::Injectable {
     avatars_ = avatars;
     later_ = {mobileAuth, online, setup, units, debug, screenProjectors, webViews, voiceChat, avatarRepository,
               fieldItems, notifications, saveData};
+    menus_ = menus;
+    av_ = av;
+    dialogs_ = dialogs;
   }
   bool AppSetupResult() const { return appSetupResult_; }
 
@@ -111,6 +119,9 @@ class SetupPresenter : public SceneBase, public engine::Injectable {
   DomainService* domains_ = nullptr;
   Avatar::Constants* avatars_ = nullptr;
   Steps later_;
+  DebugMenuService* menus_ = nullptr;
+  AVPlayerService* av_ = nullptr;
+  DialogService* dialogs_ = nullptr;
   bool appSetupResult_ = false;
 };
 

@@ -27,7 +27,7 @@ void OnlyForDevObject::OnStart() {
 void OvraService::AddDebugMenu() {
   if (!engine::Debug::isDebugBuild()) return;
   std::vector<DebugMenu::ItemPtr> items{std::make_shared<DebugMenu::Item>("Test Message", [] {}, false)};
-  ServiceLocator::Get<DebugMenuService>()->AddDebugMenu(DebugMenu(DebugMenuName, std::move(items)));
+  menus_->AddDebugMenu(DebugMenu(DebugMenuName, std::move(items)));
 }
 
 void OvraService::AddDebugComponent(engine::SceneObject& target) { target.AddComponent<DebugScript>(); }

@@ -12,6 +12,7 @@
 //
 // Main thread only.
 
+#include "Base/DebugMenu/DebugMenuService.h"
 #include "Base/ServiceLocator.h"
 
 #include "engine/Math/Color.h"
@@ -40,14 +41,21 @@ class OvraService : public BehaviourService<OvraService> {
 
   HV_CLONEABLE(OvraService)
 
+  using Dependencies = engine::Deps<AppService<DebugMenuService>>;
+  // The menu goes in once the service has what it needs, right after it is made.
+  void Construct(DebugMenuService* menus) {
+    menus_ = menus;
+    Initialize();
+  }
+
   void Initialize() { AddDebugMenu(); }
   void AddDebugMenu();
   void Hello(const std::string&) {}
   void AddDebugComponent(engine::SceneObject& target);
   void ChangeColorForDebug(engine::SceneObject& target, engine::Color debugColor);
 
- protected:
-  void OnCreate() override { Initialize(); }
+ private:
+  DebugMenuService* menus_ = nullptr;
 };
 
 }  // namespace hv

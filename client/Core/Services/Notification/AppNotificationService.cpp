@@ -12,15 +12,15 @@ namespace hv {
 void AppNotificationService::Init() {
   if (!pageRelay_) pageRelay_ = std::make_unique<NotificationPageRelay>(*notifications_, pages_);
   try {
-    ServiceLocator::Get<LocalNotificationService>()->RegisterSettings();
-    ServiceLocator::Get<PushMessagingService>()->Initialize();
+    local_->RegisterSettings();
+    push_->Initialize();
   } catch (const std::exception& e) {
     engine::Debug::LogError("notifications: start-up failed: {}", e.what());
   }
 }
 
 void AppNotificationService::RegisterTestNotification() {
-  ServiceLocator::Get<LocalNotificationService>()->SetLocalNotification("Notification Test", 10);
+  local_->SetLocalNotification("Notification Test", 10);
 }
 
 }  // namespace hv

@@ -8,9 +8,11 @@
 //
 // Init waits for nothing; a failure ends it with the error in the log. Main thread only.
 
+#include "Base/Notification/LocalNotificationService.h"
 #include "Base/ServiceLocator.h"
 #include "Core/Services/Notification/IAppNotificationService.h"
 #include "Core/Services/Notification/NotificationPageRelay.h"
+#include "Core/Services/Notification/PushMessagingService.h"
 #include "Core/Services/Notification/QKNotificationService.h"
 #include "Core/Services/WebView/IWebViewPageRelay.h"
 
@@ -23,10 +25,14 @@ namespace hv {
 class AppNotificationService final : public BehaviourService<AppNotificationService>, public IAppNotificationService {
  public:
   AppNotificationService() = default;
-  using Dependencies = engine::Deps<AppService<QKNotificationService>, AppService<IWebViewPageRelay>>;
-  void Construct(QKNotificationService* notifications, IWebViewPageRelay* pages) {
+  using Dependencies = engine::Deps<AppService<QKNotificationService>, AppService<IWebViewPageRelay>,
+                                    AppService<LocalNotificationService>, AppService<PushMessagingService>>;
+  void Construct(QKNotificationService* notifications, IWebViewPageRelay* pages, LocalNotificationService* local,
+                 PushMessagingService* push) {
     notifications_ = notifications;
     pages_ = pages;
+    local_ = local;
+    push_ = push;
   }
 
   void Init() override;
@@ -39,6 +45,8 @@ class AppNotificationService final : public BehaviourService<AppNotificationServ
  private:
   QKNotificationService* notifications_ = nullptr;
   IWebViewPageRelay* pages_ = nullptr;
+  LocalNotificationService* local_ = nullptr;
+  PushMessagingService* push_ = nullptr;
   std::unique_ptr<NotificationPageRelay> pageRelay_;
 };
 

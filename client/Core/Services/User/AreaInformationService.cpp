@@ -41,12 +41,13 @@ Record<Part> PartOf(const std::shared_ptr<const Whole>& whole, const Part& part)
 
 // Steps 2 and 3 of applying a user answer: the token, then the fortress game's data.
 void TakeCredentialAndGameData(const proto::UserDetail& detail) {
+  AreaInformationRecords& state = State();
   if (detail.has_usercredential()) {
     const std::string& token = detail.usercredential().atoken();
     ApiParameter::SetValue(ApiParameter::AtokenKey, token);
-    ServiceLocator::Get<SettingsService>()->Set<std::string>(Login::Atoken, token, std::nullopt);
+    state.settings->Set<std::string>(Login::Atoken, token, std::nullopt);
   }
-  ServiceLocator::Get<QKUserDataService>()->SetUserData(detail);
+  state.userData->SetUserData(detail);
 }
 
 template <class Request>
@@ -63,8 +64,11 @@ void FillDeviceContext(Request& request) {
 
 }  // namespace
 
-AreaInformationRecords::AreaInformationRecords(ProtoAPIService* api)
+AreaInformationRecords::AreaInformationRecords(ProtoAPIService* api, SettingsService* settings,
+                                               QKUserDataService* userData)
     : api(api),
+      settings(settings),
+      userData(userData),
       latestSystemInfo(MakeProperty<proto::SystemInfo>()),
       latestWorldInfo(MakeProperty<proto::WorldInfoResponse>()),
       latestUserInfo(MakeProperty<proto::UserDetail>()) {}

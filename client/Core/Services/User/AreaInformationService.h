@@ -15,7 +15,9 @@
 // they arrive.
 
 #include "Base/ServiceLocator.h"
+#include "Base/Settings/SettingsService.h"
 #include "Core/Services/Network/ProtoAPIService.h"
+#include "Core/Services/QuarryKnights/QKUserDataService.h"
 
 #include "engine/Async/Task.h"
 #include "engine/Reactive/ReactiveProperty.h"
@@ -70,16 +72,19 @@ class AreaInformationService {
 };
 
 // What AreaInformationService last took from the server, one set per locator, and the
-// API client its calls go through.
+// services its calls go through.
 class AreaInformationRecords : public Service<AreaInformationRecords> {
  public:
   template <class T>
   using Record = AreaInformationService::Record<T>;
 
-  using Dependencies = engine::Deps<AppService<ProtoAPIService>>;
-  explicit AreaInformationRecords(ProtoAPIService* api);
+  using Dependencies =
+      engine::Deps<AppService<ProtoAPIService>, AppService<SettingsService>, AppService<QKUserDataService>>;
+  AreaInformationRecords(ProtoAPIService* api, SettingsService* settings, QKUserDataService* userData);
 
   ProtoAPIService* const api;
+  SettingsService* const settings;
+  QKUserDataService* const userData;
 
   engine::ReactiveProperty<Record<proto::SystemInfo>> latestSystemInfo;
   engine::ReactiveProperty<Record<proto::WorldInfoResponse>> latestWorldInfo;

@@ -17,17 +17,13 @@ namespace hv {
 
 namespace {
 
-std::shared_ptr<UserRepository>& Instance() { return ServiceLocator::Get<UserRepositorySlot>()->current; }
+UserRepositorySlot& Slot() { return *ServiceLocator::Get<UserRepositorySlot>(); }
 
 // The reads do not make a slot: none yet reads as no instance before Init.
 std::shared_ptr<UserRepository> CurrentOrNone() {
   auto* slot = ServiceLocator::TryGet<UserRepositorySlot>();
   return slot ? slot->current : nullptr;
 }
-
-SaveDataService& SaveData() { return *ServiceLocator::Get<SaveDataService>(); }
-
-SettingsService& Settings() { return *ServiceLocator::Get<SettingsService>(); }
 
 // The platform code other players' clients read from our Info record.
 engine::RuntimePlatform DevicePlatform() {
@@ -56,23 +52,24 @@ std::uint32_t UserRepository::DrawUID() {
 }
 
 void UserRepository::Init() {
-  Instance() = std::shared_ptr<UserRepository>(new UserRepository());
-  UserRepository& repository = *Instance();
-  ServiceLocator::Get<LockFunctionService>()->SetUser(Instance());
+  UserRepositorySlot& slot = Slot();
+  slot.current = std::shared_ptr<UserRepository>(new UserRepository(slot.saveData, slot.settings));
+  UserRepository& repository = *slot.current;
+  slot.gates->SetUser(slot.current);
   const std::uint32_t uid = DrawUID();
 
-  SaveDataService& saveData = SaveData();
+  SaveDataService& saveData = *slot.saveData;
   const std::int32_t userId = saveData.Load<int32_t>(UserIDKey, 0);
   std::string deviceUid = saveData.Load<std::string>(DeviceUIDKey);
   std::string name = saveData.Load<std::string>(UsernameKey);
   std::string twitterId = saveData.Load<std::string>(TwitterIDKey);
   // An older build kept the token in plain text; it moves into the encrypted store.
   if (engine::Preferences::Default().HasKey(TwitterTokenPlainKey)) {
-    Settings().Set<std::string>(TwitterTokenKey::Token, saveData.Load<std::string>(TwitterTokenPlainKey),
+    slot.settings->Set<std::string>(TwitterTokenKey::Token, saveData.Load<std::string>(TwitterTokenPlainKey),
                                 std::nullopt);
     saveData.DeleteKey(TwitterTokenPlainKey);
   }
-  std::string twitterToken = Settings().Get<std::string>(TwitterTokenKey::Token, std::string(), std::nullopt);
+  std::string twitterToken = slot.settings->Get<std::string>(TwitterTokenKey::Token, std::string(), std::nullopt);
 
   repository.SetUID(uid);
   // The online-services sign-in that reports the auth id is not part of this client,
@@ -88,7 +85,7 @@ void UserRepository::Init() {
 
   // Each instance registers its own; a replaced instance's registration does nothing,
   // so the icon is cleared once.
-  std::weak_ptr<UserRepository> registered = Instance();
+  std::weak_ptr<UserRepository> registered = slot.current;
   engine::Application::Instance().AddQuitListener([registered] {
     if (const auto self = registered.lock(); self && self == CurrentOrNone()) Clear();
   });
@@ -106,7 +103,7 @@ void UserRepository::Clear() {
 
 void UserRepository::SetUserID(std::int32_t userId) {
   userData_->SetUserID(userId);
-  SaveData().Save<int32_t>(UserIDKey, userId);
+  saveData_->Save<int32_t>(UserIDKey, userId);
   ApiParameter::SetValue(ApiParameter::UserIdKey, std::to_string(userId));
 }
 
@@ -120,24 +117,24 @@ void UserRepository::CreateDeviceUIDIfNeed() {
   char hex[16];
   std::snprintf(hex, sizeof hex, "%X", static_cast<unsigned>(engine::Random::Range(0, 65535)));
   std::string deviceUid = std::to_string(userData_->UserID()) + "_" + hex;
-  SaveData().Save<std::string>(DeviceUIDKey, deviceUid);
+  saveData_->Save<std::string>(DeviceUIDKey, deviceUid);
   SetDeviceUID(std::move(deviceUid));
 }
 
 void UserRepository::SetUsername(std::string name) {
-  SaveData().Save<std::string>(UsernameKey, name);
+  saveData_->Save<std::string>(UsernameKey, name);
   ApiParameter::SetValue(ApiParameter::UnameKey, name);
   userData_->SetUsername(std::move(name));
 }
 
 void UserRepository::SetTwitterId(std::string id) {
-  SaveData().Save<std::string>(TwitterIDKey, id);
+  saveData_->Save<std::string>(TwitterIDKey, id);
   ApiParameter::SetValue(ApiParameter::TidKey, id);
   userData_->SetTwitterId(std::move(id));
 }
 
 void UserRepository::SetTwitterToken(std::string token) {
-  Settings().Set<std::string>(TwitterTokenKey::Token, token, std::nullopt);
+  settings_->Set<std::string>(TwitterTokenKey::Token, token, std::nullopt);
   ApiParameter::SetValue(ApiParameter::TwitterTokenKey, token);
   userData_->SetTwitterToken(std::move(token));
 }

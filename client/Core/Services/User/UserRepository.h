@@ -18,9 +18,11 @@
 // service, so a fresh locator has none until Init. Main thread only.
 
 #include "Base/ServiceLocator.h"
+#include "Base/Settings/SettingsService.h"
 #include "Core/Records/Address/Address.h"
 #include "Core/Records/User/UserData.h"
 #include "Core/Services/Function/LockFunctionService.h"
+#include "Core/Services/SaveData/SaveDataService.h"
 
 #include "engine/Async/Task.h"
 #include "engine/Core/TypeName.h"
@@ -154,7 +156,11 @@ class UserRepository final : public IEditorUserData,
   static std::uint32_t DrawUID();
 
  private:
-  UserRepository() = default;
+  UserRepository(SaveDataService* saveData, SettingsService* settings) : saveData_(saveData), settings_(settings) {}
+
+  // The stores of the locator whose slot made this instance.
+  SaveDataService* saveData_;
+  SettingsService* settings_;
   static engine::Task<void> DownloadProfileIcon(std::shared_ptr<UserRepository> self, std::string url);
 
   std::shared_ptr<hv::UserData> userData_ = std::make_shared<hv::UserData>();
@@ -168,9 +174,18 @@ class UserRepository final : public IEditorUserData,
   bool isBlowingAway_ = false;
 };
 
-// Holds the current UserRepository of a locator; UserRepository::Init fills it.
+// Holds the current UserRepository of a locator, and the services it stores into;
+// UserRepository::Init fills it.
 class UserRepositorySlot : public Service<UserRepositorySlot> {
  public:
+  using Dependencies =
+      engine::Deps<AppService<SaveDataService>, AppService<SettingsService>, AppService<LockFunctionService>>;
+  UserRepositorySlot(SaveDataService* saveData, SettingsService* settings, LockFunctionService* gates)
+      : saveData(saveData), settings(settings), gates(gates) {}
+
+  SaveDataService* const saveData;
+  SettingsService* const settings;
+  LockFunctionService* const gates;
   std::shared_ptr<UserRepository> current;
 };
 

@@ -79,7 +79,7 @@ engine::Task<void> ShowFailedDialog(DialogService* dialogs, std::string title, e
 
 void QKEmotePresenter::Construct(DialogService* dialogs, QKUserDataService* user, QKPaymentService* payment,
                                  AvatarRepository* avatars, ILocalizationService* texts, IUnixtimeService* clock,
-                                 AVPlayerService* av) {
+                                 AVPlayerService* av, UserRepositorySlot* users) {
   dialogs_ = dialogs;
   user_ = user;
   payment_ = payment;
@@ -87,6 +87,7 @@ void QKEmotePresenter::Construct(DialogService* dialogs, QKUserDataService* user
   texts_ = texts;
   clock_ = clock;
   av_ = av;
+  users_ = users;
 }
 
 void QKEmotePresenter::Constructor(EmoteCellControllerBase* emoteCellControllerBase) {
@@ -172,7 +173,7 @@ engine::Task<void> QKEmotePresenter::SetPreviewSkin() {
   co_await dressing;
   // The user's own cubes on the voxel base skin; any other skin wears none.
   if (skin != ShopView::VoxelBaseSkin) co_return;
-  if (auto* again = preview_.Get() ? preview_.Get()->Customize() : nullptr) ApplyStoredCubes(*again);
+  if (auto* again = preview_.Get() ? preview_.Get()->Customize() : nullptr) ApplyStoredCubes(*again, users_);
 }
 
 engine::Task<void> QKEmotePresenter::PlayPreviewEmote(std::string emoteId) {

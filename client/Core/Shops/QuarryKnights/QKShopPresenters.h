@@ -23,6 +23,7 @@
 #include "Core/Services/Reward/IPresentBoxDialog.h"
 #include "Core/Services/Reward/RewardService.h"
 #include "Core/Services/Shared/AVPlayerService.h"
+#include "Core/Services/User/UserRepository.h"
 #include "Core/Services/WebView/IWebViewManager.h"
 #include "Localize/ILocalizationService.h"
 #include "View/UI/DialogService.h"
@@ -52,10 +53,11 @@ class QKEmotePresenter : public engine::Behaviour, public engine::Injectable {
   // without the server's time, and taps are silent without the player service.
   HV_INJECT(hv::AppService<DialogService>, hv::AppService<QKUserDataService>, hv::AppService<QKPaymentService>,
             hv::AppService<AvatarRepository>, hv::OptionalAppService<ILocalizationService>,
-            hv::OptionalAppService<IUnixtimeService>, hv::OptionalAppService<AVPlayerService>)
+            hv::OptionalAppService<IUnixtimeService>, hv::OptionalAppService<AVPlayerService>,
+            hv::AppService<UserRepositorySlot>)
   void Construct(DialogService* dialogs, QKUserDataService* user, QKPaymentService* payment,
                  AvatarRepository* avatars, ILocalizationService* texts, IUnixtimeService* clock,
-                 AVPlayerService* av);
+                 AVPlayerService* av, UserRepositorySlot* users);
   void SetParts(QKEmoteView* view, ShopPreviewAvatar* preview) {
     view_ = view;
     preview_ = preview;
@@ -85,6 +87,7 @@ class QKEmotePresenter : public engine::Behaviour, public engine::Injectable {
   ILocalizationService* texts_ = nullptr;
   IUnixtimeService* clock_ = nullptr;
   AVPlayerService* av_ = nullptr;
+  UserRepositorySlot* users_ = nullptr;
   engine::Ref<QKEmoteView> view_;
   engine::Ref<ShopPreviewAvatar> preview_;
   engine::Ref<EmoteCellControllerBase> emoteCellControllerBase_;

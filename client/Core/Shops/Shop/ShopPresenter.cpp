@@ -37,10 +37,11 @@ ShopPresenter::ShopPresenter(ShopModel* model, ShopView* view, ShopSceneParts* s
                              AvatarRepository* avatars, QKPaymentService* payment, ShopLineupService* lineup,
                              WatchAdsService* ads, AVPlayerService* av, IVibrationService* vibration,
                              IUnixtimeService* clock, AvatarThumbnailService* thumbnails,
-                             EmoteResourceService* emotes, LanguageService* language)
+                             EmoteResourceService* emotes, LanguageService* language, UserRepositorySlot* users)
     : shopModel_(model),
       services_{dialogs, texts, user, avatars, payment, lineup, ads, av, vibration, clock,
                 ShopCellSource::Services{avatars, thumbnails, emotes, texts, language}},
+      users_(users),
       shopView_(view),
       emoteCellControllerBase_(scene ? scene->emoteCellControllerBase : engine::Ref<EmoteCellControllerBase>()),
       localPlayerCustomize_(scene ? scene->localPlayerCustomize : engine::Ref<LocalPlayerCustomize>()),
@@ -52,6 +53,7 @@ void ShopPresenter::Start() {
     view->SetCellSource(std::make_shared<ShopCellSource>(services_.cells));
     IUnixtimeService* clock = services_.clock;
     view->SetServerClock([clock] { return clock ? clock->UnixtimeMsecOnServer() : std::int64_t{0}; });
+    view->SetUsers(users_);
   }
   StartAsync().Forget();
 }

@@ -23,6 +23,7 @@
 #include "View/UI/DialogService.h"
 #include "Core/QuarryKnights/Widgets/ShopDialog.h"
 #include "Core/Shops/Shop/ShopView.h"
+#include "Core/Services/User/UserRepository.h"
 
 #include "engine/Async/CancellationToken.h"
 #include "engine/Async/Task.h"
@@ -70,12 +71,12 @@ class ShopPresenter : public engine::IStartEntry, public engine::IScopeDisposabl
                    AppService<QKPaymentService>, AppService<ShopLineupService>, AppService<WatchAdsService>,
                    OptionalAppService<AVPlayerService>, OptionalAppService<IVibrationService>,
                    OptionalAppService<IUnixtimeService>, AppService<AvatarThumbnailService>,
-                   AppService<EmoteResourceService>, AppService<LanguageService>>;
+                   AppService<EmoteResourceService>, AppService<LanguageService>, AppService<UserRepositorySlot>>;
   ShopPresenter(ShopModel* model, ShopView* view, ShopSceneParts* scene, ShopDialog* dialog, DialogService* dialogs,
                 ILocalizationService* texts, QKUserDataService* user, AvatarRepository* avatars,
                 QKPaymentService* payment, ShopLineupService* lineup, WatchAdsService* ads, AVPlayerService* av,
                 IVibrationService* vibration, IUnixtimeService* clock, AvatarThumbnailService* thumbnails,
-                EmoteResourceService* emotes, LanguageService* language);
+                EmoteResourceService* emotes, LanguageService* language, UserRepositorySlot* users);
 
   void Start() override;
   void Dispose() override;
@@ -134,6 +135,7 @@ class ShopPresenter : public engine::IStartEntry, public engine::IScopeDisposabl
   engine::CompositeDisposable restart_;
   ShopModel* shopModel_;
   Services services_;
+  UserRepositorySlot* users_;
   engine::Ref<ShopView> shopView_;
   engine::Ref<EmoteCellControllerBase> emoteCellControllerBase_;
   engine::Ref<LocalPlayerCustomize> localPlayerCustomize_;

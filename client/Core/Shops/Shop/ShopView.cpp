@@ -331,8 +331,8 @@ engine::Task<bool> Timer(double seconds, engine::CancellationToken ct) {
 
 }  // namespace
 
-void ApplyStoredCubes(OnlinePlayerCustomize& customize) {
-  auto user = UserRepository::GetInstance();
+void ApplyStoredCubes(OnlinePlayerCustomize& customize, const UserRepositorySlot* users) {
+  auto user = users ? users->current : nullptr;
   const std::string cubes = user ? user->UserData()->CharacterCubeInfo().value_or("{}") : std::string("{}");
   engine::ProtoJsonParseOptions options;
   options.recursionLimit = 10;
@@ -351,7 +351,7 @@ engine::Task<void> ShopView::SetPreviewSkin(std::string skinAddress) {
   const std::size_t winner = co_await first;
   if (winner == 1) throw engine::TimeoutException("the preview skin did not load: " + skinAddress);
   if (skinAddress != VoxelBaseSkin) co_return;
-  if (auto* again = parts_.previewAvatar ? parts_.previewAvatar->Customize() : nullptr) ApplyStoredCubes(*again);
+  if (auto* again = parts_.previewAvatar ? parts_.previewAvatar->Customize() : nullptr) ApplyStoredCubes(*again, users_);
 }
 
 engine::Task<void> ShopView::SetPreviewItem(std::shared_ptr<ItemEquipData> itemEquipData, engine::CancellationToken ct) {

@@ -39,6 +39,7 @@ namespace hv {
 
 class ShopCustomizeDialog;
 class ShopPackageDialog;
+class UserRepositorySlot;
 
 class ShopTab : public engine::Behaviour {
  public:
@@ -81,8 +82,9 @@ class FitBodyToCanvas : public engine::Behaviour {
 };
 
 // Puts the user's stored voxel cubes on a preview in the voxel base skin (the shops'
-// previews show the user as they are). Throws when the stored description is not JSON.
-void ApplyStoredCubes(OnlinePlayerCustomize& customize);
+// previews show the user as they are; none without a user). Throws when the stored
+// description is not JSON.
+void ApplyStoredCubes(OnlinePlayerCustomize& customize, const UserRepositorySlot* users);
 
 class ShopView : public engine::Behaviour {
  public:
@@ -141,6 +143,8 @@ class ShopView : public engine::Behaviour {
   const std::shared_ptr<IShopCellSource>& CellSource() const { return cellSource_; }
   // The server's time in milliseconds, which the preview's emote records are stamped with.
   void SetServerClock(std::function<std::int64_t()> clock);
+  // Whose stored cubes the voxel base skin's preview wears.
+  void SetUsers(const UserRepositorySlot* users) { users_ = users; }
   void SetActiveLoadingImage(bool active);
   // The tab bar: one tab per lineup group but "home", tapping one selects its index.
   // `caption` gives a tab's shown name from its group type; none: the type itself.
@@ -204,6 +208,7 @@ class ShopView : public engine::Behaviour {
   std::shared_ptr<IShopCellSource> cellSource_;
   std::string namedItemId_;  // the item whose name the preview's label shows
   std::function<std::int64_t()> serverClock_;
+  const UserRepositorySlot* users_ = nullptr;
   bool isFirst_ = true;
   engine::Subject<engine::Unit> enabledAgain_;
   engine::Subject<int> tabSelected_;

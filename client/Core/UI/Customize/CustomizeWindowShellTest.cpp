@@ -79,8 +79,10 @@ TEST_F(CustomizeWindowShellTest, TabButtonsSwitchTabsAndReselectingATabPublishes
 
 TEST_F(CustomizeWindowShellTest, ASecondOpenWhileTheFirstLoadsOpensNoSecondDialog) {
   StartLocalAvatar();
-  auto first = OpenCustomizeWindow::OpenAsync(AvatarType::Skin);
-  auto second = OpenCustomizeWindow::OpenAsync(AvatarType::Item);
+  auto first = OpenCustomizeWindow::OpenAsync(ServiceLocator::Get<AVPlayerService>(),
+                                              ServiceLocator::Get<DialogService>(), AvatarType::Skin);
+  auto second = OpenCustomizeWindow::OpenAsync(ServiceLocator::Get<AVPlayerService>(),
+                                              ServiceLocator::Get<DialogService>(), AvatarType::Item);
   Await(first);
   Await(second);
   engine::testing::RunFrames(2);
@@ -90,7 +92,8 @@ TEST_F(CustomizeWindowShellTest, ASecondOpenWhileTheFirstLoadsOpensNoSecondDialo
 }
 
 TEST_F(CustomizeWindowShellTest, WithoutALocalAvatarNothingOpensAndTheFailureIsReported) {
-  auto opening = OpenCustomizeWindow::OpenAsync(AvatarType::Skin);
+  auto opening = OpenCustomizeWindow::OpenAsync(ServiceLocator::Get<AVPlayerService>(),
+                                              ServiceLocator::Get<DialogService>(), AvatarType::Skin);
   opening.Forget();
   engine::testing::RunFrames(5);
   EXPECT_EQ(LoadedDialog(), nullptr);
@@ -106,7 +109,7 @@ TEST_F(CustomizeWindowShellTest, RoomRecordsHideAndShowTheOpenButton) {
   auto* button = dialog_templates::MakeButton("CustomizeButton", dialog_templates::BuildUIRoot(), {0, 0});
   auto* opener = button->owner()->AddComponent<OpenCustomizeWindow>();
   opener->SetButton(button);
-  opener->Construct(&receiver);
+  opener->Construct(&receiver, ServiceLocator::Get<AVPlayerService>(), ServiceLocator::Get<DialogService>());
   auto record = [](const std::string& data) { return R"({"ua":63,"uid":1,"time":5,"data":)" + data + "}"; };
 
   receiver.SendLocalMessage(record(R"({"enable":false})"));
@@ -130,6 +133,7 @@ TEST_F(CustomizeWindowShellTest, TheOpenButtonOpensItsTab) {
   auto* opener = button->owner()->AddComponent<OpenCustomizeWindow>();
   opener->SetButton(button);
   opener->avatarType = AvatarType::Item;
+  opener->Construct(nullptr, ServiceLocator::Get<AVPlayerService>(), ServiceLocator::Get<DialogService>());
   std::vector<CustomizeDialog*> opened;
   opener->OnOpenedCustomizeDialog().Subscribe([&](CustomizeDialog* d) { opened.push_back(d); }).AddTo(opener);
   engine::testing::RunFrames(1);

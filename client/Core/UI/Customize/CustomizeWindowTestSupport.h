@@ -120,7 +120,8 @@ class CustomizeWindowFixture : public AvatarContentFixture {
   }
   // Opened as the HUD's button opens it, and run until shown.
   CustomizeDialog* Open(AvatarType type) {
-    auto opening = OpenCustomizeWindow::OpenAsync(type);
+    auto opening = OpenCustomizeWindow::OpenAsync(ServiceLocator::Get<AVPlayerService>(),
+                                                  ServiceLocator::Get<DialogService>(), type);
     Await(opening);
     engine::testing::AdvanceSeconds(0.5);  // the show motion
     return LoadedDialog();

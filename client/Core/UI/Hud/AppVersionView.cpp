@@ -10,7 +10,7 @@ void AppVersionView::ShowVersion(const std::string& version) {
 }
 
 void OvraIDView::OnStart() {
-  auto user = UserRepository::GetInstance();
+  auto user = users_ ? users_->current : nullptr;
   // Outside a signed-in run (a test scene, a tool) there is no number to show.
   if (!ovraIdText_ || !user) return;
   ovraIdText_->SetText("OvraID: " + std::to_string(user->UserData()->UserID()));

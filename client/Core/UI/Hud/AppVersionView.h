@@ -4,6 +4,10 @@
 // number (OvraIDView, set once at its first frame), the sound buttons of the other
 // window (OtherWindowView) and the player list's tab switch (SwitchPlayerListTabType).
 
+#include "Base/AppService.h"
+#include "Core/Services/User/UserRepository.h"
+
+#include "engine/DI/LifetimeScope.h"
 #include "engine/Reactive/Subject.h"
 #include "engine/Scene/Component.h"
 #include "engine/Scene/Ref.h"
@@ -32,7 +36,7 @@ class AppVersionView : public engine::Behaviour {
   engine::Ref<engine::Label> versionText_;
 };
 
-class OvraIDView : public engine::Behaviour {
+class OvraIDView : public engine::Behaviour, public engine::Injectable {
  public:
   OvraIDView() = default;
   OvraIDView(const OvraIDView& other) : engine::Behaviour(other), ovraIdText_(other.ovraIdText_) {}
@@ -40,10 +44,14 @@ class OvraIDView : public engine::Behaviour {
 
   void SetOvraIdText(engine::Label* label) { ovraIdText_ = label; }
 
+  HV_INJECT(AppService<UserRepositorySlot>)
+  void Construct(UserRepositorySlot* users) { users_ = users; }
+
  protected:
   void OnStart() override;
 
  private:
+  UserRepositorySlot* users_ = nullptr;
   engine::Ref<engine::Label> ovraIdText_;
 };
 

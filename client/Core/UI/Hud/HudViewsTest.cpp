@@ -280,7 +280,9 @@ TEST_F(HudViewsTest, TheUsersNumberIsShownOnce) {
   UserRepository::Init();
   ServiceLocator::Get<UserRepositorySlot>()->current->SetUserID(123);
   auto* label = engine::SceneObject::Create<engine::RectTransform>("Id", canvas)->AddComponent<engine::Label>();
-  canvas->AddComponent<OvraIDView>()->SetOvraIdText(label);
+  auto* view = canvas->AddComponent<OvraIDView>();
+  view->SetOvraIdText(label);
+  view->Construct(ServiceLocator::Get<UserRepositorySlot>());
   engine::testing::RunFrames(1);
   ServiceLocator::Get<UserRepositorySlot>()->current->SetUserID(124);
   EXPECT_EQ(label->text(), "OvraID: 123");

@@ -5,18 +5,25 @@
 //
 //   auto* opener = menu->AddComponent<hv::OpenProfileDialog>();
 //   opener->SetOpenProfileButton(button);
+//   opener->Construct(dialogs);               // by the screen's scope
 //
 // Main thread only.
 
+#include "Base/AppService.h"
+#include "View/UI/DialogService.h"
+
 #include "engine/Async/CancellationToken.h"
 #include "engine/Async/Task.h"
+#include "engine/DI/LifetimeScope.h"
 #include "engine/Scene/Component.h"
 #include "engine/Scene/Ref.h"
 #include "engine/UI/Button.h"
 
 namespace hv {
 
-class OpenProfileDialog : public engine::Behaviour {
+class DebugMenuService;
+
+class OpenProfileDialog : public engine::Behaviour, public engine::Injectable {
  public:
   OpenProfileDialog() = default;
   OpenProfileDialog(const OpenProfileDialog& other)
@@ -28,13 +35,16 @@ class OpenProfileDialog : public engine::Behaviour {
   // Set in the template: open the dialog on its photo tab.
   bool openPhotoTab = false;
 
+  HV_INJECT(AppService<DialogService>)
+  void Construct(DialogService* dialogs) { dialogs_ = dialogs; }
+
   // Loads the dialog into the active scene and shows it.
   engine::Task<void> OpenProfile();
   // The same for callers without a button (the debug page); a cancellation of ct
   // stops the load.
-  static engine::Task<void> Open(bool photoTab, engine::CancellationToken ct);
+  static engine::Task<void> Open(DialogService* dialogs, bool photoTab, engine::CancellationToken ct);
   // The debug menu's "[Account] Profile" page, whose entry opens the dialog anywhere.
-  static void AddDebugMenu();
+  static void AddDebugMenu(DebugMenuService& menus, DialogService* dialogs);
 
   /* TEMPLATE PARTS */
   void SetOpenProfileButton(engine::Button* button) { openProfileButton_ = button; }
@@ -43,6 +53,7 @@ class OpenProfileDialog : public engine::Behaviour {
   void OnStart() override;
 
  private:
+  DialogService* dialogs_ = nullptr;
   engine::Ref<engine::Button> openProfileButton_;
 };
 

@@ -152,6 +152,7 @@ TEST_F(ProfileDialogTest, TheOpenerShowsOneDialogOnItsPhotoTab) {
   auto* opener = screen->AddComponent<OpenProfileDialog>();
   opener->openPhotoTab = true;
   opener->SetOpenProfileButton(button);
+  opener->Construct(ServiceLocator::Get<DialogService>());
   engine::testing::AdvanceSeconds(0.1);
   ui.Click(ui.FindByName("OpenProfileButton"));
   ui.Click(ui.FindByName("OpenProfileButton"));  // while the first one loads or shows
@@ -169,7 +170,7 @@ TEST_F(ProfileDialogTest, TheOpenerShowsOneDialogOnItsPhotoTab) {
 }
 
 TEST_F(ProfileDialogTest, TheDebugPageOpensTheDialogWhereverTheUserIs) {
-  OpenProfileDialog::AddDebugMenu();
+  OpenProfileDialog::AddDebugMenu(*ServiceLocator::Get<DebugMenuService>(), ServiceLocator::Get<DialogService>());
   auto* menu = ServiceLocator::Get<DebugMenuService>();
   const std::vector<std::string> names = menu->GetDebugMenuNames();
   auto page = std::find(names.begin(), names.end(), OpenProfileDialog::DebugPageName);
