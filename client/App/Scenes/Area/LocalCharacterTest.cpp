@@ -70,7 +70,7 @@ class LocalCharacterTest : public SignedInShellFixture {
   Vector3 CameraForward() const { return Flat(Find<engine::Camera>()->transform().forward()).normalized(); }
   // The ground distance of `steps` steps from rest at the run's limit and stable acceleration.
   static float RunDistance(int steps) {
-    const float limit = PlanarMovementLimits::GetInstance()->BoostSpeedLimit;
+    const float limit = ServiceLocator::Get<PlanarMovementLimits>()->BoostSpeedLimit;
     const float accel = PlanarMovementParameters::DefaultStableGroundedAcceleration;
     float v = 0, d = 0;
     for (int i = 0; i < steps; ++i) {
@@ -88,7 +88,7 @@ class LocalCharacterTest : public SignedInShellFixture {
     engine::Input::State().PressKey(engine::Key::W);
     Steps(steps);
     const Vector3 moved = Flat(actor->position() - from);
-    const float speed = std::min(PlanarMovementLimits::GetInstance()->BoostSpeedLimit,
+    const float speed = std::min(ServiceLocator::Get<PlanarMovementLimits>()->BoostSpeedLimit,
                                  PlanarMovementParameters::DefaultStableGroundedAcceleration * Step() * steps);
     if (loose) {
       EXPECT_GT(moved.magnitude(), 0.5f * RunDistance(steps)) << what;

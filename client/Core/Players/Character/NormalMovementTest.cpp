@@ -148,7 +148,7 @@ TEST(NormalMovementTest, TheGroundSpeedLimitFollowsRunCrouchAndTheSharedRunLimit
                         Case{"running not allowed", true, false, false, 8, 6}}) {
     CharacterWorld world;
     Character c = world.MakeCharacter("Player");
-    hv::PlanarMovementLimits::GetInstance()->BoostSpeedLimit = k.boost;
+    hv::ServiceLocator::Get<hv::PlanarMovementLimits>()->BoostSpeedLimit = k.boost;
     c.walk->planarMovementParameters->canRun = k.canRun;
     c.script->movement = {0, 1};
     c.script->run = k.run;
@@ -181,7 +181,7 @@ TEST(NormalMovementTest, AJumpPressedJustBeforeLandingHappensOnLanding) {
   };
   for (const Case& k : {Case{7, true}, Case{13, false}}) {  // 0.14 s and 0.26 s; the window is 0.2 s
     CharacterWorld world;
-    hv::VerticalMovementParameters::GetInstance()->availableNotGroundedJumpsCount = 0;
+    hv::ServiceLocator::Get<hv::VerticalMovementParameters>()->availableNotGroundedJumpsCount = 0;
     Character c = world.MakeCharacter("Player", {0, 3, 0});
     int jumps = 0;
     c.walk->OnGroundedJumpPerformed([&](bool) { ++jumps; }).AddTo(c.walk);

@@ -3,9 +3,8 @@
 // accelerations), vertical (gravity use and jumping, one shared set per run), looking
 // direction and crouch. A template may set other values than the defaults here.
 //
-//   auto* vertical = hv::VerticalMovementParameters::GetInstance();   // the shared set
-//   vertical->availableNotGroundedJumpsCount = 2;                      // every character's air jumps
-//   hv::PlanarMovementLimits::GetInstance()->BoostSpeedLimit = 12.f;   // every character's run limit
+//   vertical->availableNotGroundedJumpsCount = 2;   // the shared set (an AppService): every character's air jumps
+//   planar->BoostSpeedLimit = 12.f;                  // every character's run limit
 //
 // Main thread only. The shared set and the run limit are services: a fresh
 // locator gives fresh defaults.
@@ -49,7 +48,6 @@ struct PlanarMovementParameters {
 // change the local player's run speed.
 class PlanarMovementLimits : public Service<PlanarMovementLimits> {
  public:
-  static PlanarMovementLimits* GetInstance() { return ServiceLocator::Get<PlanarMovementLimits>(); }
   float BoostSpeedLimit = PlanarMovementParameters::DefaultBoostSpeedLimit;
 };
 
@@ -58,7 +56,6 @@ class PlanarMovementLimits : public Service<PlanarMovementLimits> {
 class VerticalMovementParameters : public Service<VerticalMovementParameters> {
  public:
   static constexpr float DefaultJumpSpeed = 10.0f;
-  static VerticalMovementParameters* GetInstance() { return ServiceLocator::Get<VerticalMovementParameters>(); }
 
   bool useGravity = true;
   bool canJump = true;
