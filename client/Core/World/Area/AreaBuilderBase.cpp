@@ -73,7 +73,7 @@ engine::Task<void> AreaBuilderBase::StartAsync() {
   std::shared_ptr<AreaMasterData> areaMasterData = co_await master;
   engine::Debug::Log("AreaBuilder Start 5");
 
-  auto respawn = playerSpawner_->Arrive(spawnPointAddress);
+  auto respawn = playerSpawner_->Respawn(spawnPointAddress);
   co_await respawn;
   if (auto* point = playerSpawner_->SearchSpawnPoint(spawnPointAddress); point && point->SpawnPoint()) {
     const engine::Vector3 at = point->SpawnPoint()->position();

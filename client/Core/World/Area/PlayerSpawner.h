@@ -105,20 +105,9 @@ class PlayerSpawner : public engine::Behaviour, public IPlayerSpawner, public en
   void RemovePlayerSpawnPoint(PlayerSpawnPoint* point) override;
   PlayerSpawnPoint* SearchSpawnPoint(std::string_view target) const override;
   engine::Task<void> Respawn(std::string target) override;
-  // The entry into the area: as Respawn, but the player takes its own place around the
-  // point (SpreadPosition), so that players entering together stand apart.
-  engine::Task<void> Arrive(std::string target);
   engine::Task<void> Teleport(engine::Vector3 position, engine::Quaternion rotation) override;
   void SetLastCheckPoint(PlayerSpawnPoint* point) override { lastCheckPoint_ = engine::Ref<PlayerSpawnPoint>(point); }
   bool IsRespawning() const override { return isRespawning_; }
-
-  // Where the player of `uid` stands at a spawn point: a place of its own on a ring
-  // 1 m around it (the uid picks where on the ring), so that players arriving together
-  // do not stand in one another. A place with a wall between it and the point, with no
-  // ground near the point's height, or inside a trigger the point is not in, is passed
-  // over; with none left, or uid 0, the point itself. `ignore` (the character) is no wall.
-  static constexpr float SpreadRadius = 1.f;
-  static engine::Vector3 SpreadPosition(engine::Vector3 spawn, std::uint32_t uid, const engine::SceneObject* ignore);
 
   PlayerSpawnPoint* LastCheckPoint() const { return lastCheckPoint_.Get(); }
   // The user repository's warp count (0 without a user).
@@ -127,7 +116,6 @@ class PlayerSpawner : public engine::Behaviour, public IPlayerSpawner, public en
 
  private:
   ICharacterActor* Actor() const { return actorComponent_ ? actor_ : nullptr; }
-  engine::Task<void> Place(std::string target, bool spread);
   engine::Task<void> RecenterCamera();
   void ResetPivot();
 
