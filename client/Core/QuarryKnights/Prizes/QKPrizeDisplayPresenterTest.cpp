@@ -73,7 +73,7 @@ TEST_F(QKPrizeDisplayPresenterTest, TapsOpenEachPrizeThenTheDisplayEndsAndReport
   EXPECT_EQ(View()->PrizeText(), "gold x500");
   EXPECT_EQ(Balances()->Gold().Value(), 500);
   Tap();
-  EXPECT_EQ(View()->PrizeText(), "knight x1");
+  EXPECT_EQ(View()->PrizeText(), "knight") << "one of it: no count";
   EXPECT_TRUE(Rewards()->IsPrizeShowing());
   EXPECT_FALSE(waiting.IsCompleted());
 

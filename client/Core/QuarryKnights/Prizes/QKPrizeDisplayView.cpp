@@ -90,7 +90,10 @@ void QKPrizeDisplayView::ShowChest(proto::PrizeBoxType type, engine::Color start
 
 void QKPrizeDisplayView::ShowPrize(const proto::PrizeItem& prize, int index) {
   if (auto* chest = chest_.Get()) chest->object().SetActive(false);
-  if (auto* label = prizeLabel_.Get()) label->SetText(prize.prizeid() + " x" + std::to_string(prize.quantity()));
+  // The count reads "x{0}" from two on; a single prize shows no count.
+  if (auto* label = prizeLabel_.Get()) {
+    label->SetText(prize.quantity() >= 2 ? prize.prizeid() + " x" + std::to_string(prize.quantity()) : prize.prizeid());
+  }
   std::shared_ptr<engine::Texture2D> image;
   if (index >= 0 && static_cast<std::size_t>(index) < images_.size()) image = images_[index];
   if (auto* raw = prizeImage_.Get()) {
