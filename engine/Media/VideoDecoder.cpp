@@ -157,29 +157,56 @@ std::unique_ptr<VideoDecoder> VideoDecoder::Open(const std::string& url, VideoDe
   return decoder;
 }
 
-std::optional<DecodedAudio> VideoDecoder::DecodeAudio(const std::string& url, VideoDecoderOptions options) {
-  Format format = OpenFormat(url, options);
-  const int stream = av_find_best_stream(format.get(), AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
-  if (stream < 0) return std::nullopt;
-  for (unsigned i = 0; i < format->nb_streams; ++i) {
-    if (static_cast<int>(i) != stream) format->streams[i]->discard = AVDISCARD_ALL;
+namespace {
+
+// The first audio track of an address, opened with a resampler to floats of at most two
+// channels and at most MaxAudioRate; none without one.
+struct SoundTrack {
+  Format format;
+  Codec codec;
+  int stream = -1;
+  std::unique_ptr<SwrContext, ResampleFree> resample;
+  int channels = 0;
+  int outRate = 0;
+};
+
+std::optional<SoundTrack> OpenSoundTrack(const std::string& url, VideoDecoderOptions options) {
+  SoundTrack track;
+  track.format = OpenFormat(url, options);
+  track.stream = av_find_best_stream(track.format.get(), AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
+  if (track.stream < 0) return std::nullopt;
+  for (unsigned i = 0; i < track.format->nb_streams; ++i) {
+    if (static_cast<int>(i) != track.stream) track.format->streams[i]->discard = AVDISCARD_ALL;
   }
-  Codec codec = OpenCodec(url, *format->streams[stream]);
-  const int rate = codec->sample_rate;
+  track.codec = OpenCodec(url, *track.format->streams[track.stream]);
+  const int rate = track.codec->sample_rate;
   if (rate <= 0 || rate > 192000) Fail(url, "has a sound track of an unusable rate");
-  const int channels = std::clamp(codec->ch_layout.nb_channels, 1, 2);
-  const int outRate = std::min(rate, VideoLimits::MaxAudioRate);
+  track.channels = std::clamp(track.codec->ch_layout.nb_channels, 1, 2);
+  track.outRate = std::min(rate, VideoLimits::MaxAudioRate);
   AVChannelLayout outLayout;
-  av_channel_layout_default(&outLayout, channels);
+  av_channel_layout_default(&outLayout, track.channels);
   SwrContext* rawResample = nullptr;
-  if (swr_alloc_set_opts2(&rawResample, &outLayout, AV_SAMPLE_FMT_FLT, outRate, &codec->ch_layout, codec->sample_fmt,
-                          rate, 0, nullptr) < 0 ||
+  if (swr_alloc_set_opts2(&rawResample, &outLayout, AV_SAMPLE_FMT_FLT, track.outRate, &track.codec->ch_layout,
+                          track.codec->sample_fmt, rate, 0, nullptr) < 0 ||
       !rawResample || swr_init(rawResample) < 0) {
     swr_free(&rawResample);
     Fail(url, "has a sound track that cannot be converted");
   }
-  std::unique_ptr<SwrContext, ResampleFree> resample(rawResample);
+  track.resample.reset(rawResample);
+  return track;
+}
 
+}  // namespace
+
+std::optional<DecodedAudio> VideoDecoder::DecodeAudio(const std::string& url, VideoDecoderOptions options) {
+  std::optional<SoundTrack> opened = OpenSoundTrack(url, options);
+  if (!opened) return std::nullopt;
+  Format& format = opened->format;
+  Codec& codec = opened->codec;
+  const int stream = opened->stream;
+  const int channels = opened->channels;
+  const int outRate = opened->outRate;
+  std::unique_ptr<SwrContext, ResampleFree>& resample = opened->resample;
   DecodedAudio audio{channels, outRate, {}};
   const size_t maxSamples =
       static_cast<size_t>(std::max<int64_t>(options.maxAudioBytes, 0) / static_cast<int64_t>(sizeof(float))) /
@@ -357,45 +384,21 @@ void VideoDecoder::Run() {
 /* VideoSound */
 
 struct VideoSound::Impl {
-  std::string url;
-  Format format;
-  Codec codec;
-  int stream = -1;
+  SoundTrack track;
   AVRational timeBase{1, 1};
-  std::unique_ptr<SwrContext, ResampleFree> resample;
-  AVChannelLayout outLayout{};
 };
 
 VideoSound::VideoSound(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 
 std::unique_ptr<VideoSound> VideoSound::Open(const std::string& url, VideoDecoderOptions options) {
+  std::optional<SoundTrack> track = OpenSoundTrack(url, options);
+  if (!track) return nullptr;
   auto impl = std::make_unique<Impl>();
-  impl->url = url;
-  impl->format = OpenFormat(url, options);
-  const int stream = av_find_best_stream(impl->format.get(), AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
-  if (stream < 0) return nullptr;
-  for (unsigned i = 0; i < impl->format->nb_streams; ++i) {
-    if (static_cast<int>(i) != stream) impl->format->streams[i]->discard = AVDISCARD_ALL;
-  }
-  impl->stream = stream;
-  impl->timeBase = impl->format->streams[stream]->time_base;
-  impl->codec = OpenCodec(url, *impl->format->streams[stream]);
-  const int rate = impl->codec->sample_rate;
-  if (rate <= 0 || rate > 192000) Fail(url, "has a sound track of an unusable rate");
-  const int channels = std::clamp(impl->codec->ch_layout.nb_channels, 1, 2);
-  const int outRate = std::min(rate, VideoLimits::MaxAudioRate);
-  av_channel_layout_default(&impl->outLayout, channels);
-  SwrContext* rawResample = nullptr;
-  if (swr_alloc_set_opts2(&rawResample, &impl->outLayout, AV_SAMPLE_FMT_FLT, outRate, &impl->codec->ch_layout,
-                          impl->codec->sample_fmt, rate, 0, nullptr) < 0 ||
-      !rawResample || swr_init(rawResample) < 0) {
-    swr_free(&rawResample);
-    Fail(url, "has a sound track that cannot be converted");
-  }
-  impl->resample.reset(rawResample);
+  impl->timeBase = track->format->streams[track->stream]->time_base;
+  impl->track = std::move(*track);
   std::unique_ptr<VideoSound> sound(new VideoSound(std::move(impl)));
-  sound->channels_ = channels;
-  sound->frequency_ = outRate;
+  sound->channels_ = sound->impl_->track.channels;
+  sound->frequency_ = sound->impl_->track.outRate;
   sound->thread_ = std::thread([raw = sound.get()] { raw->Run(); });
   return sound;
 }
@@ -444,7 +447,8 @@ size_t VideoSound::Queued() const {
 }
 
 void VideoSound::Run() {
-  Impl& d = *impl_;
+  SoundTrack& d = impl_->track;
+  const AVRational timeBase = impl_->timeBase;
   Packet packet(av_packet_alloc());
   Frame frame(av_frame_alloc());
   const size_t ch = static_cast<size_t>(channels_);
@@ -480,7 +484,7 @@ void VideoSound::Run() {
         skipUntil = *startAt_;
         startAt_.reset();
         lock.unlock();
-        const auto target = static_cast<int64_t>(skipUntil / av_q2d(d.timeBase));
+        const auto target = static_cast<int64_t>(skipUntil / av_q2d(timeBase));
         av_seek_frame(d.format.get(), d.stream, target, AVSEEK_FLAG_BACKWARD);
         avcodec_flush_buffers(d.codec.get());
         swr_init(d.resample.get());  // drops what the resampler held
@@ -498,7 +502,7 @@ void VideoSound::Run() {
       avcodec_send_packet(d.codec.get(), nullptr);
       while (avcodec_receive_frame(d.codec.get(), frame.get()) == 0) {
         convert(const_cast<const uint8_t**>(frame->extended_data), frame->nb_samples,
-                frame->pts == AV_NOPTS_VALUE ? -1.0 : Seconds(frame->pts, d.timeBase));
+                frame->pts == AV_NOPTS_VALUE ? -1.0 : Seconds(frame->pts, timeBase));
       }
       convert(nullptr, 0, -1);
       atEnd = true;
@@ -509,7 +513,7 @@ void VideoSound::Run() {
     if (packet->stream_index == d.stream && avcodec_send_packet(d.codec.get(), packet.get()) == 0) {
       while (avcodec_receive_frame(d.codec.get(), frame.get()) == 0) {
         convert(const_cast<const uint8_t**>(frame->extended_data), frame->nb_samples,
-                frame->pts == AV_NOPTS_VALUE ? -1.0 : Seconds(frame->pts, d.timeBase));
+                frame->pts == AV_NOPTS_VALUE ? -1.0 : Seconds(frame->pts, timeBase));
       }
     }
     av_packet_unref(packet.get());
