@@ -1,6 +1,5 @@
 #include "devserver/api/creations/NovimCreations.h"
 
-#include "devserver/api/ProtoCommands.h"
 #include "engine/Core/Debug.h"
 
 #include <algorithm>

@@ -1,7 +1,6 @@
 #include "devserver/api/fortress/FortressEconomy.h"
 
 #include "devserver/api/fortress/FortressMaster.h"
-#include "devserver/api/ProtoCommands.h"
 #include "devserver/api/fortress/UserLevel.h"
 #include "engine/Core/Debug.h"
 

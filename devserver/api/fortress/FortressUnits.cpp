@@ -1,6 +1,8 @@
 #include "devserver/api/fortress/FortressUnits.h"
 
-#include "devserver/api/ProtoCommands.h"
+
+#include <google/protobuf/descriptor.h>
+#include <google/protobuf/message.h>
 
 #include <algorithm>
 

@@ -2,8 +2,10 @@
 
 #include "devserver/storage/DatabaseFiles.h"
 
-#include "devserver/api/ProtoCommands.h"
 #include "engine/Core/Debug.h"
+
+#include <google/protobuf/descriptor.h>
+#include <google/protobuf/message.h>
 
 #include <sqlite3.h>
 

@@ -1,7 +1,9 @@
 #include "devserver/api/screenshots/ScreenshotList.h"
 
-#include "devserver/api/ProtoCommands.h"
 #include "engine/Core/Debug.h"
+
+#include <google/protobuf/descriptor.h>
+#include <google/protobuf/message.h>
 
 #include <fstream>
 #include <memory>
