@@ -238,8 +238,9 @@ void VideoPlayer::SyncSound() {
     if (dropped == 0) break;
     ringWritten_ += static_cast<int64_t>(dropped);
   }
-  if (ringWritten_ < ringRead_) ringWritten_ = ringRead_;  // the stream is behind: those frames stay silent
-  for (;;) {
+  // Still behind: what it owes is dropped as it comes, so the sound stays in time;
+  // until then the ring plays silence.
+  while (ringWritten_ >= ringRead_) {
     const int64_t room = ring - 1 - (ringWritten_ - ringRead_);
     if (room <= 0) break;
     const auto want = static_cast<size_t>(std::min<int64_t>(room, static_cast<int64_t>(scratchFrames)));
