@@ -161,6 +161,11 @@ void BM_DrawPlacedVoxels50k(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawPlacedVoxels50k)->Unit(benchmark::kMillisecond);
 
+// The anchor of the draws above: the same camera and frame with nothing placed (the
+// sky, the clear and the read-back that ends the frame).
+void BM_DrawNothingPlaced(benchmark::State& state) { TimeDraw(state, [] {}, {12, 8, -14}); }
+BENCHMARK(BM_DrawNothingPlaced)->Unit(benchmark::kMillisecond);
+
 // One member's placement arriving: its voxels merged and its collider in the physics
 // world in the same frame, for the probe's record of 800 voxels and a full cube.
 void BM_PlacementArrives(benchmark::State& state) {

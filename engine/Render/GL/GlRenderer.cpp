@@ -29,6 +29,7 @@
 #include <glm/mat4x4.hpp>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -302,7 +303,9 @@ struct GlRenderer::Impl : std::enable_shared_from_this<GlRenderer::Impl> {
 
   GlContext& ctx;
   bool ready = false;
-  MeshProgram mesh;
+  // One mesh program per shading variant, and the one bound now (none between frames).
+  std::array<MeshProgram, detail::kMeshVariantCount> meshPrograms;
+  const MeshProgram* boundMesh = nullptr;
   SkyProgram sky;
   DepthOfFieldPass dof;
   GLuint emptyVao = 0;
@@ -342,6 +345,8 @@ struct GlRenderer::Impl : std::enable_shared_from_this<GlRenderer::Impl> {
   std::vector<std::pair<float, const LightData*>> near;  // scratch of Submit
 
   bool Init(std::string* error);
+  bool InitMeshProgram(detail::MeshVariant variant, std::string* error);
+  const MeshProgram& UseMesh(detail::MeshVariant variant);
   void LogOnce(const std::string& key, const std::string& text);
   void CheckErrors(const char* where);
   void Frame();
@@ -455,7 +460,8 @@ GlRenderer::Impl::~Impl() {
   freeDynamic(effects);
   if (whiteTexture) glDeleteTextures(1, &whiteTexture);
   if (emptyVao) glDeleteVertexArrays(1, &emptyVao);
-  if (mesh.program) glDeleteProgram(mesh.program);
+  for (auto& m : meshPrograms)
+    if (m.program) glDeleteProgram(m.program);
   if (sky.program) glDeleteProgram(sky.program);
   if (dof.program) glDeleteProgram(dof.program);
   if (dof.colorTexture) glDeleteTextures(1, &dof.colorTexture);
@@ -475,12 +481,10 @@ void GlRenderer::Impl::CheckErrors(const char* where) {
   }
 }
 
-bool GlRenderer::Impl::Init(std::string* error) {
-  ctx.MakeCurrent();
-  mesh.program = CompileProgram(detail::kMeshVertexShader, detail::kMeshFragmentShader, error);
+bool GlRenderer::Impl::InitMeshProgram(detail::MeshVariant variant, std::string* error) {
+  MeshProgram& mesh = meshPrograms[variant];
+  mesh.program = CompileProgram(detail::kMeshVertexShader, detail::MeshFragmentShaderOf(variant), error);
   if (!mesh.program) return false;
-  sky.program = CompileProgram(detail::kSkyVertexShader, detail::kSkyFragmentShader, error);
-  if (!sky.program) return false;
   const GLuint p = mesh.program;
   mesh.model = Loc(p, "u_model");
   mesh.normalMatrix = Loc(p, "u_normalMatrix");
@@ -537,6 +541,24 @@ bool GlRenderer::Impl::Init(std::string* error) {
   glUniform1i(mesh.emissionMap, kUnitEmission);
   glUniform1i(mesh.shadeMap, kUnitShade);
   glUniform1i(mesh.normalMap, kUnitNormal);
+  return true;
+}
+
+const MeshProgram& GlRenderer::Impl::UseMesh(detail::MeshVariant variant) {
+  const MeshProgram& p = meshPrograms[variant];
+  if (boundMesh != &p) {
+    glUseProgram(p.program);
+    boundMesh = &p;
+  }
+  return p;
+}
+
+bool GlRenderer::Impl::Init(std::string* error) {
+  ctx.MakeCurrent();
+  for (int v = 0; v < detail::kMeshVariantCount; ++v)
+    if (!InitMeshProgram(static_cast<detail::MeshVariant>(v), error)) return false;
+  sky.program = CompileProgram(detail::kSkyVertexShader, detail::kSkyFragmentShader, error);
+  if (!sky.program) return false;
 
   const GLuint s = sky.program;
   sky.cameraToWorld = Loc(s, "u_cameraToWorld");
@@ -1041,14 +1063,21 @@ void GlRenderer::Impl::Submit(const DrawItem& item, const glm::mat4& viewProj, c
   auto [cached, fresh] = looks.try_emplace(item.fallback ? nullptr : item.material.get());
   if (fresh) cached->second = Resolve(item.material.get(), item.fallback);
   const Look& look = cached->second;
-  const MeshProgram& p = mesh;
-  glUniformMatrix4fv(p.model, 1, GL_FALSE, glm::value_ptr(item.model));
   const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(item.model)));
-  glUniformMatrix3fv(p.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
-  glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+  // What the draw and its outline (drawn by another variant) both place and clip by.
+  auto placement = [&](const MeshProgram& p) {
+    glUniformMatrix4fv(p.model, 1, GL_FALSE, glm::value_ptr(item.model));
+    glUniformMatrix3fv(p.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+    glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+    glUniform4fv(p.baseST, 1, glm::value_ptr(look.baseST));
+    glUniform1f(p.alphaCutoff, look.alphaCutoff);
+    glUniform2fv(p.dither, 1, glm::value_ptr(look.dither));
+    glUniform1i(p.instanced, item.instances > 0 ? 1 : 0);
+  };
+  const MeshProgram& p = UseMesh(detail::VariantOf(look.shading));
+  placement(p);
   glUniform1i(p.shading, look.shading);
   glUniform4fv(p.baseColor, 1, glm::value_ptr(look.baseColor));
-  glUniform4fv(p.baseST, 1, glm::value_ptr(look.baseST));
   glUniform1i(p.useVertexColor, item.hasColors && look.vertexColors ? 1 : 0);
   auto bind = [&](int unit, const std::shared_ptr<Texture>& t, GLint hasLoc) {
     const GLuint name = TextureFor(t);
@@ -1072,10 +1101,7 @@ void GlRenderer::Impl::Submit(const DrawItem& item, const glm::mat4& viewProj, c
   glUniform1f(p.shadeShift, look.shadeShift);
   glUniform3fv(p.rimColor, 1, glm::value_ptr(look.rimColor));
   glUniform1f(p.rimPower, look.rimPower);
-  glUniform1f(p.alphaCutoff, look.alphaCutoff);
-  glUniform2fv(p.dither, 1, glm::value_ptr(look.dither));
   glUniform1f(p.outline, 0.f);
-  glUniform1i(p.instanced, item.instances > 0 ? 1 : 0);
   // An instance's colour stands in for the vertex colour.
   if (item.instances > 0) glUniform1i(p.useVertexColor, 1);
 
@@ -1155,12 +1181,14 @@ void GlRenderer::Impl::Submit(const DrawItem& item, const glm::mat4& viewProj, c
   draw();
   if (look.outlineWidth > 0) {
     // The outline: the back faces pushed out along their normals, in one colour.
-    glUniform1i(p.shading, detail::kShadingSolid);
-    glUniform4fv(p.baseColor, 1, glm::value_ptr(look.outlineColor));
-    glUniform1i(p.hasBaseMap, 0);
-    glUniform1i(p.useVertexColor, 0);
-    glUniform3f(p.rimColor, 0, 0, 0);
-    glUniform1f(p.outline, look.outlineWidth);
+    const MeshProgram& solid = UseMesh(detail::VariantOf(detail::kShadingSolid));
+    if (&solid != &p) placement(solid);
+    glUniform1i(solid.shading, detail::kShadingSolid);
+    glUniform4fv(solid.baseColor, 1, glm::value_ptr(look.outlineColor));
+    glUniform1i(solid.hasBaseMap, 0);
+    glUniform1i(solid.useVertexColor, 0);
+    glUniform3f(solid.rimColor, 0, 0, 0);
+    glUniform1f(solid.outline, look.outlineWidth);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_FRONT);
     draw();
@@ -1284,22 +1312,26 @@ void GlRenderer::Impl::DrawCamera(Camera& camera, const Target& target, const gl
     return a.depth > b.depth;
   });
 
-  glUseProgram(mesh.program);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
-  glUniform3fv(mesh.cameraPos, 1, glm::value_ptr(eye));
   // An orthographic camera sees every point along its axis, not from its position.
   const glm::vec3 viewDir = camera.orthographic() ? -forward : glm::vec3(0);
-  glUniform3fv(mesh.viewDir, 1, glm::value_ptr(viewDir));
-  glUniform3fv(mesh.ambientSky, 1, glm::value_ptr(ambientSky));
-  glUniform3fv(mesh.ambientEquator, 1, glm::value_ptr(ambientEquator));
-  glUniform3fv(mesh.ambientGround, 1, glm::value_ptr(ambientGround));
-  glUniform1i(mesh.fogMode, fogMode);
-  glUniform3fv(mesh.fogColor, 1, glm::value_ptr(fogColor));
-  glUniform3fv(mesh.fogParams, 1, glm::value_ptr(fogParams));
-  glUniform1i(mesh.dirCount, 0);
-  glUniform1i(mesh.pointCount, 0);
+  for (const MeshProgram& mesh : meshPrograms) {
+    glUseProgram(mesh.program);
+    glUniform3fv(mesh.cameraPos, 1, glm::value_ptr(eye));
+    glUniform3fv(mesh.viewDir, 1, glm::value_ptr(viewDir));
+    glUniform3fv(mesh.ambientSky, 1, glm::value_ptr(ambientSky));
+    glUniform3fv(mesh.ambientEquator, 1, glm::value_ptr(ambientEquator));
+    glUniform3fv(mesh.ambientGround, 1, glm::value_ptr(ambientGround));
+    glUniform1i(mesh.fogMode, fogMode);
+    glUniform3fv(mesh.fogColor, 1, glm::value_ptr(fogColor));
+    glUniform3fv(mesh.fogParams, 1, glm::value_ptr(fogParams));
+    glUniform1i(mesh.dirCount, 0);
+    glUniform1i(mesh.pointCount, 0);
+  }
+  boundMesh = &meshPrograms.back();
   for (const auto& item : items) Submit(item, viewProj, eye);
+  boundMesh = nullptr;
   glBindVertexArray(0);
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);

@@ -45,7 +45,14 @@ in vec2 v_uv;
 in vec4 v_color;
 out vec4 o_color;
 
+// Each shading is its own program (HV_SHADING defined): a software rasteriser runs
+// every branch of a uniform switch for every pixel, so one program for all cost the
+// unlit draws as much as the lit and toon ones together.
+#ifdef HV_SHADING
+const int u_shading = HV_SHADING;
+#else
 uniform int u_shading;
+#endif
 uniform vec4 u_baseColor;
 uniform sampler2D u_baseMap;
 uniform bool u_hasBaseMap;
@@ -380,5 +387,14 @@ void main() {
   o_color = vec4(sum / weight, 1.0);
 }
 )";
+
+std::string MeshFragmentShaderOf(MeshVariant variant) {
+  // The define goes right after the #version line, which must stay first.
+  std::string source = kMeshFragmentShader;
+  const std::size_t line = source.find('\n') + 1;
+  const int shading = variant == kVariantLit ? kShadingLit : variant == kVariantToon ? kShadingToon : kShadingUnlit;
+  source.insert(line, "#define HV_SHADING " + std::to_string(shading) + "\n");
+  return source;
+}
 
 }  // namespace engine::gl::detail

@@ -39,6 +39,9 @@ std::shared_ptr<engine::Material> UnlitMaterial(const char* name) {
   // Unset colours read as black: white lets the vertex colours through.
   made->SetColor("_BaseColorFactor", engine::Color(1, 1, 1, 1));
   made->SetColor(engine::Color(1, 1, 1, 1));
+  // Closed boxes: their back faces are never seen, and on a software rasteriser
+  // filling them cost as much as the front.
+  made->SetFloat("_Cull", 2);
   return made;
 }
 
