@@ -752,7 +752,7 @@ void NovimCraftPresenter::ReceiveComplete(const WSSyncDataWithRawData& record) {
   auto info = voxelRootInfos_.find(complete->streamId);
   if (info == voxelRootInfos_.end() || info->second->ownerUid != record.uid || record.uid == 0) return;
   completeFlags_.insert(complete->streamId);
-  placementBudget_.Close(info->second->budgetTicket);
+  placementBudget_.Close(info->second->budgetTicket, VoxelGeometry::DrawnFaces(info->second->voxelDataList));
   warnedBusy_.erase(record.uid);
   engine::Debug::Log("creative world: uid {} completed creation {} ({} voxels, place {})", record.uid,
                      complete->streamId, info->second->voxelDataList.size(), complete->placeId);
@@ -765,12 +765,17 @@ void NovimCraftPresenter::ReceivePlace(const WSSyncDataWithRawData& record) {
   auto place = ReadPlaceCube(record.rawData);
   if (!place) return;
   ReleaseGonePlacements();
+  // Merged into the cube's one mesh at once, without rotations as settled voxels are: a
+  // dropping object per voxel and a mesh rebuilt as each lands would cost the frames.
+  for (VoxelData& v : place->voxels) v.rotation = {0, 0, 0};
+  const std::size_t faces = VoxelGeometry::DrawnFaces(place->voxels);
   const PlacementBudget::Decision decision =
-      placementBudget_.Admit(record.uid, place->voxels.size(), place->position, ViewerPosition());
+      placementBudget_.Admit(record.uid, {place->voxels.size(), faces}, place->position, ViewerPosition());
   for (uint64_t ticket : decision.evicted) DropPlacement(ticket);
   if (!decision.admitted) {
-    engine::Debug::LogWarning("creative world: placement {} of uid {} ({} voxels) left out, over the placed-voxel budget",
-                              place->placeId, record.uid, place->voxels.size());
+    engine::Debug::LogWarning(
+        "creative world: placement {} of uid {} ({} voxels, {} faces) left out, over the placed-voxel budget",
+        place->placeId, record.uid, place->voxels.size(), faces);
     return;
   }
   if (!decision.evicted.empty()) {
@@ -783,11 +788,7 @@ void NovimCraftPresenter::ReceivePlace(const WSSyncDataWithRawData& record) {
     return;
   }
   placedByPeers_[decision.ticket] = engine::Ref<NovimCraftCube>(cube);
-  // Merged into the cube's one mesh at once, without rotations as settled voxels are: a
-  // dropping object per voxel and a mesh rebuilt as each lands would cost the frames.
-  std::vector<VoxelData> voxels = std::move(place->voxels);
-  for (VoxelData& v : voxels) v.rotation = {0, 0, 0};
-  cube->Initialize(std::move(voxels), place->placeId);
+  cube->Initialize(std::move(place->voxels), place->placeId);
 }
 
 void NovimCraftPresenter::ReceiveDelete(const WSSyncDataWithRawData& record) {

@@ -47,13 +47,14 @@ std::string Complete(int placeId, const std::string& stream = kStream) {
   return Record(WSDataType::NC_Complete,
                 std::string(R"({"streamId":")") + stream + R"(","placeId":)" + std::to_string(placeId) + "}");
 }
-std::string Place(int placeId, float x, int voxels) {
+// `voxels` in a row along x, touching, or `spacing` apart.
+std::string Place(int placeId, float x, int voxels, float spacing = 1) {
   WSPlaceCubeData place;
   place.position = {x, 0, 0};
   place.placeId = placeId;
   for (int i = 0; i < voxels; ++i) {
     VoxelData v;
-    v.position = {static_cast<float>(i), 0, 0};
+    v.position = {static_cast<float>(i) * spacing, 0, 0};
     v.size = {1, 1, 1};
     v.color = {0.5f, 0.5f, 0.5f, 1};
     place.voxels.push_back(v);
@@ -222,6 +223,23 @@ TEST_F(NovimCraftPresenterTest, PeersPlacementsStayWithinTheBudgetKeepingTheNear
   EXPECT_EQ(presenter->NovimCraftCubes().back()->Voxels().size(), 3u);
 }
 
+TEST_F(NovimCraftPresenterTest, ThePlacementBudgetCountsTheFacesTheVoxelsDraw) {
+  presenter->SetPlacementLimits({.perSender = 100, .total = 100, .perSenderFaces = 16, .totalFaces = 100});
+  FromPeer(Place(1, 1, 3, 2), 7);  // three apart draw 18 faces: over the share
+  EXPECT_TRUE(presenter->NovimCraftCubes().empty());
+  FromPeer(Place(2, 1, 3), 7);  // three in a row hide the four faces between them
+  EXPECT_EQ(presenter->NovimCraftCubes().size(), 1u);
+  EXPECT_EQ(presenter->PlacedVoxelBudget().TotalFaces(), 14u);
+
+  // A streamed creation counts its faces once it is whole.
+  FromPeer(Announce(1), 8);
+  FromPeer(Create(0, 0), 8);
+  FromPeer(Create(1, 3), 8);  // apart: twelve faces
+  EXPECT_EQ(presenter->PlacedVoxelBudget().TotalFaces(), 14u);
+  FromPeer(Complete(11), 8);
+  EXPECT_EQ(presenter->PlacedVoxelBudget().TotalFaces(), 26u);
+}
+
 TEST_F(NovimCraftPresenterTest, PeersCreationsGrowWithinTheBudgetOneAtATimeAndGiveWayOnceComplete) {
   presenter->SetPlacementLimits({.perSender = 4, .total = 6});
   FromPeer(Announce(1), 7);
@@ -249,32 +267,32 @@ TEST_F(NovimCraftPresenterTest, PeersCreationsGrowWithinTheBudgetOneAtATimeAndGi
 TEST(PlacementBudgetTest, ARefusalLeavesEveryPlacementAndEqualDistancesLetTheOlderGo) {
   PlacementBudget budget({.perSender = 10, .total = 10});
   const engine::Vector3 viewer{0, 0, 0};
-  const auto a = budget.Admit(1, 5, {10, 0, 0}, viewer);
-  const auto b = budget.Admit(2, 5, {0, 10, 0}, viewer);
+  const auto a = budget.Admit(1, {5}, {10, 0, 0}, viewer);
+  const auto b = budget.Admit(2, {5}, {0, 10, 0}, viewer);
   ASSERT_TRUE(a.admitted && b.admitted);
   // Farther than both: nothing is evicted for it.
-  const auto far = budget.Admit(3, 5, {0, 0, 20}, viewer);
+  const auto far = budget.Admit(3, {5}, {0, 0, 20}, viewer);
   EXPECT_FALSE(far.admitted);
   EXPECT_TRUE(far.evicted.empty());
   EXPECT_EQ(budget.Total(), 10u);
   // As far as both: the older one gives way to the newest.
-  const auto same = budget.Admit(3, 5, {-10, 0, 0}, viewer);
+  const auto same = budget.Admit(3, {5}, {-10, 0, 0}, viewer);
   EXPECT_TRUE(same.admitted);
   EXPECT_EQ(same.evicted, (std::vector<uint64_t>{a.ticket}));
   EXPECT_EQ(budget.OfSender(1), 0u);
-  EXPECT_FALSE(budget.Admit(4, 11, viewer, viewer).admitted);
+  EXPECT_FALSE(budget.Admit(4, {11}, viewer, viewer).admitted);
 
   // An open placement grows by the same rules but is never the one that goes.
   PlacementBudget growing({.perSender = 10, .total = 10});
   const auto open = growing.Open(1, {20, 0, 0}, viewer);
   EXPECT_TRUE(growing.Grow(open.ticket, 6, viewer).admitted);
-  EXPECT_FALSE(growing.Admit(2, 5, viewer, viewer).admitted);
-  const auto older = growing.Admit(2, 4, {5, 0, 0}, viewer);
+  EXPECT_FALSE(growing.Admit(2, {5}, viewer, viewer).admitted);
+  const auto older = growing.Admit(2, {4}, {5, 0, 0}, viewer);
   const auto more = growing.Grow(open.ticket, 2, viewer);  // farther than the placement it would displace
   EXPECT_FALSE(more.admitted);
   EXPECT_EQ(growing.Total(), 10u);
-  growing.Close(open.ticket);
-  const auto nearer = growing.Admit(3, 6, viewer, viewer);
+  growing.Close(open.ticket, 0);
+  const auto nearer = growing.Admit(3, {6}, viewer, viewer);
   EXPECT_TRUE(nearer.admitted);
   EXPECT_EQ(nearer.evicted, (std::vector<uint64_t>{open.ticket}));
   EXPECT_FALSE(growing.Grow(older.ticket, 1, viewer).admitted) << "a closed placement does not grow";

@@ -4,23 +4,38 @@
 
 namespace hv {
 
-std::optional<std::vector<bool>> PlacementBudget::Plan(uint32_t sender, std::size_t voxels, engine::Vector3 position,
+namespace {
+
+using Cost = PlacementBudget::Cost;
+
+Cost operator+(Cost a, Cost b) { return {a.voxels + b.voxels, a.faces + b.faces}; }
+Cost operator-(Cost a, Cost b) { return {a.voxels - b.voxels, a.faces - b.faces}; }
+bool Within(Cost c, std::size_t voxels, std::size_t faces) { return c.voxels <= voxels && c.faces <= faces; }
+
+}  // namespace
+
+std::optional<std::vector<bool>> PlacementBudget::Plan(uint32_t sender, Cost cost, engine::Vector3 position,
                                                        engine::Vector3 viewer, std::optional<std::size_t> self) const {
-  const std::size_t held = self ? entries_[*self].voxels : 0;
-  if (held + voxels > limits_.perSender || held + voxels > limits_.total) return std::nullopt;
+  const auto withinShare = [&](Cost c) { return Within(c, limits_.perSender, limits_.perSenderFaces); };
+  const auto withinTotal = [&](Cost c) { return Within(c, limits_.total, limits_.totalFaces); };
+  const Cost held = self ? entries_[*self].cost : Cost{};
+  if (!withinShare(held + cost) || !withinTotal(held + cost)) return std::nullopt;
   // Planned on flags first: a refusal must leave every placement standing.
   std::vector<bool> gone(entries_.size(), false);
-  std::size_t total = Total();
-  std::size_t own = OfSender(sender);
-  for (std::size_t i = 0; i < entries_.size() && own + voxels > limits_.perSender; ++i) {
+  Cost total, own;
+  for (const Entry& e : entries_) {
+    total = total + e.cost;
+    if (e.sender == sender) own = own + e.cost;
+  }
+  for (std::size_t i = 0; i < entries_.size() && !withinShare(own + cost); ++i) {
     if (entries_[i].sender != sender || entries_[i].open || i == self) continue;
     gone[i] = true;
-    own -= entries_[i].voxels;
-    total -= entries_[i].voxels;
+    own = own - entries_[i].cost;
+    total = total - entries_[i].cost;
   }
-  if (own + voxels > limits_.perSender) return std::nullopt;  // only open ones of its own left
+  if (!withinShare(own + cost)) return std::nullopt;  // only open ones of its own left
   const float distance = engine::Vector3::Distance(position, viewer);
-  while (total + voxels > limits_.total) {
+  while (!withinTotal(total + cost)) {
     std::size_t farthest = entries_.size();
     float farthestDistance = -1;
     for (std::size_t i = 0; i < entries_.size(); ++i) {
@@ -31,7 +46,7 @@ std::optional<std::vector<bool>> PlacementBudget::Plan(uint32_t sender, std::siz
     // Nothing nearer to give way: the newcomer is the one left out.
     if (farthest == entries_.size() || farthestDistance < distance) return std::nullopt;
     gone[farthest] = true;
-    total -= entries_[farthest].voxels;
+    total = total - entries_[farthest].cost;
   }
   return gone;
 }
@@ -49,20 +64,20 @@ void PlacementBudget::Evict(const std::vector<bool>& gone, Decision& decision) {
   entries_ = std::move(kept);
 }
 
-PlacementBudget::Decision PlacementBudget::Admit(uint32_t sender, std::size_t voxels, engine::Vector3 position,
+PlacementBudget::Decision PlacementBudget::Admit(uint32_t sender, Cost cost, engine::Vector3 position,
                                                  engine::Vector3 viewer) {
   Decision decision;
-  const auto gone = Plan(sender, voxels, position, viewer, std::nullopt);
+  const auto gone = Plan(sender, cost, position, viewer, std::nullopt);
   if (!gone) return decision;
   Evict(*gone, decision);
   decision.admitted = true;
   decision.ticket = nextTicket_++;
-  entries_.push_back(Entry{decision.ticket, sender, voxels, position});
+  entries_.push_back(Entry{decision.ticket, sender, cost, position});
   return decision;
 }
 
 PlacementBudget::Decision PlacementBudget::Open(uint32_t sender, engine::Vector3 position, engine::Vector3 viewer) {
-  Decision decision = Admit(sender, 0, position, viewer);
+  Decision decision = Admit(sender, {}, position, viewer);
   entries_.back().open = true;
   return decision;
 }
@@ -71,21 +86,24 @@ PlacementBudget::Decision PlacementBudget::Grow(uint64_t ticket, std::size_t vox
   Decision decision;
   const auto self = std::find_if(entries_.begin(), entries_.end(), [ticket](const Entry& e) { return e.ticket == ticket; });
   if (self == entries_.end() || !self->open) return decision;
-  const auto gone = Plan(self->sender, voxels, self->position, viewer,
+  const auto gone = Plan(self->sender, {voxels, 0}, self->position, viewer,
                          static_cast<std::size_t>(self - entries_.begin()));
   if (!gone) return decision;
   Evict(*gone, decision);
   for (Entry& e : entries_) {
-    if (e.ticket == ticket) e.voxels += voxels;
+    if (e.ticket == ticket) e.cost.voxels += voxels;
   }
   decision.admitted = true;
   decision.ticket = ticket;
   return decision;
 }
 
-void PlacementBudget::Close(uint64_t ticket) {
+void PlacementBudget::Close(uint64_t ticket, std::size_t faces) {
   for (Entry& e : entries_) {
-    if (e.ticket == ticket) e.open = false;
+    if (e.ticket == ticket && e.open) {
+      e.open = false;
+      e.cost.faces = faces;
+    }
   }
 }
 
@@ -95,13 +113,19 @@ void PlacementBudget::Release(uint64_t ticket) {
 
 std::size_t PlacementBudget::Total() const {
   std::size_t sum = 0;
-  for (const Entry& e : entries_) sum += e.voxels;
+  for (const Entry& e : entries_) sum += e.cost.voxels;
+  return sum;
+}
+
+std::size_t PlacementBudget::TotalFaces() const {
+  std::size_t sum = 0;
+  for (const Entry& e : entries_) sum += e.cost.faces;
   return sum;
 }
 
 std::size_t PlacementBudget::OfSender(uint32_t sender) const {
   std::size_t sum = 0;
-  for (const Entry& e : entries_) sum += e.sender == sender ? e.voxels : 0;
+  for (const Entry& e : entries_) sum += e.sender == sender ? e.cost.voxels : 0;
   return sum;
 }
 

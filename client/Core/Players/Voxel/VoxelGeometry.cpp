@@ -81,6 +81,12 @@ std::optional<Cell> CellOf(const VoxelData& v) {
 
 }  // namespace
 
+std::size_t VoxelGeometry::DrawnFaces(const std::vector<VoxelData>& voxels) {
+  std::size_t faces = 0;
+  for (uint8_t hidden : HiddenFaces(voxels)) faces += 6 - static_cast<std::size_t>(std::popcount(hidden));
+  return faces;
+}
+
 std::vector<uint8_t> VoxelGeometry::HiddenFaces(const std::vector<VoxelData>& voxels) {
   std::vector<std::optional<Cell>> cells(voxels.size());
   std::unordered_set<Cell, CellHash> filled;

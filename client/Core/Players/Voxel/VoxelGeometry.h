@@ -53,6 +53,8 @@ class VoxelGeometry {
   // Per voxel, the faces (as AppendCube's bits) that touch an opaque, unturned voxel of
   // the same size in the next cell of their grid: never seen, so never drawn.
   static std::vector<uint8_t> HiddenFaces(const std::vector<VoxelData>& voxels);
+  // The faces the voxels draw merged into one mesh: six each, less the hidden ones.
+  static std::size_t DrawnFaces(const std::vector<VoxelData>& voxels);
 };
 
 }  // namespace hv
