@@ -180,6 +180,7 @@ int HostileRun::RunAll() {
   int passed = 0, failed = 0;
   for (auto steps : {ClientSteps(), GameSteps(), VoxelSteps(), MediaSteps(), ServerSteps(), RestartSteps(), ExitSteps()}) {
     for (const Step& step : steps) {
+      if (!options.only.empty() && step.name.find(options.only) == std::string::npos) continue;
       const auto start = std::chrono::steady_clock::now();
       Outcome outcome;
       try {
@@ -216,17 +217,20 @@ int main(int argc, char** argv) {
       options.players = std::strtoul(argv[++i], nullptr, 10);
     } else if (arg == "--seconds" && i + 1 < argc) {
       options.seconds = std::chrono::seconds(std::strtol(argv[++i], nullptr, 10));
+    } else if (arg == "--only" && i + 1 < argc) {
+      options.only = argv[++i];
     } else if (arg == "--keep") {
       options.keep = true;
     } else if (arg == "--full-models") {
       options.fullModels = true;
     } else {
-      std::cerr << "usage: hv-hostile-run [--players N] [--seconds S] [--full-models] [--keep]\n"
+      std::cerr << "usage: hv-hostile-run [--players N] [--seconds S] [--full-models] [--only TEXT] [--keep]\n"
                    "  --players N     fake players of the crowd (default 300)\n"
                    "  --seconds S     how long the crowd floods (default 4; the other attacks\n"
                    "                  as long, 10 s at most)\n"
                    "  --full-models   hostile skins of the probe's sizes (200,000 nodes, 100,000\n"
                    "                  expressions) instead of sizes just past the bounds\n"
+                   "  --only TEXT     only the steps whose name holds TEXT (the set-up still runs)\n"
                    "  --keep          keep the temporary directory (logs, content, data)\n";
       return 2;
     }

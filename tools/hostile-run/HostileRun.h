@@ -27,6 +27,7 @@ struct RunOptions {
   // expressions); else sizes just past the importer's bounds, which the sanitizer
   // build refuses in a fraction of the time.
   bool fullModels = false;
+  std::string only;  // when set, only the steps whose name holds it
   // How long each other attack lasts: the crowd's time, 10 s at most.
   std::chrono::seconds StepSeconds() const { return std::min(seconds, std::chrono::seconds(10)); }
 };

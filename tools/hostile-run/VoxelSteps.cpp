@@ -33,11 +33,12 @@ constexpr long kPlacedRssGrowthKb = 64 * 1024;
 #endif
 
 // A 20 × 40 slab of 0.25 m voxels, as the record's "voxels" text (rotation and bone left
-// at their defaults to keep it small).
-std::string SlabVoxels() {
+// at their defaults to keep it small); `spacing` apart from centre to centre: at 0.25
+// they touch and hide the faces between them, further apart each draws all six.
+std::string SlabVoxels(double spacing) {
   Json voxels = Json::array();
   for (int i = 0; i < kVoxelsPerPlacement; ++i) {
-    voxels.push_back({{"position", {{"x", (i % 20) * 0.25}, {"y", 0.125}, {"z", (i / 20) * 0.25}}},
+    voxels.push_back({{"position", {{"x", (i % 20) * spacing}, {"y", 0.125}, {"z", (i / 20) * spacing}}},
                       {"size", {{"x", 0.25}, {"y", 0.25}, {"z", 0.25}}},
                       {"color", {{"r", 1}, {"g", (i % 2) * 0.5}, {"b", 0.5}, {"a", 1}}}});
   }
@@ -69,7 +70,9 @@ Outcome PlacementFlood(HostileRun& run) {
     if (!builder.ws) return {false, "a builder could not join room '" + room + "'"};
     builders.push_back(std::move(builder));
   }
-  const std::string voxels = SlabVoxels();
+  // The long form's second builder scatters its voxels: six faces each, where the
+  // slab's draw about two.
+  const std::string slab = SlabVoxels(0.25), scattered = SlabVoxels(0.5);
 
   victim->BeginWindow();
   const auto hostileFor = std::max<std::chrono::seconds>(run.options.StepSeconds(), 4s);
@@ -81,6 +84,7 @@ Outcome PlacementFlood(HostileRun& run) {
     const double px = x + (i % 5 - 2) * 6.0, pz = z + (i / 5 % 5 - 2) * 6.0;
     for (std::size_t b = 0; b < builders.size(); ++b) {
       const int placeId = 900000 + static_cast<int>(b) * 100 + i;
+      const std::string& voxels = b == 1 ? scattered : slab;
       builders[b].ws->Send(Frame("msg", room, builders[b].uid, PlaceRecord(builders[b].uid, placeId, px, pz, voxels)));
       ++sent;
     }
@@ -102,8 +106,9 @@ Outcome PlacementFlood(HostileRun& run) {
   const auto leftOut = victim->LinesWith("over the placed-voxel budget");
   const auto madeRoom = victim->LinesWith("farther or older placements");
   const std::string figures =
-      fmt::format("{} placements of {} voxels from {} builder{}; {} made room, {} left out; {}", sent,
-                  kVoxelsPerPlacement, builderCount, builderCount == 1 ? "" : "s", madeRoom.size(), leftOut.size(), Figures(window));
+      fmt::format("{} placements of {} voxels from {} builder{}{}; {} made room, {} left out; {}", sent,
+                  kVoxelsPerPlacement, builderCount, builderCount == 1 ? "" : "s",
+                  builderCount > 1 ? " (one scattering them)" : "", madeRoom.size(), leftOut.size(), Figures(window));
   const std::string log = victim->LogPath();
   victim->Stop();
   if (!running) return {false, "the craft victim is not running (see " + log + ")"};
