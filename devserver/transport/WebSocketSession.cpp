@@ -63,8 +63,12 @@ WebSocketSession::~WebSocketSession() {
   }
   // A large queue leaves freed pages with the allocator, which keeps them for later
   // unless told: given back, so that connections that went take their memory along.
+  // Not under AddressSanitizer: its allocator stands in for glibc's, whose trim then
+  // walks arenas that were never set up.
+#if !defined(__SANITIZE_ADDRESS__)
   constexpr std::size_t kTrimAfterBytes = 1024 * 1024;
   if (peakQueuedBytes_ >= kTrimAfterBytes) malloc_trim(0);
+#endif
 }
 
 void WebSocketSession::Enqueue(std::shared_ptr<const std::string> text, std::int64_t sender,
