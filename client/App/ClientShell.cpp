@@ -79,6 +79,7 @@ class AutoTapService : public BehaviourService<AutoTapService> {
   };
   bool running_ = false;
   State state_;
+  unsigned frames_ = 0;
 };
 // The dialogs' close and back buttons: the UI art's frame and icon.
 void DecorateDialogButtons(engine::SceneObject& dialog) {
@@ -197,7 +198,11 @@ void AutoTapService::OnUpdate() {
   auto& played = state_;
   // Only the start-up screens get taps: elsewhere (the world) nothing is scanned.
   // Nobody is there to answer a start-up failure's retry: the run ends with its status.
-  if (auto* failure = scenes.FindFirstObjectByType<StartupFailureDialog>(); failure && failure->IsShowing()) {
+  // Looked for twice a second: a search of the whole scene every frame cost a world's
+  // frames a few per cent.
+  StartupFailureDialog* failure =
+      ++frames_ % 15 == 1 ? scenes.FindFirstObjectByType<StartupFailureDialog>() : nullptr;
+  if (failure && failure->IsShowing()) {
     auto& app = engine::Application::Instance();
     if (!app.QuitRequested()) {
       engine::Debug::LogDebug("auto-tap: a start-up failure, ending the run");

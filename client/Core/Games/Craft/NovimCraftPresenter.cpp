@@ -761,8 +761,44 @@ void NovimCraftPresenter::ReceiveComplete(const WSSyncDataWithRawData& record) {
   }
 }
 
+namespace {
+
+// Waiting placements: a member's newest few, and a bound in all. Past them the oldest go
+// unbuilt, as the budget would let the oldest of a sender go.
+constexpr std::size_t kArrivedPerMember = 4;
+constexpr std::size_t kArrivedInAll = 32;
+
+}  // namespace
+
 void NovimCraftPresenter::ReceivePlace(const WSSyncDataWithRawData& record) {
-  auto place = ReadPlaceCube(record.rawData);
+  std::size_t ofMember = 0;
+  for (const ArrivedPlace& a : arrivedPlaces_) ofMember += a.uid == record.uid;
+  const auto dropOldest = [&](auto matches) {
+    const auto it = std::find_if(arrivedPlaces_.begin(), arrivedPlaces_.end(), matches);
+    if (it == arrivedPlaces_.end()) return;
+    if (warnedQueue_.insert(it->uid).second) {
+      engine::Debug::LogWarning("creative world: a placement of uid {} let go unbuilt, newer ones arrived first",
+                                it->uid);
+    }
+    arrivedPlaces_.erase(it);
+  };
+  if (ofMember >= kArrivedPerMember) dropOldest([&](const ArrivedPlace& a) { return a.uid == record.uid; });
+  if (arrivedPlaces_.size() >= kArrivedInAll) dropOldest([](const ArrivedPlace&) { return true; });
+  arrivedPlaces_.push_back({record.uid, std::string(record.rawData)});
+}
+
+void NovimCraftPresenter::PlaceArrived() {
+  // Records that are not a placement, or whose place went meanwhile, take no frame.
+  std::optional<WSPlaceCubeData> place;
+  uint32_t uid = 0;
+  while (!place && !arrivedPlaces_.empty()) {
+    const ArrivedPlace arrived = std::move(arrivedPlaces_.front());
+    arrivedPlaces_.pop_front();
+    place = ReadPlaceCube(arrived.record);
+    if (place && deletedWhileWaiting_.contains(place->placeId)) place.reset();
+    uid = arrived.uid;
+  }
+  if (arrivedPlaces_.empty()) deletedWhileWaiting_.clear();
   if (!place) return;
   ReleaseGonePlacements();
   // Merged into the cube's one mesh at once, without rotations as settled voxels are: a
@@ -770,17 +806,17 @@ void NovimCraftPresenter::ReceivePlace(const WSSyncDataWithRawData& record) {
   for (VoxelData& v : place->voxels) v.rotation = {0, 0, 0};
   const std::size_t faces = VoxelGeometry::DrawnFaces(place->voxels);
   const PlacementBudget::Decision decision =
-      placementBudget_.Admit(record.uid, {place->voxels.size(), faces}, place->position, ViewerPosition());
+      placementBudget_.Admit(uid, {place->voxels.size(), faces}, place->position, ViewerPosition());
   for (uint64_t ticket : decision.evicted) DropPlacement(ticket);
   if (!decision.admitted) {
     engine::Debug::LogWarning(
         "creative world: placement {} of uid {} ({} voxels, {} faces) left out, over the placed-voxel budget",
-        place->placeId, record.uid, place->voxels.size(), faces);
+        place->placeId, uid, place->voxels.size(), faces);
     return;
   }
   if (!decision.evicted.empty()) {
     engine::Debug::Log("creative world: placement {} of uid {} took the room of {} farther or older placements",
-                       place->placeId, record.uid, decision.evicted.size());
+                       place->placeId, uid, decision.evicted.size());
   }
   NovimCraftCube* cube = SetupVoxel(engine::Uuid::NewV4(), place->position, place->rotation);
   if (!cube) {
@@ -794,6 +830,8 @@ void NovimCraftPresenter::ReceivePlace(const WSSyncDataWithRawData& record) {
 void NovimCraftPresenter::ReceiveDelete(const WSSyncDataWithRawData& record) {
   auto deleted = ReadDeleteCube(record.rawData);
   if (!deleted || deleted->placeId == -1) return;
+  // Not built yet: it never will be.
+  if (!arrivedPlaces_.empty()) deletedWhileWaiting_.insert(deleted->placeId);
   for (auto it = novimCraftCubes_.begin(); it != novimCraftCubes_.end(); ++it) {
     NovimCraftCube* cube = it->Get();
     if (!cube || cube->PlaceId() != deleted->placeId) continue;
@@ -826,6 +864,7 @@ void NovimCraftPresenter::SelectAt(engine::Vector2 screenPosition) {
 /* FRAME */
 
 void NovimCraftPresenter::OnLateUpdate() {
+  PlaceArrived();
   NovimCraftView* view = view_.Get();
   engine::Transform* root = view ? view->PreviewRoot() : nullptr;
   if (!root) return;

@@ -49,6 +49,7 @@
 #include "novim-place.pb.h"
 
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <optional>
@@ -160,6 +161,9 @@ class NovimCraftPresenter : public CustomGameBase, public engine::Injectable {
   void ReceiveSetup(const WSSyncDataWithRawData& record);
   void ReceiveCreate(const WSSyncDataWithRawData& record);
   void ReceiveComplete(const WSSyncDataWithRawData& record);
+  // Kept as it came and read and built on a later frame, at most one a frame
+  // (PlaceArrived): members placing together cost a viewer one parse, one merge and one
+  // collider a frame.
   void ReceivePlace(const WSSyncDataWithRawData& record);
   void ReceiveDelete(const WSSyncDataWithRawData& record);
 
@@ -172,6 +176,7 @@ class NovimCraftPresenter : public CustomGameBase, public engine::Injectable {
   void SelectAt(engine::Vector2 screenPosition);
   engine::SceneObject* SelectingObject() const { return selectingObject_.Get(); }
   int PendingVoxelTasks() const { return pendingVoxels_; }
+  std::size_t PendingPlacements() const { return arrivedPlaces_.size(); }
   const PlacementBudget& PlacedVoxelBudget() const { return placementBudget_; }
   // Before the first placement arrives (tests size it down).
   void SetPlacementLimits(PlacementBudget::Limits limits) { placementBudget_ = PlacementBudget(limits); }
@@ -191,6 +196,8 @@ class NovimCraftPresenter : public CustomGameBase, public engine::Injectable {
   void DropPlacement(uint64_t ticket);
   // Releases the budget held by placements whose cubes went some other way.
   void ReleaseGonePlacements();
+  // Builds the oldest placement that arrived, within the budget.
+  void PlaceArrived();
   engine::Vector3 ViewerPosition() const;
   engine::Task<void> SettleVoxel(engine::Ref<engine::SceneObject> vox, VoxelChunkData chunk,
                                  engine::Ref<NovimCraftCube> cube, int delayMs);
@@ -230,6 +237,14 @@ class NovimCraftPresenter : public CustomGameBase, public engine::Injectable {
   PlacementBudget placementBudget_;
   std::map<uint64_t, engine::Ref<NovimCraftCube>> placedByPeers_;  // by budget ticket
   std::set<uint32_t> warnedBusy_;  // members told once that their second creation was refused
+  struct ArrivedPlace {
+    uint32_t uid = 0;
+    std::string record;
+  };
+  // Oldest first; a few a member (its newest kept) and a bound in all.
+  std::deque<ArrivedPlace> arrivedPlaces_;
+  std::set<int32_t> deletedWhileWaiting_;  // places deleted before they were built
+  std::set<uint32_t> warnedQueue_;  // members told once that placements of theirs were let go unbuilt
 };
 
 }  // namespace hv

@@ -223,6 +223,24 @@ TEST_F(NovimCraftPresenterTest, PeersPlacementsStayWithinTheBudgetKeepingTheNear
   EXPECT_EQ(presenter->NovimCraftCubes().back()->Voxels().size(), 3u);
 }
 
+TEST_F(NovimCraftPresenterTest, PlacementsArrivingTogetherAreBuiltOneAFrameAndAMembersOldestWaitingGo) {
+  const auto deliver = [&](int placeId, uint32_t uid) {
+    std::string record = Place(placeId, static_cast<float>(placeId), 2);
+    record.replace(record.find("UID"), 3, std::to_string(uid));
+    channel->Deliver(record, uid, uid * 10);
+  };
+  for (int id = 1; id <= 6; ++id) deliver(id, 7);  // one member's six in one frame
+  deliver(7, 8);
+  deliver(3, 9);  // another member's with the id of one waiting
+  FromPeer(Delete(3), 9);  // its deletion reaches what is still waiting
+  EXPECT_EQ(presenter->NovimCraftCubes().size(), 2u) << "one a frame";
+  engine::testing::RunFrames(10);
+  std::vector<int32_t> ids;
+  for (const auto& cube : presenter->NovimCraftCubes()) ids.push_back(cube->PlaceId());
+  EXPECT_EQ(ids, (std::vector<int32_t>{4, 5, 6, 7})) << "a member's four newest wait; the deleted one never comes";
+  EXPECT_EQ(presenter->PendingPlacements(), 0u);
+}
+
 TEST_F(NovimCraftPresenterTest, ThePlacementBudgetCountsTheFacesTheVoxelsDraw) {
   presenter->SetPlacementLimits({.perSender = 100, .total = 100, .perSenderFaces = 16, .totalFaces = 100});
   FromPeer(Place(1, 1, 3, 2), 7);  // three apart draw 18 faces: over the share
