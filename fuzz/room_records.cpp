@@ -1,7 +1,7 @@
 // The game-record readers of the room channel (client/Core/Records/Socket/RecordText): a
 // delivered text is split into records and each record's header read, whatever the
 // text. What a batch gives writes back to the same batch, and a header read here is
-// the one a full JSON reader finds.
+// the one a full JSON reader finds; a record's long strings cut leave a record.
 
 #include "FuzzCheck.h"
 
@@ -35,6 +35,27 @@ void CheckHeader(const std::string& record) {
   if (time != parsed.end() && !time->is_null()) HV_FUZZ_CHECK(time->get<std::int64_t>() == header->time);
 }
 
+// A record with its long "data" strings under one key cut is still a record, with none
+// of them left, and where a full reader finds the last such member long it is cut.
+void CheckCut(const std::string& record) {
+  std::size_t longest = 0;
+  const auto cut = hv::WithoutLongDataString(record, "k", 4, longest);
+  const auto parsed = nlohmann::json::parse(record, nullptr, false);
+  if (!parsed.is_discarded() && parsed.is_object()) {
+    const auto data = parsed.find("data");
+    if (data != parsed.end() && data->is_object()) {
+      const auto k = data->find("k");
+      if (k != data->end() && k->is_string() && k->get<std::string>().size() > 4) HV_FUZZ_CHECK(cut.has_value());
+    }
+  }
+  if (!cut) return;
+  HV_FUZZ_CHECK(longest > 4 && cut->size() < record.size());
+  std::vector<std::string> records;
+  HV_FUZZ_CHECK(hv::SplitRecordText(*cut, records) != hv::RecordTextKind::Invalid);
+  std::size_t again = 0;
+  HV_FUZZ_CHECK(!hv::WithoutLongDataString(*cut, "k", 4, again));
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -49,6 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (kind == hv::RecordTextKind::Record) {
     HV_FUZZ_CHECK(records.empty());
     CheckHeader(text);
+    CheckCut(text);
     return 0;
   }
   HV_FUZZ_CHECK(!records.empty());

@@ -13,6 +13,7 @@
 //
 // Main thread only.
 
+#include "Core/Records/Player/PlayerRecordReader.h"
 #include "Core/Records/Socket/WSDataType.h"
 #include "Core/Records/Socket/WSSyncData.h"
 #include "Core/Players/Online/OnlinePlayerAction.h"
@@ -75,7 +76,7 @@ HV_ONLINE_PLAYER_VALUE(OnlinePlayerCharacterCubeInfo, Change_CharacterCubeInfo)
 // their stored two decimals fit well within it), logged once per text.
 class OnlinePlayerCube : public engine::Behaviour, public engine::Injectable {
  public:
-  static constexpr std::size_t kMaxCubeTextBytes = 384 * 1024;
+  static constexpr std::size_t kMaxCubeTextBytes = kMaxWornCubeTextBytes;
 
   OnlinePlayerCube() = default;
   OnlinePlayerCube(const OnlinePlayerCube& other) : engine::Behaviour(other) {}

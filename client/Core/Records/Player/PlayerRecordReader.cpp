@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Core/Records/Socket/RecordText.h"
 #include "Core/Records/Socket/WSSyncData.h"
 #include "engine/Core/Debug.h"
 
@@ -176,6 +177,19 @@ std::optional<T> ReadPlayerRecord(std::string_view recordText) {
 
 template <>
 std::optional<SyncPlayerInfoData> ReadPlayerRecord<SyncPlayerInfoData>(std::string_view recordText) {
+  // A cube text past what a worn character needs is cut unread: a tree of half a
+  // megabyte of text cost the viewer's frame tens of milliseconds for nothing.
+  std::optional<std::string> shortened;
+  if (recordText.size() > kMaxWornCubeTextBytes) {
+    std::size_t longest = 0;
+    shortened = WithoutLongDataString(recordText, "characterCubeInfo", kMaxWornCubeTextBytes, longest);
+    if (shortened) {
+      const auto header = ReadRecordHeader(recordText);
+      engine::Debug::LogWarning("remote player {}: a cube text of {} bytes refused, more than the {} worn",
+                                header ? header->uid : 0, longest, kMaxWornCubeTextBytes);
+      recordText = *shortened;
+    }
+  }
   std::optional<SyncPlayerInfoData> payload;
   try {
     payload = WSSyncData<SyncPlayerInfoData>::ConvertTo(recordText);

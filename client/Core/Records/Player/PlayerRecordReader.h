@@ -13,6 +13,7 @@
 //
 // Pure functions, thread-safe (the log is).
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -22,6 +23,11 @@
 #include "Core/Records/Player/SyncPlayerMoveData.h"
 
 namespace hv {
+
+// The most of a character's cube text (SyncPlayerInfoData::characterCubeInfo) a viewer
+// reads: the worn budget's voxels at their stored two decimals fit well within it. An
+// Info record with a longer one is read without it (logged), before any tree is built.
+inline constexpr std::size_t kMaxWornCubeTextBytes = 384 * 1024;
 
 // The payload of a record text. T is one of the record types of PlayerRecords.h
 // (the Move, VoiceState and Change_PlayerSize payloads have their own readers).

@@ -362,6 +362,44 @@ TEST(PlayerRecordsTest, PeersRecordsOutOfRangeReadAsAbsentWithALogLine) {
       Envelope(WSDataType::Info, R"({"items":[{"itemData":{"equipSettings":[{"bone":54}]}}]})")));
 }
 
+TEST(PlayerRecordsTest, AnInfoRecordsOverlongCubeTextIsCutUnreadAndTheRestKept) {
+  std::vector<std::string> warnings;
+  const int sink = engine::Debug::AddSink([&](engine::LogLevel level, const std::string& message) {
+    if (level == engine::LogLevel::Warning) warnings.push_back(message);
+  });
+  const std::size_t max = kMaxWornCubeTextBytes;
+  // Escaped quotes make the text longer than what it decodes to: the bound is on the latter.
+  std::string escaped;
+  while (escaped.size() <= max) escaped += R"([1,2,\"x\"],)";  // twelve bytes, ten decoded
+  const std::string plain(max + 1, 'a');
+  struct Case {
+    const char* what;
+    std::string data;
+    std::size_t cubeText;  // what the read record keeps
+  };
+  const Case cases[] = {
+      {"past the bound", R"({"username":"Ann","characterCubeInfo":")" + plain + R"("})", 0},
+      {"past it, with blanks", R"({"username":"Ann" , "characterCubeInfo" :  ")" + plain + R"(" })", 0},
+      {"escaped, within it decoded", R"({"username":"Ann","characterCubeInfo":")" + escaped + R"("})",
+       escaped.size() / 12 * 10},
+      {"a long text elsewhere", R"({"username":"Ann","items":[],"other":")" + plain + R"("})", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::size_t before = warnings.size();
+    const auto read = ReadPlayerRecord<SyncPlayerInfoData>(Envelope(WSDataType::Info, c.data));
+    ASSERT_TRUE(read.has_value());
+    EXPECT_EQ(read->username, "Ann");
+    EXPECT_EQ(read->characterCubeInfo ? read->characterCubeInfo->size() : 0u, c.cubeText);
+    const bool cut = std::string(c.what).starts_with("past");
+    ASSERT_EQ(warnings.size(), before + (cut ? 1 : 0));
+    if (cut) {
+      EXPECT_NE(warnings.back().find("a cube text of 393217 bytes refused"), std::string::npos) << warnings.back();
+    }
+  }
+  engine::Debug::RemoveSink(sink);
+}
+
 TEST(PlayerRecordsTest, AnInfoRecordDropsItsBadItemsOneByOneAndBoundsTheAvatarSize) {
   std::vector<std::string> warnings;
   const int sink = engine::Debug::AddSink([&](engine::LogLevel level, const std::string& message) {

@@ -1,7 +1,9 @@
 #include "Core/Records/Socket/RecordText.h"
 
+#include <algorithm>
 #include <charconv>
 #include <limits>
+#include <utility>
 
 namespace hv {
 
@@ -31,6 +33,12 @@ class Scanner {
     SkipBlanks();
     return p_ < end_ ? *p_ : '\0';
   }
+  // Where the cursor is, past any blanks; and where it is now.
+  const char* Here() {
+    SkipBlanks();
+    return p_;
+  }
+  const char* Cursor() const { return p_; }
 
   // A string at the cursor; decoded into `out` unless it is null.
   bool String(std::string* out) {
@@ -270,6 +278,36 @@ RecordTextKind SplitRecordText(std::string_view text, std::vector<std::string>& 
     return RecordTextKind::Record;
   }
   return RecordTextKind::Batch;
+}
+
+std::optional<std::string> WithoutLongDataString(std::string_view text, std::string_view key, std::size_t maxBytes,
+                                                 std::size_t& longest) {
+  Scanner s(text);
+  std::vector<std::pair<std::size_t, std::size_t>> cuts;  // offsets of the strings, quotes included
+  std::string value;
+  longest = 0;
+  const bool ok = s.Object(1, [&](const std::string& outer) {
+    if (outer != "data" || s.Peek() != '{') return s.SkipValue(1);
+    return s.Object(2, [&](const std::string& inner) {
+      if (inner != key || s.Peek() != '"') return s.SkipValue(2);
+      const char* start = s.Here();
+      if (!s.String(&value)) return false;
+      if (value.size() > maxBytes) {
+        cuts.emplace_back(static_cast<std::size_t>(start - text.data()), static_cast<std::size_t>(s.Cursor() - start));
+        longest = std::max(longest, value.size());
+      }
+      return true;
+    });
+  });
+  if (!ok || !s.AtEnd() || cuts.empty()) return std::nullopt;
+  std::string cut;
+  std::size_t from = 0;
+  for (const auto& [at, length] : cuts) {
+    cut.append(text.substr(from, at - from)).append("\"\"");
+    from = at + length;
+  }
+  cut.append(text.substr(from));
+  return cut;
 }
 
 std::optional<RecordHeader> ReadRecordHeader(std::string_view text) {

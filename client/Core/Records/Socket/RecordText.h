@@ -43,4 +43,12 @@ struct RecordHeader {
 // negative uid, a kind beyond 32 bits).
 std::optional<RecordHeader> ReadRecordHeader(std::string_view text);
 
+// The record with every string member `key` of its "data" object that decodes to more
+// than `maxBytes` replaced by an empty string, and `longest` the decoded size of the
+// longest of them; none when there is no such member or the text is not a well-formed
+// record. Found by one pass over the text, so a record with a long text in it can be
+// cut before the payload's reader builds a tree of it.
+std::optional<std::string> WithoutLongDataString(std::string_view text, std::string_view key, std::size_t maxBytes,
+                                                 std::size_t& longest);
+
 }  // namespace hv
