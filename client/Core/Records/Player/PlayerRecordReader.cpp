@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <exception>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -184,9 +185,16 @@ std::optional<SyncPlayerInfoData> ReadPlayerRecord<SyncPlayerInfoData>(std::stri
     std::size_t longest = 0;
     shortened = WithoutLongDataString(recordText, "characterCubeInfo", kMaxWornCubeTextBytes, longest);
     if (shortened) {
+      // Once a sender and length: a player's Info comes again and again, and more than
+      // one reader reads it.
+      thread_local std::pair<uint32_t, std::size_t> lastLogged;
       const auto header = ReadRecordHeader(recordText);
-      engine::Debug::LogWarning("remote player {}: a cube text of {} bytes refused, more than the {} worn",
-                                header ? header->uid : 0, longest, kMaxWornCubeTextBytes);
+      const std::pair<uint32_t, std::size_t> cut{header ? header->uid : 0, longest};
+      if (cut != lastLogged) {
+        engine::Debug::LogWarning("remote player {}: a cube text of {} bytes refused, more than the {} worn", cut.first,
+                                  longest, kMaxWornCubeTextBytes);
+        lastLogged = cut;
+      }
       recordText = *shortened;
     }
   }

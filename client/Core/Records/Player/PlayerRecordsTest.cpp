@@ -376,13 +376,15 @@ TEST(PlayerRecordsTest, AnInfoRecordsOverlongCubeTextIsCutUnreadAndTheRestKept) 
     const char* what;
     std::string data;
     std::size_t cubeText;  // what the read record keeps
+    bool logs;
   };
   const Case cases[] = {
-      {"past the bound", R"({"username":"Ann","characterCubeInfo":")" + plain + R"("})", 0},
-      {"past it, with blanks", R"({"username":"Ann" , "characterCubeInfo" :  ")" + plain + R"(" })", 0},
+      {"past the bound", R"({"username":"Ann","characterCubeInfo":")" + plain + R"("})", 0, true},
+      // The same sender and length again: logged once.
+      {"past it, with blanks", R"({"username":"Ann" , "characterCubeInfo" :  ")" + plain + R"(" })", 0, false},
       {"escaped, within it decoded", R"({"username":"Ann","characterCubeInfo":")" + escaped + R"("})",
-       escaped.size() / 12 * 10},
-      {"a long text elsewhere", R"({"username":"Ann","items":[],"other":")" + plain + R"("})", 0},
+       escaped.size() / 12 * 10, false},
+      {"a long text elsewhere", R"({"username":"Ann","items":[],"other":")" + plain + R"("})", 0, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -391,9 +393,8 @@ TEST(PlayerRecordsTest, AnInfoRecordsOverlongCubeTextIsCutUnreadAndTheRestKept) 
     ASSERT_TRUE(read.has_value());
     EXPECT_EQ(read->username, "Ann");
     EXPECT_EQ(read->characterCubeInfo ? read->characterCubeInfo->size() : 0u, c.cubeText);
-    const bool cut = std::string(c.what).starts_with("past");
-    ASSERT_EQ(warnings.size(), before + (cut ? 1 : 0));
-    if (cut) {
+    ASSERT_EQ(warnings.size(), before + (c.logs ? 1 : 0));
+    if (c.logs) {
       EXPECT_NE(warnings.back().find("a cube text of 393217 bytes refused"), std::string::npos) << warnings.back();
     }
   }
