@@ -298,6 +298,7 @@ TEST_F(GameAccountsTest, ALoginTransferAfterARestartIssuesAnotherTokenAndTheOldO
   EXPECT_NE(issued, token);
   EXPECT_EQ(reloaded.UserIdForToken(issued), reloaded.UserIdForToken(token));
   EXPECT_TRUE(reloaded.UserIdForToken(issued).has_value());
+  reloaded.Flush();  // its writes go out on the store's own thread
   EXPECT_EQ(GameAccounts(DataDir()).UserIdForToken(issued), reloaded.UserIdForToken(token));  // stored too
 }
 
