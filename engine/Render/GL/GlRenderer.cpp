@@ -306,7 +306,7 @@ struct GlRenderer::Impl : std::enable_shared_from_this<GlRenderer::Impl> {
   // One mesh program per shading variant, and the one bound now (none between frames).
   std::array<MeshProgram, detail::kMeshVariantCount> meshPrograms;
   const MeshProgram* boundMesh = nullptr;
-  SkyProgram sky;
+  std::array<SkyProgram, detail::kSkyModeCount> skyPrograms;  // one a sky mode, as the mesh's variants
   DepthOfFieldPass dof;
   GLuint emptyVao = 0;
   GLuint whiteTexture = 0;
@@ -347,6 +347,7 @@ struct GlRenderer::Impl : std::enable_shared_from_this<GlRenderer::Impl> {
   bool Init(std::string* error);
   bool InitMeshProgram(detail::MeshVariant variant, std::string* error);
   const MeshProgram& UseMesh(detail::MeshVariant variant);
+  bool InitSkyProgram(detail::SkyMode mode, std::string* error);
   void LogOnce(const std::string& key, const std::string& text);
   void CheckErrors(const char* where);
   void Frame();
@@ -462,7 +463,8 @@ GlRenderer::Impl::~Impl() {
   if (emptyVao) glDeleteVertexArrays(1, &emptyVao);
   for (auto& m : meshPrograms)
     if (m.program) glDeleteProgram(m.program);
-  if (sky.program) glDeleteProgram(sky.program);
+  for (auto& sky : skyPrograms)
+    if (sky.program) glDeleteProgram(sky.program);
   if (dof.program) glDeleteProgram(dof.program);
   if (dof.colorTexture) glDeleteTextures(1, &dof.colorTexture);
   if (dof.depthTexture) glDeleteTextures(1, &dof.depthTexture);
@@ -553,11 +555,9 @@ const MeshProgram& GlRenderer::Impl::UseMesh(detail::MeshVariant variant) {
   return p;
 }
 
-bool GlRenderer::Impl::Init(std::string* error) {
-  ctx.MakeCurrent();
-  for (int v = 0; v < detail::kMeshVariantCount; ++v)
-    if (!InitMeshProgram(static_cast<detail::MeshVariant>(v), error)) return false;
-  sky.program = CompileProgram(detail::kSkyVertexShader, detail::kSkyFragmentShader, error);
+bool GlRenderer::Impl::InitSkyProgram(detail::SkyMode mode, std::string* error) {
+  SkyProgram& sky = skyPrograms[mode];
+  sky.program = CompileProgram(detail::kSkyVertexShader, detail::SkyFragmentShaderOf(mode), error);
   if (!sky.program) return false;
 
   const GLuint s = sky.program;
@@ -579,6 +579,15 @@ bool GlRenderer::Impl::Init(std::string* error) {
   glUniform1iv(sky.faces, 6, faceUnits);
   glUniform1i(sky.panorama, 6);
   glUseProgram(0);
+  return true;
+}
+
+bool GlRenderer::Impl::Init(std::string* error) {
+  ctx.MakeCurrent();
+  for (int v = 0; v < detail::kMeshVariantCount; ++v)
+    if (!InitMeshProgram(static_cast<detail::MeshVariant>(v), error)) return false;
+  for (int m = 0; m < detail::kSkyModeCount; ++m)
+    if (!InitSkyProgram(static_cast<detail::SkyMode>(m), error)) return false;
 
   glGenVertexArrays(1, &emptyVao);
   glGenTextures(1, &whiteTexture);
@@ -1074,7 +1083,8 @@ void GlRenderer::Impl::Submit(const DrawItem& item, const glm::mat4& viewProj, c
     glUniform2fv(p.dither, 1, glm::value_ptr(look.dither));
     glUniform1i(p.instanced, item.instances > 0 ? 1 : 0);
   };
-  const MeshProgram& p = UseMesh(detail::VariantOf(look.shading));
+  const bool extraMaps = look.mrMap || look.occlusionMap || look.emissionMap || look.normalMap || look.shadeMap;
+  const MeshProgram& p = UseMesh(detail::VariantOf(look.shading, extraMaps));
   placement(p);
   glUniform1i(p.shading, look.shading);
   glUniform4fv(p.baseColor, 1, glm::value_ptr(look.baseColor));
@@ -1199,12 +1209,15 @@ void GlRenderer::Impl::DrawSky(Camera& camera, const glm::mat4& cameraToWorld) {
   const Ids& id = PropertyIds();
   auto& rs = RenderSettings::Current();
   const Material* m = rs.skybox && rs.skybox->IsAlive() ? rs.skybox.get() : nullptr;
-  int mode = detail::kSkyGradient;
+  const std::string name = m && m->shader() ? m->shader()->name() : "";
+  int mode = name == SkyboxShaders::kSixSided    ? detail::kSkySixSided
+             : name == SkyboxShaders::kPanoramic ? detail::kSkyPanoramic
+                                                 : detail::kSkyGradient;
+  const SkyProgram& sky = skyPrograms[mode];
   glm::vec3 tint(1), skyColor(0.33f, 0.52f, 0.80f), horizon(0.80f, 0.85f, 0.90f), ground(0.36f, 0.34f, 0.32f);
   float exposure = 1, rotation = 0;
   glUseProgram(sky.program);
   if (m) {
-    const std::string name = m->shader() ? m->shader()->name() : "";
     tint = Rgb(m->GetColor(id.tint));
     exposure = m->GetFloat(id.exposure);
     rotation = m->GetFloat(id.rotation);

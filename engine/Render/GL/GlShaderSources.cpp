@@ -59,23 +59,34 @@ uniform bool u_hasBaseMap;
 uniform vec4 u_baseST;
 uniform bool u_useVertexColor;
 
+// Without HV_EXTRA_MAPS a variant reads the base map alone: its other maps' look-ups,
+// which the rasteriser would run for every pixel whether a map is bound or not, go.
+#ifdef HV_EXTRA_MAPS
+uniform bool u_hasMrMap;
+uniform bool u_hasOcclusionMap;
+uniform bool u_hasEmissionMap;
+uniform bool u_hasNormalMap;
+uniform bool u_hasShadeMap;
+#else
+const bool u_hasMrMap = false;
+const bool u_hasOcclusionMap = false;
+const bool u_hasEmissionMap = false;
+const bool u_hasNormalMap = false;
+const bool u_hasShadeMap = false;
+#endif
+
 uniform float u_metallic;
 uniform float u_roughness;
 uniform sampler2D u_mrMap;
-uniform bool u_hasMrMap;
 uniform sampler2D u_occlusionMap;
-uniform bool u_hasOcclusionMap;
 uniform float u_occlusionStrength;
 uniform vec3 u_emission;
 uniform sampler2D u_emissionMap;
-uniform bool u_hasEmissionMap;
 uniform sampler2D u_normalMap;
-uniform bool u_hasNormalMap;
 uniform float u_normalScale;
 
 uniform vec4 u_shadeColor;
 uniform sampler2D u_shadeMap;
-uniform bool u_hasShadeMap;
 uniform float u_shadeToony;
 uniform float u_shadeShift;
 
@@ -287,7 +298,11 @@ in vec2 v_ndc;
 out vec4 o_color;
 uniform mat3 u_cameraToWorld;
 uniform vec2 u_tanHalf;
+#ifdef HV_SKY_MODE
+const int u_mode = HV_SKY_MODE;
+#else
 uniform int u_mode;
+#endif
 uniform vec3 u_tint;
 uniform float u_exposure;
 uniform float u_rotation;
@@ -392,8 +407,17 @@ std::string MeshFragmentShaderOf(MeshVariant variant) {
   // The define goes right after the #version line, which must stay first.
   std::string source = kMeshFragmentShader;
   const std::size_t line = source.find('\n') + 1;
-  const int shading = variant == kVariantLit ? kShadingLit : variant == kVariantToon ? kShadingToon : kShadingUnlit;
-  source.insert(line, "#define HV_SHADING " + std::to_string(shading) + "\n");
+  const bool lit = variant == kVariantLit || variant == kVariantLitMapped;
+  const bool toon = variant == kVariantToon || variant == kVariantToonMapped;
+  const bool mapped = variant == kVariantLitMapped || variant == kVariantToonMapped;
+  const int shading = lit ? kShadingLit : toon ? kShadingToon : kShadingUnlit;
+  source.insert(line, "#define HV_SHADING " + std::to_string(shading) + "\n" + (mapped ? "#define HV_EXTRA_MAPS\n" : ""));
+  return source;
+}
+
+std::string SkyFragmentShaderOf(SkyMode mode) {
+  std::string source = kSkyFragmentShader;
+  source.insert(source.find('\n') + 1, "#define HV_SKY_MODE " + std::to_string(static_cast<int>(mode)) + "\n");
   return source;
 }
 

@@ -15,17 +15,30 @@ extern const char* const kDepthOfFieldFragmentShader;
 
 // Values of the mesh program's u_shading.
 enum Shading : int { kShadingUnlit = 0, kShadingLit = 1, kShadingToon = 2, kShadingSolid = 3 };
-// The mesh program is compiled once per variant, each with its shading fixed: unlit and
-// solid draw alike (the base colour as it is), so they share one.
-enum MeshVariant : int { kVariantPlain = 0, kVariantLit = 1, kVariantToon = 2, kMeshVariantCount = 3 };
-inline constexpr MeshVariant VariantOf(int shading) {
-  return shading == kShadingLit ? kVariantLit : shading == kShadingToon ? kVariantToon : kVariantPlain;
+// The mesh program is compiled once per variant, each with its shading fixed, and the
+// lit and toon ones apart for looks that use maps besides the base map (metallic and
+// roughness, occlusion, emission, normal, shade): unlit and solid draw alike (the base
+// colour as it is), so they share one.
+enum MeshVariant : int {
+  kVariantPlain = 0,
+  kVariantLit,
+  kVariantLitMapped,
+  kVariantToon,
+  kVariantToonMapped,
+  kMeshVariantCount
+};
+inline constexpr MeshVariant VariantOf(int shading, bool extraMaps = false) {
+  if (shading == kShadingLit) return extraMaps ? kVariantLitMapped : kVariantLit;
+  if (shading == kShadingToon) return extraMaps ? kVariantToonMapped : kVariantToon;
+  return kVariantPlain;
 }
 // The fragment shader of one variant: kMeshFragmentShader with its shading fixed.
 std::string MeshFragmentShaderOf(MeshVariant variant);
 // The rim light (ToonRimShader) is added on top of any shading by u_rimColor and u_rimPower.
 // Values of the sky program's u_mode.
-enum SkyMode : int { kSkyGradient = 0, kSkySixSided = 1, kSkyPanoramic = 2 };
+enum SkyMode : int { kSkyGradient = 0, kSkySixSided = 1, kSkyPanoramic = 2, kSkyModeCount = 3 };
+// The sky's fragment shader with its mode fixed: a gradient sky then samples no face.
+std::string SkyFragmentShaderOf(SkyMode mode);
 
 inline constexpr int kMaxDirectionalLights = 4;
 inline constexpr int kMaxPointLights = 4;
