@@ -1,4 +1,6 @@
-// The Twitter client: signing requests (OAuth 1.0a, HMAC-SHA1), and a 6 MB media upload
+// The Twitter client: signing requests (OAuth 1.0a, HMAC-SHA1) beside the bare OpenSSL
+// work every signature needs (a random nonce, the HMAC of a base string of the same
+// length, its Base64), and a 6 MB media upload
 // in segments (INIT, two APPENDs, FINALIZE, every request signed and verified) against
 // the in-process development server over loopback, beside a bare libcurl POST of the
 // same bytes to the same server.
@@ -13,6 +15,9 @@
 
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
+#include <openssl/evp.h>
+#include <openssl/hmac.h>
+#include <openssl/rand.h>
 
 #include <filesystem>
 #include <memory>
@@ -40,6 +45,32 @@ void BM_SignRequests(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * 10'000);
 }
 BENCHMARK(BM_SignRequests)->Unit(benchmark::kMillisecond);
+
+// The anchor: what a signature costs in OpenSSL alone, for the base string the request
+// above signs (its length measured from the client's own base string).
+void BM_BareHmacSha1Signatures(benchmark::State& state) {
+  const std::string key = std::string(50, 's') + "&" + std::string(40, 't');
+  const std::string base(
+      SignatureBaseString(MethodType::Post, "http://127.0.0.1:8080/twitter/api/1.1/statuses/update.json",
+                          {{"oauth_consumer_key", std::string(25, 'k')}, {"oauth_signature_method", "HMAC-SHA1"},
+                           {"oauth_timestamp", "1767225600"}, {"oauth_nonce", "7FA3C2D1"}, {"oauth_version", "1.0"},
+                           {"oauth_token", "1001-" + std::string(32, 'a')},
+                           {"status", "Look at this screenshot #shot"}, {"media_ids", "1710000000000000001"}})
+          .size(),
+      'x');
+  unsigned char nonce[4], digest[EVP_MAX_MD_SIZE], text[64];
+  unsigned int length = 0;
+  for (auto _ : state) {
+    for (int i = 0; i < 10'000; ++i) {
+      RAND_bytes(nonce, sizeof nonce);
+      HMAC(EVP_sha1(), key.data(), static_cast<int>(key.size()), reinterpret_cast<const unsigned char*>(base.data()),
+           base.size(), digest, &length);
+      benchmark::DoNotOptimize(EVP_EncodeBlock(text, digest, static_cast<int>(length)));
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * 10'000);
+}
+BENCHMARK(BM_BareHmacSha1Signatures)->Unit(benchmark::kMillisecond);
 
 // A server with a signed-in user, made once.
 struct Server {
