@@ -11,10 +11,13 @@
 #include "Core/Games/Raid/Minion/RaidBattleSummonHandler.h"
 #include "Core/Games/Raid/RaidBattleMeleeHandler.h"
 #include "Core/Records/Action/SyncPlayerAnimationData.h"
+#include "AV/AudioService.h"
+#include "Core/Services/InputSettings/InputSettingsRepository.h"
 #include "Core/Services/User/UserRepository.h"
 #include "Core/Room/Socket/IRoomChannel.h"
 #include "Core/Room/Socket/RoomSenderFilter.h"
 #include "Core/Players/Online/OnlinePlayersTestSupport.h"
+#include "Core/Players/Online/RemoteActionEvents.h"
 
 #include "Base/ServiceLocatorTestScope.h"
 
@@ -86,6 +89,10 @@ struct Raid {
                                                  ServiceLocator::Get<RoomSenderFilter>()});
     summon->SetMinionTemplate(BuildMinionTemplate(&summon->object()));
     melee = engine::SceneObject::Create("Melee")->AddComponent<RaidBattleMeleeHandler>();
+    // The app's services as the melee handler's scope injects them: without the remote
+    // actions it replays no attack at all.
+    melee->Construct(ServiceLocator::Get<UserRepositorySlot>(), ServiceLocator::Get<InputSettingsRepository>(),
+                     ServiceLocator::TryGet<AudioService>(), ServiceLocator::Get<RemoteActionEvents>());
     melee->Construct(ServiceLocator::TryGet<IOnlineUsersManager>(), nullptr, nullptr);
     melee->SetAttackInfoMasterData(DefaultAttackInfoMasterData());
     melee->SetMinionSource([] {
