@@ -189,7 +189,7 @@ class Surface;
 
 struct MeshProgram {
   GLuint program = 0;
-  GLint model, normalMatrix, viewProj, outline, shading, baseColor, baseMap, hasBaseMap, baseST, useVertexColor,
+  GLint model, normalMatrix, viewProj, outline, baseColor, baseMap, hasBaseMap, baseST, useVertexColor,
       metallic, roughness, mrMap, hasMrMap, occlusionMap, hasOcclusionMap, occlusionStrength, emission, emissionMap,
       hasEmissionMap, normalMap, hasNormalMap, normalScale, shadeColor, shadeMap, hasShadeMap, shadeToony, shadeShift,
       rimColor, rimPower, alphaCutoff, dither, cameraPos, viewDir, instanced,
@@ -199,7 +199,7 @@ struct MeshProgram {
 
 struct SkyProgram {
   GLuint program = 0;
-  GLint cameraToWorld, tanHalf, mode, tint, exposure, rotation, skyColor, horizonColor, groundColor, faces, hasFace,
+  GLint cameraToWorld, tanHalf, tint, exposure, rotation, skyColor, horizonColor, groundColor, faces, hasFace,
       panorama, hasPanorama;
 };
 
@@ -493,7 +493,6 @@ bool GlRenderer::Impl::InitMeshProgram(detail::MeshVariant variant, std::string*
   mesh.viewProj = Loc(p, "u_viewProj");
   mesh.outline = Loc(p, "u_outline");
   mesh.instanced = Loc(p, "u_instanced");
-  mesh.shading = Loc(p, "u_shading");
   mesh.baseColor = Loc(p, "u_baseColor");
   mesh.baseMap = Loc(p, "u_baseMap");
   mesh.hasBaseMap = Loc(p, "u_hasBaseMap");
@@ -563,7 +562,6 @@ bool GlRenderer::Impl::InitSkyProgram(detail::SkyMode mode, std::string* error) 
   const GLuint s = sky.program;
   sky.cameraToWorld = Loc(s, "u_cameraToWorld");
   sky.tanHalf = Loc(s, "u_tanHalf");
-  sky.mode = Loc(s, "u_mode");
   sky.tint = Loc(s, "u_tint");
   sky.exposure = Loc(s, "u_exposure");
   sky.rotation = Loc(s, "u_rotation");
@@ -1086,7 +1084,6 @@ void GlRenderer::Impl::Submit(const DrawItem& item, const glm::mat4& viewProj, c
   const bool extraMaps = look.mrMap || look.occlusionMap || look.emissionMap || look.normalMap || look.shadeMap;
   const MeshProgram& p = UseMesh(detail::VariantOf(look.shading, extraMaps));
   placement(p);
-  glUniform1i(p.shading, look.shading);
   glUniform4fv(p.baseColor, 1, glm::value_ptr(look.baseColor));
   glUniform1i(p.useVertexColor, item.hasColors && look.vertexColors ? 1 : 0);
   auto bind = [&](int unit, const std::shared_ptr<Texture>& t, GLint hasLoc) {
@@ -1193,7 +1190,6 @@ void GlRenderer::Impl::Submit(const DrawItem& item, const glm::mat4& viewProj, c
     // The outline: the back faces pushed out along their normals, in one colour.
     const MeshProgram& solid = UseMesh(detail::VariantOf(detail::kShadingSolid));
     if (&solid != &p) placement(solid);
-    glUniform1i(solid.shading, detail::kShadingSolid);
     glUniform4fv(solid.baseColor, 1, glm::value_ptr(look.outlineColor));
     glUniform1i(solid.hasBaseMap, 0);
     glUniform1i(solid.useVertexColor, 0);
@@ -1210,9 +1206,9 @@ void GlRenderer::Impl::DrawSky(Camera& camera, const glm::mat4& cameraToWorld) {
   auto& rs = RenderSettings::Current();
   const Material* m = rs.skybox && rs.skybox->IsAlive() ? rs.skybox.get() : nullptr;
   const std::string name = m && m->shader() ? m->shader()->name() : "";
-  int mode = name == SkyboxShaders::kSixSided    ? detail::kSkySixSided
-             : name == SkyboxShaders::kPanoramic ? detail::kSkyPanoramic
-                                                 : detail::kSkyGradient;
+  const int mode = name == SkyboxShaders::kSixSided    ? detail::kSkySixSided
+                   : name == SkyboxShaders::kPanoramic ? detail::kSkyPanoramic
+                                                       : detail::kSkyGradient;
   const SkyProgram& sky = skyPrograms[mode];
   glm::vec3 tint(1), skyColor(0.33f, 0.52f, 0.80f), horizon(0.80f, 0.85f, 0.90f), ground(0.36f, 0.34f, 0.32f);
   float exposure = 1, rotation = 0;
@@ -1222,7 +1218,6 @@ void GlRenderer::Impl::DrawSky(Camera& camera, const glm::mat4& cameraToWorld) {
     exposure = m->GetFloat(id.exposure);
     rotation = m->GetFloat(id.rotation);
     if (name == SkyboxShaders::kSixSided) {
-      mode = detail::kSkySixSided;
       GLint has[6];
       for (int i = 0; i < 6; ++i) {
         const GLuint t = TextureFor(m->GetTexture(id.faces[i]));
@@ -1232,7 +1227,6 @@ void GlRenderer::Impl::DrawSky(Camera& camera, const glm::mat4& cameraToWorld) {
       }
       glUniform1iv(sky.hasFace, 6, has);
     } else if (name == SkyboxShaders::kPanoramic) {
-      mode = detail::kSkyPanoramic;
       const GLuint t = TextureFor(m->mainTexture());
       glActiveTexture(GL_TEXTURE6);
       glBindTexture(GL_TEXTURE_2D, t ? t : whiteTexture);
@@ -1254,7 +1248,6 @@ void GlRenderer::Impl::DrawSky(Camera& camera, const glm::mat4& cameraToWorld) {
                       glm::normalize(glm::vec3(cameraToWorld[2])));
   glUniformMatrix3fv(sky.cameraToWorld, 1, GL_FALSE, glm::value_ptr(rot));
   glUniform2f(sky.tanHalf, tanY * camera.aspect(), tanY);
-  glUniform1i(sky.mode, mode);
   glUniform3fv(sky.tint, 1, glm::value_ptr(tint));
   glUniform1f(sky.exposure, exposure);
   glUniform1f(sky.rotation, rotation);

@@ -45,14 +45,10 @@ in vec2 v_uv;
 in vec4 v_color;
 out vec4 o_color;
 
-// Each shading is its own program (HV_SHADING defined): a software rasteriser runs
-// every branch of a uniform switch for every pixel, so one program for all cost the
-// unlit draws as much as the lit and toon ones together.
-#ifdef HV_SHADING
+// Each shading is its own program (MeshFragmentShaderOf defines HV_SHADING): a
+// software rasteriser runs every branch of a uniform switch for every pixel, so one
+// program for all cost the unlit draws as much as the lit and toon ones together.
 const int u_shading = HV_SHADING;
-#else
-uniform int u_shading;
-#endif
 uniform vec4 u_baseColor;
 uniform sampler2D u_baseMap;
 uniform bool u_hasBaseMap;
@@ -298,11 +294,7 @@ in vec2 v_ndc;
 out vec4 o_color;
 uniform mat3 u_cameraToWorld;
 uniform vec2 u_tanHalf;
-#ifdef HV_SKY_MODE
-const int u_mode = HV_SKY_MODE;
-#else
-uniform int u_mode;
-#endif
+const int u_mode = HV_SKY_MODE;  // one program a mode (SkyFragmentShaderOf)
 uniform vec3 u_tint;
 uniform float u_exposure;
 uniform float u_rotation;

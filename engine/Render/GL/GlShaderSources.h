@@ -13,8 +13,9 @@ extern const char* const kSkyFragmentShader;
 // The depth-of-field pass: the screen's colour and depth, blurred by the thin lens.
 extern const char* const kDepthOfFieldFragmentShader;
 
-// Values of the mesh program's u_shading.
+// The shadings of the mesh program's variants.
 enum Shading : int { kShadingUnlit = 0, kShadingLit = 1, kShadingToon = 2, kShadingSolid = 3 };
+// The rim light (ToonRimShader) is added on top of any shading by u_rimColor and u_rimPower.
 // The mesh program is compiled once per variant, each with its shading fixed, and the
 // lit and toon ones apart for looks that use maps besides the base map (metallic and
 // roughness, occlusion, emission, normal, shade): unlit and solid draw alike (the base
@@ -32,10 +33,10 @@ inline constexpr MeshVariant VariantOf(int shading, bool extraMaps = false) {
   if (shading == kShadingToon) return extraMaps ? kVariantToonMapped : kVariantToon;
   return kVariantPlain;
 }
-// The fragment shader of one variant: kMeshFragmentShader with its shading fixed.
+// The fragment shader of one variant: kMeshFragmentShader with its shading fixed (the
+// source alone does not compile without it).
 std::string MeshFragmentShaderOf(MeshVariant variant);
-// The rim light (ToonRimShader) is added on top of any shading by u_rimColor and u_rimPower.
-// Values of the sky program's u_mode.
+// The sky program's modes.
 enum SkyMode : int { kSkyGradient = 0, kSkySixSided = 1, kSkyPanoramic = 2, kSkyModeCount = 3 };
 // The sky's fragment shader with its mode fixed: a gradient sky then samples no face.
 std::string SkyFragmentShaderOf(SkyMode mode);

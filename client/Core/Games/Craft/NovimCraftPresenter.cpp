@@ -804,7 +804,10 @@ void NovimCraftPresenter::PlaceArrived() {
   // Merged into the cube's one mesh at once, without rotations as settled voxels are: a
   // dropping object per voxel and a mesh rebuilt as each lands would cost the frames.
   for (VoxelData& v : place->voxels) v.rotation = {0, 0, 0};
-  const std::size_t faces = VoxelGeometry::DrawnFaces(place->voxels);
+  // What the cube will draw, found once for the budget and the merge.
+  if (place->voxels.size() > NovimCraftCube::kMaxVoxels) place->voxels.resize(NovimCraftCube::kMaxVoxels);
+  std::vector<uint8_t> hidden = VoxelGeometry::HiddenFaces(place->voxels);
+  const std::size_t faces = VoxelGeometry::DrawnFaces(hidden);
   const PlacementBudget::Decision decision =
       placementBudget_.Admit(uid, {place->voxels.size(), faces}, place->position, ViewerPosition());
   for (uint64_t ticket : decision.evicted) DropPlacement(ticket);
@@ -824,7 +827,7 @@ void NovimCraftPresenter::PlaceArrived() {
     return;
   }
   placedByPeers_[decision.ticket] = engine::Ref<NovimCraftCube>(cube);
-  cube->Initialize(std::move(place->voxels), place->placeId);
+  cube->Initialize(std::move(place->voxels), place->placeId, std::move(hidden));
 }
 
 void NovimCraftPresenter::ReceiveDelete(const WSSyncDataWithRawData& record) {

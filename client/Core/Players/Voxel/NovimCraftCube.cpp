@@ -86,17 +86,17 @@ void NovimCraftCube::Append(const VoxelData& voxel, int number, bool rotate, uin
   dirty_ = true;
 }
 
-void NovimCraftCube::Initialize(std::vector<VoxelData> voxels, int32_t placeId) {
+void NovimCraftCube::Initialize(std::vector<VoxelData> voxels, int32_t placeId, std::vector<uint8_t> hidden) {
   EnsureParts();
   if (voxels.size() > kMaxVoxels) voxels.resize(kMaxVoxels);
+  // Faces between touching voxels are left out: a solid creation draws its surface only.
+  if (hidden.size() != voxels.size()) hidden = VoxelGeometry::HiddenFaces(voxels);
   voxels_ = std::move(voxels);
   placeId_ = placeId;
   vertices_.clear();
   normals_.clear();
   colors_.clear();
   triangles_.clear();
-  // Faces between touching voxels are left out: a solid creation draws its surface only.
-  const std::vector<uint8_t> hidden = VoxelGeometry::HiddenFaces(voxels_);
   for (std::size_t i = 0; i < voxels_.size(); ++i) Append(voxels_[i], static_cast<int>(i), true, hidden[i]);
   // A whole list rarely grows: the merged arrays move into the mesh instead of being
   // held twice (about 1 KB a voxel), and come back from it if a voxel is added.

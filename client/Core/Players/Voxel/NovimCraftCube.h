@@ -49,8 +49,9 @@ class NovimCraftCube : public engine::Behaviour {
   engine::Observable<int32_t> OnExplode() const { return onExplode_.AsObservable(); }
   const std::shared_ptr<engine::Mesh>& Mesh() const { return mesh_; }
 
-  // Takes the list as the cube's voxels and merges them at once.
-  void Initialize(std::vector<VoxelData> voxels, int32_t placeId);
+  // Takes the list as the cube's voxels and merges them at once. `hidden`, when given,
+  // is VoxelGeometry::HiddenFaces of the list (at most kMaxVoxels), found by the caller.
+  void Initialize(std::vector<VoxelData> voxels, int32_t placeId, std::vector<uint8_t> hidden = {});
   // One streamed voxel, without its rotation; a copy without rotation is kept.
   void AddVoxel(const VoxelChunkData& chunk);
   // Merged arrays into the mesh and the collider now, when anything changed.

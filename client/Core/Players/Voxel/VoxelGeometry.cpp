@@ -81,9 +81,9 @@ std::optional<Cell> CellOf(const VoxelData& v) {
 
 }  // namespace
 
-std::size_t VoxelGeometry::DrawnFaces(const std::vector<VoxelData>& voxels) {
+std::size_t VoxelGeometry::DrawnFaces(const std::vector<uint8_t>& hidden) {
   std::size_t faces = 0;
-  for (uint8_t hidden : HiddenFaces(voxels)) faces += 6 - static_cast<std::size_t>(std::popcount(hidden));
+  for (uint8_t h : hidden) faces += 6 - static_cast<std::size_t>(std::popcount(h));
   return faces;
 }
 

@@ -54,7 +54,8 @@ class VoxelGeometry {
   // the same size in the next cell of their grid: never seen, so never drawn.
   static std::vector<uint8_t> HiddenFaces(const std::vector<VoxelData>& voxels);
   // The faces the voxels draw merged into one mesh: six each, less the hidden ones.
-  static std::size_t DrawnFaces(const std::vector<VoxelData>& voxels);
+  static std::size_t DrawnFaces(const std::vector<uint8_t>& hidden);
+  static std::size_t DrawnFaces(const std::vector<VoxelData>& voxels) { return DrawnFaces(HiddenFaces(voxels)); }
 };
 
 }  // namespace hv
