@@ -9,58 +9,92 @@
 namespace hv::devserver {
 
 void RoomThreads::Worker::Hand() {
-  if (staged_.empty()) return;
+  if (staged_.empty() && stagedOwn_.empty()) return;
   bool wake = false;
   {
+    // Once stopped, it stays for Reset unrun: a thread may still be running what names
+    // the connections it keeps.
     std::lock_guard lock(mutex_);
-    for (auto& box : staged_) {
-      box->stagedListed_ = false;
-      if (stopped_) {
-        box->staged_.clear();
-        continue;
-      }
-      box->mail_.insert(box->mail_.end(), std::make_move_iterator(box->staged_.begin()),
-                        std::make_move_iterator(box->staged_.end()));
-      box->staged_.clear();
-      if (!std::exchange(box->mailListed_, true)) ready_.push_back(box);
-    }
-    if (!ready_.empty()) wake = !std::exchange(draining_, true);
+    own_.insert(own_.end(), std::make_move_iterator(stagedOwn_.begin()), std::make_move_iterator(stagedOwn_.end()));
+    log_.insert(log_.end(), std::make_move_iterator(staged_.begin()), std::make_move_iterator(staged_.end()));
+    if (!stopped_) wake = !std::exchange(draining_, true);
   }
   staged_.clear();
+  stagedOwn_.clear();
   if (wake) boost::asio::post(*io_, [this] { Drain(); });
 }
 
 void RoomThreads::Worker::Drain() {
-  // A crowd's relays reach thousands: their connections are taken a batch at a time,
-  // with the thread's reads and writes in between.
-  constexpr std::size_t kBatch = 64;
-  std::vector<std::vector<std::function<void()>>> ready;
+  // A crowd's relays reach thousands: they are taken some hundreds of deliveries at a
+  // time, with the thread's reads and writes in between.
+  constexpr std::size_t kDeliveries = 256;
   bool more = false;
   {
     std::lock_guard lock(mutex_);
-    const std::size_t count = std::min(kBatch, ready_.size());
-    ready.reserve(count);
-    for (std::size_t i = 0; i < count; ++i) {
-      Mailbox& box = *ready_.front();
-      ready.push_back(std::move(box.mail_));
-      box.mail_.clear();
-      box.mailListed_ = false;
-      ready_.pop_front();
+    std::size_t taken = 0;
+    if (stopped_) {
+      draining_ = false;
+      return;
     }
-    more = !ready_.empty();
+    for (; !own_.empty(); own_.pop_front(), ++taken) running_.push_back(std::move(own_.front()));
+    for (; !log_.empty() && taken < kDeliveries; log_.pop_front()) {
+      taken += std::max<std::size_t>(1, log_.front().receivers.size());
+      running_.push_back(std::move(log_.front()));
+    }
+    more = !log_.empty();
     if (!more) draining_ = false;
   }
-  for (auto& mail : ready) {
-    for (auto& work : mail) work();
+  for (auto& entry : running_) {
+    if (entry.work) {
+      entry.work();
+    } else {
+      for (Mailbox* box : entry.receivers) box->Receive(*entry.mail);
+    }
   }
+  running_.clear();
   if (more) boost::asio::post(*io_, [this] { Drain(); });
 }
 
-void RoomThreads::Stage(Worker& worker, std::shared_ptr<Mailbox> box, std::function<void()> work) {
+RoomThreads::Worker::Entry& RoomThreads::Worker::SharedEntry(SharedMail::Kind kind,
+                                                             const std::shared_ptr<const std::string>& text,
+                                                             std::int64_t sender) {
+  if (!staged_.empty()) {
+    Entry& last = staged_.back();
+    if (last.mail && last.mail->kind == kind && last.mail->text == text && last.mail->sender == sender) return last;
+  }
+  return staged_.emplace_back();
+}
+
+void RoomThreads::Stage(Worker& worker, std::function<void()> work) {
   if (worker.Stopped()) return;
-  box->staged_.push_back(std::move(work));
-  if (!std::exchange(box->stagedListed_, true)) worker.staged_.push_back(std::move(box));
-  // A caller that does not flush is flushed right behind.
+  worker.stagedOwn_.push_back({std::move(work), nullptr, {}});
+  FlushBehind();
+}
+
+void RoomThreads::Keep(Worker& worker, std::shared_ptr<void> owner) {
+  worker.staged_.push_back({[owner = std::move(owner)] {}, nullptr, {}});
+  FlushBehind();
+}
+
+void RoomThreads::StageRelayed(Worker& worker, Mailbox& box, const std::shared_ptr<const std::string>& text,
+                               std::int64_t sender) {
+  if (worker.Stopped()) return;
+  Worker::Entry& entry = worker.SharedEntry(SharedMail::Kind::Relayed, text, sender);
+  if (!entry.mail) entry.mail = std::make_shared<const SharedMail>(SharedMail{SharedMail::Kind::Relayed, text, nullptr, {}, sender});
+  entry.receivers.push_back(&box);
+  FlushBehind();
+}
+
+void RoomThreads::StagePresence(Worker& worker, Mailbox& box, const std::shared_ptr<const std::string>& frame,
+                                const std::shared_ptr<const std::string>& member, const std::string& hn) {
+  if (worker.Stopped()) return;
+  Worker::Entry& entry = worker.SharedEntry(SharedMail::Kind::Presence, frame, 0);
+  if (!entry.mail) entry.mail = std::make_shared<const SharedMail>(SharedMail{SharedMail::Kind::Presence, frame, member, hn, 0});
+  entry.receivers.push_back(&box);
+  FlushBehind();
+}
+
+void RoomThreads::FlushBehind() {
   if (!std::exchange(flushPosted_, true)) {
     boost::asio::post(strand_, [this] {
       flushPosted_ = false;
@@ -102,25 +136,18 @@ void RoomThreads::Stop() {
 }
 
 void RoomThreads::Reset() {
-  // The mail first: what it holds keeps its own connection, which holds the mail.
+  // The logs first: what they hold keeps connections, whose going may stage for others.
   for (auto& worker : workers_) {
-    std::vector<std::vector<std::function<void()>>> dropped;
-    std::deque<std::shared_ptr<Mailbox>> boxes;
+    std::deque<Worker::Entry> log, own;
     {
       std::lock_guard lock(worker->mutex_);
-      boxes.swap(worker->ready_);
-      for (auto& box : boxes) {
-        dropped.push_back(std::move(box->mail_));
-        box->mail_.clear();
-        box->mailListed_ = false;
-      }
+      log.swap(worker->log_);
+      own.swap(worker->own_);
     }
-    for (auto& box : worker->staged_) {
-      dropped.push_back(std::move(box->staged_));
-      box->staged_.clear();
-      box->stagedListed_ = false;
-    }
-    worker->staged_.clear();
+    std::vector<Worker::Entry> staged, stagedOwn;
+    staged.swap(worker->staged_);
+    stagedOwn.swap(worker->stagedOwn_);
+    worker->running_.clear();
   }
   for (auto& worker : workers_) worker->io_.reset();
   workers_.clear();

@@ -146,6 +146,8 @@ void WebSocketSession::Leave() {
   OnRooms([self = shared_from_this()] {
     self->context_.rooms.Disconnect(*self);
     self->inChannel_ = false;
+    // The relays staged for it name it by pointer: it stays until they have run.
+    self->context_.roomThreads.Keep(self->worker_, self);
     self->context_.roomThreads.Flush();
   });
 }
@@ -197,8 +199,7 @@ void WebSocketSession::Submit(std::string text) {
         verdict == FrameVerdict::Throttled ? self->context_.rooms.RelayPause(text.size()) : std::chrono::milliseconds(0);
     // Through the inbox, behind the answers the frame queued, and all of it on its way now.
     const std::size_t bytes = text.size();
-    self->context_.roomThreads.Stage(self->worker_, self,
-                                     [self, verdict, pause, bytes] { self->OnVerdict(verdict, pause, bytes); });
+    self->context_.roomThreads.Stage(self->worker_, [self, verdict, pause, bytes] { self->OnVerdict(verdict, pause, bytes); });
     self->context_.roomThreads.Flush();
   });
   // Small frames are read on while the channel handles them, so that a burst of one
@@ -263,26 +264,26 @@ bool WebSocketSession::TakeFrameAllowance() {
 void WebSocketSession::SendText(std::string text) {
   if (worker_.Stopped()) return;
   if (auto self = weak_from_this().lock()) {
-    context_.roomThreads.Stage(worker_, self, [self, text = std::move(text)]() mutable { self->QueueText(std::move(text)); });
+    context_.roomThreads.Stage(worker_, [self, text = std::move(text)]() mutable { self->QueueText(std::move(text)); });
   }
 }
 
 void WebSocketSession::SendRelayed(std::shared_ptr<const std::string> text, std::int64_t senderUserId) {
   if (worker_.Stopped()) return;
-  if (auto self = weak_from_this().lock()) {
-    context_.roomThreads.Stage(worker_, self, [self, text = std::move(text), senderUserId]() mutable {
-      self->QueueRelayed(std::move(text), senderUserId);
-    });
-  }
+  context_.roomThreads.StageRelayed(worker_, *this, text, senderUserId);
 }
 
 void WebSocketSession::SendPresence(std::shared_ptr<const std::string> frame, std::shared_ptr<const std::string> member,
                                     const std::string& hn, std::int64_t /*senderUserId*/) {
   if (worker_.Stopped()) return;
-  if (auto self = weak_from_this().lock()) {
-    context_.roomThreads.Stage(worker_, self, [self, frame = std::move(frame), member = std::move(member), hn]() mutable {
-      self->QueuePresence(std::move(frame), std::move(member), hn);
-    });
+  context_.roomThreads.StagePresence(worker_, *this, frame, member, hn);
+}
+
+void WebSocketSession::Receive(const SharedMail& mail) {
+  if (mail.kind == SharedMail::Kind::Presence) {
+    QueuePresence(mail.text, mail.member, mail.hn);
+  } else {
+    QueueRelayed(mail.text, mail.sender);
   }
 }
 

@@ -20,7 +20,8 @@
 // Each frame read goes there and its verdict comes back before the next is read; the
 // RoomPeer calls, made there, only post their frame to the session's thread. The channel
 // holds the session until its Disconnect has run there (Leave posts it with the
-// session), so that the channel never names a session that is gone. The frames waiting
+// session), so that the channel never names a session that is gone; the relays staged
+// for it name it by pointer, and Leave keeps it on its thread behind them. The frames waiting
 // are written together (GatheringSocket).
 
 #include "devserver/transport/GatheringSocket.h"
@@ -58,6 +59,8 @@ class WebSocketSession : public RoomPeer, public Mailbox, public std::enable_sha
   // Merged into the presence frame waiting last in the queue, if one is.
   void SendPresence(std::shared_ptr<const std::string> frame, std::shared_ptr<const std::string> member,
                     const std::string& hn, std::int64_t senderUserId) override;
+  // On the session's thread: a relay or presence staged for it with others.
+  void Receive(const SharedMail& mail) override;
 
  private:
   using Presences = std::vector<std::pair<std::string, std::shared_ptr<const std::string>>>;
