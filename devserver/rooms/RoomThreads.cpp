@@ -18,6 +18,7 @@ void RoomThreads::Worker::Hand() {
     own_.insert(own_.end(), std::make_move_iterator(stagedOwn_.begin()), std::make_move_iterator(stagedOwn_.end()));
     log_.insert(log_.end(), std::make_move_iterator(staged_.begin()), std::make_move_iterator(staged_.end()));
     if (!stopped_) wake = !std::exchange(draining_, true);
+    behind_.store(!log_.empty(), std::memory_order_relaxed);
   }
   staged_.clear();
   stagedOwn_.clear();
@@ -42,6 +43,7 @@ void RoomThreads::Worker::Drain() {
       running_.push_back(std::move(log_.front()));
     }
     more = !log_.empty();
+    behind_.store(more, std::memory_order_relaxed);
     if (!more) draining_ = false;
   }
   for (auto& entry : running_) {

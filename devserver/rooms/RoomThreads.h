@@ -59,6 +59,8 @@ class RoomThreads {
     boost::asio::io_context& Io() { return *io_; }
     // Whether the server stopped it (what is staged now would be dropped).
     bool Stopped() const { return stoppedFlag_.load(std::memory_order_relaxed); }
+    // Whether relays or presence handed to it wait to be run (a crowd's burst).
+    bool Behind() const { return behind_.load(std::memory_order_relaxed); }
 
    private:
     friend class RoomThreads;
@@ -81,6 +83,7 @@ class RoomThreads {
     bool draining_ = false;  // a drain is posted or running, and log_ is its to empty
     bool stopped_ = false;
     std::atomic<bool> stoppedFlag_{false};
+    std::atomic<bool> behind_{false};  // log_ is not empty
     std::vector<Entry> stagedOwn_;  // network thread only
     std::vector<Entry> staged_;     // network thread only
     std::vector<Entry> running_;  // the drain's, on the worker's thread

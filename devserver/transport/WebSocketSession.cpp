@@ -90,23 +90,43 @@ void WebSocketSession::Enqueue(std::shared_ptr<const std::string> text, std::int
     // not hold up what this member asked for.
     auto at = queue_.begin() + 1;
     while (at != queue_.end() && at->sender == 0) ++at;
-    queue_.insert(at, {std::move(text), sender, bytes, {}, {}});
+    queue_.insert(at, {std::move(text), sender, bytes, {}, {}, {}});
     return;
   }
   const bool presenceFrame = !presence.empty();
-  queue_.push_back({std::move(text), sender, bytes, std::move(presence), {}});
+  queue_.push_back({std::move(text), sender, bytes, std::move(presence), {}, std::chrono::steady_clock::now()});
   if (writing_) return;
   if (presenceFrame && queue_.size() == 1) {
     // A crowd's presence comes one member at a time: what arrives within the delay
     // merges into this frame, so that a member gets a few frames a second of it, not
     // one an arrival. Anything else queued behind it starts the write at once.
-    presenceDelay_.expires_after(kPresenceDelay);
-    presenceDelay_.async_wait([self = shared_from_this()](beast::error_code ec) {
-      if (!ec && !self->writing_ && !self->queue_.empty()) self->Write();
-    });
+    WritePresenceLater();
     return;
   }
   Write();
+}
+
+void WebSocketSession::WritePresenceLater() {
+  const auto waited = std::chrono::steady_clock::now() - queue_.front().queued;
+  std::chrono::steady_clock::duration wait{};
+  if (waited < kPresenceDelay) {
+    wait = kPresenceDelay - waited;
+  } else if (worker_.Behind() && waited < kPresenceMaxDelay) {
+    wait = std::min<std::chrono::steady_clock::duration>(kPresenceDelay, kPresenceMaxDelay - waited);
+  }
+  if (wait <= std::chrono::steady_clock::duration::zero()) {
+    Write();
+    return;
+  }
+  presenceDelay_.expires_after(wait);
+  presenceDelay_.async_wait([self = shared_from_this()](beast::error_code ec) {
+    if (ec || self->writing_ || self->queue_.empty()) return;
+    if (self->queue_.size() > 1 || self->queue_.front().presence.empty()) {
+      self->Write();
+    } else {
+      self->WritePresenceLater();
+    }
+  });
 }
 
 void WebSocketSession::PopFront() {
@@ -414,11 +434,17 @@ void WebSocketSession::Write() {
     }
     self->PopFront();
     self->lastProgress_ = std::chrono::steady_clock::now();
-    if (!self->queue_.empty()) {
+    const bool presenceAlone = self->queue_.size() == 1 && !self->queue_.front().presence.empty();
+    if (!self->queue_.empty() && !presenceAlone) {
       self->Write();
       return;
     }
     self->ws_.next_layer().Hold(false);
+    if (presenceAlone) {
+      // Merged into while the write went: it waits its delay as one queued alone does.
+      self->WritePresenceLater();
+      return;
+    }
     if (self->pendingClose_) {
       auto reason = *self->pendingClose_;
       self->pendingClose_.reset();

@@ -11,7 +11,9 @@
 // instead, the member staying, when they would pass the queue's bounds, the sender's
 // share of it (maxQueuedBytesPerSender) or the server's total (maxTotalQueuedBytes);
 // only a queue that has not moved for roomWriteStall drops the member. Presence that
-// finds the queue empty waits kPresenceDelay for more to merge with. The server's
+// is written no sooner than kPresenceDelay after it was queued, so that more merges
+// with it, and while its thread is behind with a crowd's burst, up to kPresenceMaxDelay;
+// anything else queued behind it starts the write at once. The server's
 // own frames to the member go ahead of relays still waiting in its queue. The handshake (WebSocketSessionAccept.cpp) compiles apart
 // from the other operations, as each half is heavy.
 //
@@ -112,6 +114,7 @@ class WebSocketSession : public RoomPeer, public Mailbox, public std::enable_sha
     // text is written from them when the frame's turn comes.
     Presences presence;
     std::unordered_map<std::string, std::size_t> presenceAt;  // index in presence by uid
+    std::chrono::steady_clock::time_point queued;  // when it joined the queue
   };
   // The sender that merged presence frames count under.
   static constexpr std::int64_t kPresenceSender = -1;
@@ -133,6 +136,11 @@ class WebSocketSession : public RoomPeer, public Mailbox, public std::enable_sha
   boost::asio::steady_timer pause_;  // a throttled sender's wait before it is read again
   // A presence frame that starts the queue waits this long for more to merge into it.
   static constexpr std::chrono::milliseconds kPresenceDelay{20};
+  // A crowd coming in: each write of its presence costs every member a send, and the
+  // fewer sends the sooner all of it is through.
+  static constexpr std::chrono::milliseconds kPresenceMaxDelay{250};
+  // Writes the presence frame alone in the queue once it has waited its delay.
+  void WritePresenceLater();
   boost::asio::steady_timer presenceDelay_;
   bool writing_ = false;  // the queue's front is with the stream
   // Reading: frames handed to the channel and not yet judged, at most about
