@@ -79,10 +79,12 @@ class RewardedVideoAd {
 class MediationAdsService : public AdsService, public IMediationSdkListener {
  public:
   using Dependencies = engine::Deps<AppService<AudioService>, AppService<IMediationSdk>, AppService<MediationSettings>,
-                                    AppService<GFIConsentServices>, AppService<GFIAnalyticsBus>>;
+                                    AppService<GFIConsentServices>, AppService<GFIAnalyticsBus>,
+                                    DeferredAppService<DebugMenuService>>;
   MediationAdsService(AudioService* audio, IMediationSdk* sdk, MediationSettings* settings,
-                      GFIConsentServices* consent, GFIAnalyticsBus* analytics)
-      : AdsService(audio), sdk_(sdk), settings_(settings), consent_(consent), analytics_(analytics), rewarded_(sdk) {}
+                      GFIConsentServices* consent, GFIAnalyticsBus* analytics,
+                      DeferredAppService<DebugMenuService> debugMenu)
+      : AdsService(audio, debugMenu), sdk_(sdk), settings_(settings), consent_(consent), analytics_(analytics), rewarded_(sdk) {}
   ~MediationAdsService() override;
   void Initialize() override;
   bool IsSdkInitialized() const { return sdkInitialized_; }

@@ -23,7 +23,10 @@ void PublishGuarded(engine::ReplaySubject<T>& stream, const T& value) {
 
 }  // namespace
 
-AnalyticsService::AnalyticsService(GFIConsentServices* consent, IGameAnalyticsSdk* sdk) : consent_(consent), sdk_(sdk) {
+AnalyticsService::AnalyticsService(GFIConsentServices* consent, IGameAnalyticsSdk* sdk,
+                                   DeferredAppService<EventLogAnalyticsService> eventLog,
+                                   DeferredAppService<ProgressionAnalyticsService> progression)
+    : consent_(consent), sdk_(sdk), eventLog_(eventLog), progression_(progression) {
   Initialize();
 }
 
@@ -44,8 +47,8 @@ engine::Task<void> AnalyticsService::PrepareForGDPRConsentAsync(engine::Cancella
 void AnalyticsService::InitializeBackendServices() {
   if (backendsInitialized_) return;
   backendsInitialized_ = true;
-  ServiceLocator::Get<EventLogAnalyticsService>()->Initialize();
-  ServiceLocator::Get<ProgressionAnalyticsService>()->Initialize();
+  eventLog_->Initialize();
+  progression_->Initialize();
 }
 
 void AnalyticsService::SendEvent(AnalyticsEventKey key) { SendEvent(key, AnalyticsSettings::NameOf(key)); }

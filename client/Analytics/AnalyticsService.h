@@ -24,6 +24,9 @@
 
 namespace hv {
 
+class EventLogAnalyticsService;
+class ProgressionAnalyticsService;
+
 template <class T>
 struct AnalyticsEventInfo {
   std::string Key;
@@ -33,8 +36,13 @@ struct AnalyticsEventInfo {
 
 class AnalyticsService : public Service<AnalyticsService>, public GFIAnalyticsBus, public IDisposable {
  public:
-  using Dependencies = engine::Deps<AppService<GFIConsentServices>, AppService<IGameAnalyticsSdk>>;
-  AnalyticsService(GFIConsentServices* consent, IGameAnalyticsSdk* sdk);
+  // The back ends come deferred: they take this bus, and start when it says so.
+  using Dependencies = engine::Deps<AppService<GFIConsentServices>, AppService<IGameAnalyticsSdk>,
+                                    DeferredAppService<EventLogAnalyticsService>,
+                                    DeferredAppService<ProgressionAnalyticsService>>;
+  AnalyticsService(GFIConsentServices* consent, IGameAnalyticsSdk* sdk,
+                   DeferredAppService<EventLogAnalyticsService> eventLog,
+                   DeferredAppService<ProgressionAnalyticsService> progression);
   ~AnalyticsService() override { lifetime_.Cancel(); }
   void Dispose() override { lifetime_.Cancel(); }
 
@@ -70,6 +78,8 @@ class AnalyticsService : public Service<AnalyticsService>, public GFIAnalyticsBu
 
   GFIConsentServices* consent_;
   IGameAnalyticsSdk* sdk_;
+  DeferredAppService<EventLogAnalyticsService> eventLog_;
+  DeferredAppService<ProgressionAnalyticsService> progression_;
   bool isInitialized_ = false;
   bool hasConfirmed_ = false;
   bool backendsInitialized_ = false;

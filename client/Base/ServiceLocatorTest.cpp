@@ -68,6 +68,11 @@ struct Announcer : hv::Service<Announcer> {
   ISpeaker* speaker;
   Counter* counter;
 };
+struct Herald : hv::Service<Herald> {
+  using Dependencies = engine::Deps<hv::DeferredAppService<Counter>>;
+  explicit Herald(hv::DeferredAppService<Counter> counter) : counter(counter) {}
+  hv::DeferredAppService<Counter> counter;
+};
 struct Chicken;
 struct Egg : hv::Service<Egg> {
   using Dependencies = engine::Deps<hv::AppService<Chicken>>;
@@ -114,6 +119,15 @@ TEST_F(ServiceLocatorTest, ServiceIsMadeWithWhatItDeclaresAndOptionalOnesAreNotM
 
   auto* stage = ServiceLocator::Get<Stage>();
   EXPECT_EQ(stage->counter, ServiceLocator::TryGet<Counter>());
+  EXPECT_EQ(Counter::made, 1);
+}
+
+TEST_F(ServiceLocatorTest, DeferredDependencyIsMadeAtItsFirstUseNotWithTheService) {
+  auto* herald = ServiceLocator::Get<Herald>();
+  EXPECT_EQ(Counter::made, 0);
+  auto* made = herald->counter.Get();
+  EXPECT_EQ(made, ServiceLocator::TryGet<Counter>());
+  EXPECT_EQ(herald->counter.Get(), made);
   EXPECT_EQ(Counter::made, 1);
 }
 

@@ -51,11 +51,8 @@ engine::Task<void> DestroyAfterClosedAsync(engine::Ref<engine::SceneObject> obje
   if (o && !engine::AssetRegistry::Instance().ReleaseInstance(o)) engine::Destroy(o);
 }
 
-void SetAdsFlag(bool& flag, bool on) {
+void SetAdsFlag(bool& flag, bool on, GFIAdsService* ads) {
   flag = on;
-  // Looked up at the switch: making the ads service starts its work, which is the
-  // title phase's to start.
-  auto* ads = ServiceLocator::Get<GFIAdsService>();
   if (on) {
     ads->HideBannerAd();
   } else {
@@ -79,7 +76,7 @@ engine::Task<void> GFDebugService::BuildPagesAsync(std::shared_ptr<State> state,
   if (state->isInitialized || state->isInitializing || !engine::Debug::isDebugBuild()) co_return;
   state->isInitializing = true;
   // Made here, in a development build only; the pages it holds hold it in turn.
-  auto* menu = ServiceLocator::Get<DebugMenuService>();
+  auto* menu = links.menu.Get();
   auto registered = AddGFRegisteredDialogMenuAsync(links, menu);
   co_await registered;
   AddGFMenu(links, menu);
@@ -130,9 +127,13 @@ void GFDebugService::AddGFMenu(Links links, DebugMenuService* menu) {
   menu->AddDebugMenu(DebugMenu(
       AdsMenuName,
       {std::make_shared<Toggle>("Never Ready Ads", DebugConfigData("never_ready_ads", false, true),
-                                [](Toggle& t) { SetAdsFlag(GFIAdsService::Switches().neverReadyAds, t.IsOn()); }),
+                                [links](Toggle& t) {
+                                  SetAdsFlag(links.adsSwitches->neverReadyAds, t.IsOn(), links.ads.Get());
+                                }),
        std::make_shared<Toggle>("Fail Show Ads", DebugConfigData("fail_show_ads", false, true),
-                                [](Toggle& t) { SetAdsFlag(GFIAdsService::Switches().failShowAds, t.IsOn()); }),
+                                [links](Toggle& t) {
+                                  SetAdsFlag(links.adsSwitches->failShowAds, t.IsOn(), links.ads.Get());
+                                }),
        std::make_shared<DebugMenu::Item>(
            "Increment Conversion value", [att = links.att] { att->IncrementConversionValue(); }, false),
        std::make_shared<DebugMenu::Item>(

@@ -19,6 +19,7 @@
 #include "Base/RuntimeModuleRegistry.h"
 #include "GameFramework/GFATTService.h"
 #include "GameFramework/GFAddressRegistryService.h"
+#include "GameFramework/GFIAdsService.h"
 #include "GameFramework/GFIRemoteDataSwitch.h"
 #include "View/UI/DialogService.h"
 
@@ -34,13 +35,16 @@ class DebugMenuService;
 
 class GFDebugService : public Service<GFDebugService> {
  public:
-  // The debug menu is not among them: a release build never makes it.
+  // The debug menu comes deferred: a release build never makes it. So do the ads:
+  // making them starts their work, which is the title phase's to start.
   using Dependencies = engine::Deps<AppService<DialogService>, AppService<RuntimeModuleRegistry>,
                                     AppService<GFIRemoteDataSwitch>, AppService<GFATTService>,
-                                    AppService<GFAddressRegistryService>>;
+                                    AppService<GFAddressRegistryService>, AppService<GFAdsSwitches>,
+                                    DeferredAppService<GFIAdsService>, DeferredAppService<DebugMenuService>>;
   GFDebugService(DialogService* dialogs, RuntimeModuleRegistry* modules, GFIRemoteDataSwitch* remoteData,
-                 GFATTService* att, GFAddressRegistryService* addresses)
-      : links_{dialogs, modules, remoteData, att, addresses} {}
+                 GFATTService* att, GFAddressRegistryService* addresses, GFAdsSwitches* adsSwitches,
+                 DeferredAppService<GFIAdsService> ads, DeferredAppService<DebugMenuService> menu)
+      : links_{dialogs, modules, remoteData, att, addresses, adsSwitches, ads, menu} {}
 
   static constexpr const char* AppDataAssemblyName = "App.Data";
   static constexpr const char* AddressTableTypeName = "App.Data.Constants.AAS";
@@ -75,6 +79,9 @@ class GFDebugService : public Service<GFDebugService> {
     GFIRemoteDataSwitch* remoteData;
     GFATTService* att;
     GFAddressRegistryService* addresses;
+    GFAdsSwitches* adsSwitches;
+    DeferredAppService<GFIAdsService> ads;
+    DeferredAppService<DebugMenuService> menu;
   };
   static engine::Task<void> BuildPagesAsync(std::shared_ptr<State> state, Links links);
   // Fails when the dialog master cannot be loaded.

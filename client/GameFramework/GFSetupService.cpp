@@ -74,6 +74,8 @@ engine::Task<bool> GFSetupService::SetupAppTitleAsync(bool useGFHVExceptionHandl
   auto* consent = consent_;
   auto* att = att_;
   auto* appUpdate = appUpdate_;
+  auto analytics = analytics_;
+  auto ads = ads_;
 
   // Replaces (and so disposes) the default handler of the bootstrap phase.
   GFHVExceptionHandler::InstallIfWanted(useGFHVExceptionHandler);
@@ -96,8 +98,8 @@ engine::Task<bool> GFSetupService::SetupAppTitleAsync(bool useGFHVExceptionHandl
   }
 
   // Made at this step, not with this service: making either starts its work.
-  ServiceLocator::Get<GFAnalyticsService>()->Initialize();
-  ServiceLocator::Get<GFAdsService>()->Initialize();
+  analytics->Initialize();
+  ads->Initialize();
 
   auto updates = appUpdate->InitializeAppUpdateAsync();
   co_await updates;

@@ -28,20 +28,25 @@
 
 namespace hv {
 
+class GFAdsService;
+class GFAnalyticsService;
+
 class GFSetupService : public Service<GFSetupService> {
  public:
-  // Analytics and ads are not among them: making either starts its work (the consent
-  // wait, the interstitial interval), so they are made at their step of the title phase.
+  // Analytics and ads come deferred: making either starts its work (the consent wait,
+  // the interstitial interval), so they are made at their step of the title phase.
   using Dependencies =
       engine::Deps<AppService<ProtobufService>, AppService<AudioService>, AppService<SceneService>,
                    AppService<DialogService>, AppService<LocalizationService>, AppService<GFSpriteAtlasService>,
                    AppService<GFAddressRegistryService>, AppService<GFRemoteConfigService>, AppService<GFDebugService>,
                    AppService<GFDialogService>, AppService<GFIConsentServices>, AppService<GFATTService>,
-                   AppService<GFAppUpdateService>>;
+                   AppService<GFAppUpdateService>, DeferredAppService<GFAnalyticsService>,
+                   DeferredAppService<GFAdsService>>;
   GFSetupService(ProtobufService* protobuf, AudioService* audio, SceneService* scenes, DialogService* dialogs,
                  LocalizationService* localization, GFSpriteAtlasService* atlases, GFAddressRegistryService* addresses,
                  GFRemoteConfigService* remote, GFDebugService* debugPages, GFDialogService* gfDialogs,
-                 GFIConsentServices* consent, GFATTService* att, GFAppUpdateService* appUpdate)
+                 GFIConsentServices* consent, GFATTService* att, GFAppUpdateService* appUpdate,
+                 DeferredAppService<GFAnalyticsService> analytics, DeferredAppService<GFAdsService> ads)
       : protobuf_(protobuf),
         audio_(audio),
         scenes_(scenes),
@@ -54,7 +59,9 @@ class GFSetupService : public Service<GFSetupService> {
         gfDialogs_(gfDialogs),
         consent_(consent),
         att_(att),
-        appUpdate_(appUpdate) {}
+        appUpdate_(appUpdate),
+        analytics_(analytics),
+        ads_(ads) {}
 
   // Exception handler, tweens, protobuf loader, audio, scenes and dialogs,
   // localisation, atlases, address registry, remote configuration (fetch not
@@ -80,6 +87,8 @@ class GFSetupService : public Service<GFSetupService> {
   GFIConsentServices* consent_;
   GFATTService* att_;
   GFAppUpdateService* appUpdate_;
+  DeferredAppService<GFAnalyticsService> analytics_;
+  DeferredAppService<GFAdsService> ads_;
 };
 
 }  // namespace hv

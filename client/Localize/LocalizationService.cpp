@@ -68,7 +68,7 @@ engine::Task<void> LocalizationService::InitializeAsync(LanguageType lang) {
     }
     onLanguageChanged.OnNext(lang);
   }
-  if (engine::Debug::isDebugBuild()) ServiceLocator::Get<localize::DebugService>()->Initialize();
+  if (engine::Debug::isDebugBuild()) debugPages_->Initialize();
 }
 
 engine::Task<void> LocalizationService::LoadLocalizedTextFromLMSAsync(LanguageType lang) {

@@ -33,12 +33,18 @@
 
 namespace hv {
 
+namespace localize {
+class DebugService;
+}  // namespace localize
+
 class LocalizationService : public Service<LocalizationService>, public ILocalizationService {
  public:
   using Table = std::map<std::string, std::string, std::less<>>;
 
-  using Dependencies = engine::Deps<AppService<LanguageService>>;
-  explicit LocalizationService(LanguageService* languages) : languages_(languages) {}
+  // The debug pages come deferred: they take this service, in development builds only.
+  using Dependencies = engine::Deps<AppService<LanguageService>, DeferredAppService<localize::DebugService>>;
+  LocalizationService(LanguageService* languages, DeferredAppService<localize::DebugService> debugPages)
+      : languages_(languages), debugPages_(debugPages) {}
 
   /* LOADING */
   // InitializeAsync(LanguageService::GetLanguage()).
@@ -96,6 +102,7 @@ class LocalizationService : public Service<LocalizationService>, public ILocaliz
   void Install(Table table, LanguageType lang);
 
   LanguageService* languages_;
+  DeferredAppService<localize::DebugService> debugPages_;
   Table localizedText;
   engine::ReplaySubject<LanguageType> onLanguageChanged;
 };

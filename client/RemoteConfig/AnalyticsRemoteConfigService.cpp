@@ -3,6 +3,7 @@
 #include "Base/DebugMenu/DebugMenuService.h"
 
 #include "engine/Core/Debug.h"
+#include "engine/Scene/Ref.h"
 #include "engine/Services/RemoteConfigClient.h"
 
 namespace hv {
@@ -49,13 +50,12 @@ std::string AnalyticsRemoteConfigService::DebugMenuName() {
 
 void AnalyticsRemoteConfigService::AddDebugMenu() {
   if (!engine::Debug::isDebugBuild()) return;
-  auto* menu = ServiceLocator::Get<DebugMenuService>();
-  // The entry finds the service again at each tap: the page may outlive it.
+  auto* menu = debugMenu_.Get();
+  // The page may outlive the service: a tap then shows nothing.
   auto show = std::make_shared<DebugMenu::Item>(
       ABTestEntryName,
       // The menu holds the page, so the page may hold the menu.
-      [menu](DebugMenu::Item&) {
-        auto* self = ServiceLocator::Get<AnalyticsRemoteConfigService>();
+      [menu, self = engine::Ref<AnalyticsRemoteConfigService>(this)](DebugMenu::Item&) {
         if (self) menu->ShowDebugMessage(self->GetABTestId());
       },
       false);

@@ -17,9 +17,15 @@
 
 namespace hv {
 
+class DebugMenuService;
+
 class AnalyticsRemoteConfigService : public BehaviourService<AnalyticsRemoteConfigService> {
  public:
   static constexpr const char* ABTestEntryName = "Show GA ABTestID";
+
+  // The debug menu comes deferred: only a development build makes it.
+  using Dependencies = engine::Deps<DeferredAppService<DebugMenuService>>;
+  void Construct(DeferredAppService<DebugMenuService> debugMenu) { debugMenu_ = debugMenu; }
 
   void Initialize();
   bool IsRemoteDataReady() const;
@@ -42,6 +48,7 @@ class AnalyticsRemoteConfigService : public BehaviourService<AnalyticsRemoteConf
   void OnCreate() override { Initialize(); }
 
  private:
+  DeferredAppService<DebugMenuService> debugMenu_;
   bool isInitialized_ = false;
   bool useRemoteData_ = true;
 };

@@ -13,13 +13,15 @@ void RemoteConfigService::Initialize() {
   analytics_->Initialize();
   repository_->Initialize();
   // The menu only where it exists (development builds): never made for it elsewhere.
-  if (engine::Debug::isDebugBuild()) debugMenu_.Initialize(repository_, ServiceLocator::Get<DebugMenuService>());
+  if (engine::Debug::isDebugBuild()) debugMenu_.Initialize(repository_, debugMenuService_.Get());
   isInitialized_ = true;
 }
 
-void RemoteConfigService::Construct(PrimaryRemoteConfigService* primary, AnalyticsRemoteConfigService* analytics) {
+void RemoteConfigService::Construct(PrimaryRemoteConfigService* primary, AnalyticsRemoteConfigService* analytics,
+                                    DeferredAppService<DebugMenuService> debugMenu) {
   primary_ = primary;
   analytics_ = analytics;
+  debugMenuService_ = debugMenu;
   // An error thrown here would be lost inside the locator's creation step.
   try {
     Initialize();

@@ -24,9 +24,12 @@ namespace hv {
 
 class RemoteConfigService : public BehaviourService<RemoteConfigService> {
  public:
-  using Dependencies = engine::Deps<AppService<PrimaryRemoteConfigService>, AppService<AnalyticsRemoteConfigService>>;
+  // The debug menu comes deferred: only a development build makes it.
+  using Dependencies = engine::Deps<AppService<PrimaryRemoteConfigService>, AppService<AnalyticsRemoteConfigService>,
+                                    DeferredAppService<DebugMenuService>>;
   // Initialises at once (the locator makes it with these): a failure is logged, not thrown.
-  void Construct(PrimaryRemoteConfigService* primary, AnalyticsRemoteConfigService* analytics);
+  void Construct(PrimaryRemoteConfigService* primary, AnalyticsRemoteConfigService* analytics,
+                 DeferredAppService<DebugMenuService> debugMenu);
   void Initialize();
   bool IsInitialized() const { return isInitialized_; }
 
@@ -50,6 +53,7 @@ class RemoteConfigService : public BehaviourService<RemoteConfigService> {
   AnalyticsRemoteConfigService* analytics_ = nullptr;
   bool isInitialized_ = false;
   std::shared_ptr<ConfigRepository> repository_ = std::make_shared<ConfigRepository>();
+  DeferredAppService<DebugMenuService> debugMenuService_;
   RemoteConfigDebugMenu debugMenu_;
 };
 

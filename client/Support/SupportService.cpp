@@ -56,19 +56,9 @@ void Footer::Add(const std::vector<std::pair<std::string, std::string>>& pairs) 
 
 void Footer::Merge(const Footer& other) { Add(other.additional_); }
 
-std::vector<std::pair<std::string, std::string>> Footer::CreateDefaultKeyValues() {
-  auto& device = engine::DeviceInfo::Instance();
-  auto* languages = ServiceLocator::Get<LanguageService>();
-  return {{"Device", device.deviceModel()},
-          {"OS", device.operatingSystem()},
-          {"App", engine::Application::Instance().version()},
-          {"Language", LanguageService::GetLanguageCode(languages->GetLanguage())},
-          {"Locale", ServiceLocator::Get<LocaleService>()->GetDeviceLocaleCode()}};
-}
-
-std::string Footer::ToString() const {
+std::string Footer::ToString(const KeyValues& defaults) const {
   std::string text = "----- Do Not Edit -----\n";
-  for (const auto& [k, v] : CreateDefaultKeyValues()) text += k + ": " + v + "\n";
+  for (const auto& [k, v] : defaults) text += k + ": " + v + "\n";
   text += "\n";
   for (const auto& [k, v] : additional_) text += k + ": " + v + "\n";
   return text;
@@ -101,14 +91,14 @@ std::string SupportMessage::CreateSubject(LanguageType language) const {
   return subject;
 }
 
-std::string SupportMessage::CreateBody(LanguageType language) const {
+std::string SupportMessage::CreateBody(LanguageType language, const KeyValues& footerDefaults) const {
   std::string body;
   if (auto tpl = SupportSettings::GetBody(language)) body = tpl->Value;
-  return body + "\n\n" + footer_->ToString() + "\n";
+  return body + "\n\n" + footer_->ToString(footerDefaults) + "\n";
 }
 
-MailMessage SupportMessage::ToMailMessage(LanguageType language) const {
-  return {SupportSettings::GetTo().value_or(""), CreateSubject(language), CreateBody(language)};
+MailMessage SupportMessage::ToMailMessage(LanguageType language, const SupportMailContext& context) const {
+  return {context.to, CreateSubject(language), CreateBody(language, context.defaultKeyValues)};
 }
 
 /* SupportSettings */
@@ -148,12 +138,6 @@ std::optional<Body> SupportSettings::GetBody(LanguageType language) {
   return std::nullopt;
 }
 
-std::optional<std::string> SupportSettings::GetTo() {
-  const std::string& to = ServiceLocator::Get<MembershipSettings>()->supportMailAddress;
-  if (to.empty()) return std::nullopt;
-  return to;
-}
-
 std::optional<std::string> SupportSettings::GetProductName() { return std::string("Template"); }
 
 /* MailService */
@@ -172,6 +156,16 @@ std::vector<std::shared_ptr<SupportMessage>> SupportService::GetSupporMessages()
   return messages;
 }
 
+SupportMailContext SupportService::MailContext() const {
+  auto& device = engine::DeviceInfo::Instance();
+  return {membership_->supportMailAddress,
+          {{"Device", device.deviceModel()},
+           {"OS", device.operatingSystem()},
+           {"App", engine::Application::Instance().version()},
+           {"Language", LanguageService::GetLanguageCode(languages_->GetLanguage())},
+           {"Locale", locales_->GetDeviceLocaleCode()}}};
+}
+
 bool SupportService::IsSupportLanguage(LanguageType languageType) {
   return languageType == LanguageType::ENGLISH || languageType == LanguageType::JAPANESE;
 }
@@ -179,7 +173,7 @@ bool SupportService::IsSupportLanguage(LanguageType languageType) {
 void SupportService::SendMailByExternalApp(const SupportMessage& supportMessage) {
   LanguageType language = languages_->GetLanguage();
   if (!IsSupportLanguage(language)) language = kDefaultLanguage;
-  mail_->SendMailByExternalApp(supportMessage.ToMailMessage(language));
+  mail_->SendMailByExternalApp(supportMessage.ToMailMessage(language, MailContext()));
 }
 
 }  // namespace hv

@@ -11,7 +11,9 @@
 // Main thread only.
 
 #include "Base/ServiceLocator.h"
+#include "GameFramework/Membership/MembershipSettings.h"
 #include "Localize/LanguageService.h"
+#include "Localize/LocaleService.h"
 #include "Localize/LanguageType.h"
 
 #include <map>
@@ -34,14 +36,23 @@ struct Body {
   std::string Value;
 };
 
+using KeyValues = std::vector<std::pair<std::string, std::string>>;
+
+// What every support mail carries from the device and the deployment: the address and
+// the footer's first lines (device, OS, app, language, locale).
+struct SupportMailContext {
+  std::string to;
+  KeyValues defaultKeyValues;
+};
+
 // Extra lines of the mail's footer, in the order their keys were first added.
 class Footer {
  public:
   void Add(const std::string& key, const std::string& value);
   void Add(const std::vector<std::pair<std::string, std::string>>& pairs);
   void Merge(const Footer& other);
-  std::string ToString() const;
-  static std::vector<std::pair<std::string, std::string>> CreateDefaultKeyValues();
+  // The default lines, a blank line, then the extra ones.
+  std::string ToString(const KeyValues& defaults) const;
   const std::vector<std::pair<std::string, std::string>>& AdditionalKeyValues() const { return additional_; }
 
  private:
@@ -62,9 +73,9 @@ class SupportMessage {
   CategoryType Category() const { return categoryType_; }
   // The name of that language, else of the default language, else none.
   std::optional<CategoryName> GetCategoryName(LanguageType language) const;
-  MailMessage ToMailMessage(LanguageType language) const;
+  MailMessage ToMailMessage(LanguageType language, const SupportMailContext& context) const;
   std::string CreateSubject(LanguageType language) const;
-  std::string CreateBody(LanguageType language) const;
+  std::string CreateBody(LanguageType language, const KeyValues& footerDefaults) const;
   hv::Footer& Footer() const { return *footer_; }
 
  private:
@@ -80,8 +91,6 @@ class SupportSettings : public Service<SupportSettings> {
   const std::vector<std::shared_ptr<SupportMessage>>& GetSupportMessages() const { return messages_; }
   static const std::vector<Body>& GetBodies();
   static std::optional<Body> GetBody(LanguageType language);
-  // The deployment's support address (MembershipSettings); none when not set.
-  static std::optional<std::string> GetTo();
   static std::optional<std::string> GetProductName();
   static std::string GetShortPlatformName() { return "And"; }
 
@@ -98,9 +107,14 @@ class MailService : public Service<MailService> {
 class SupportService : public Service<SupportService> {
  public:
   using Dependencies =
-      engine::Deps<AppService<SupportSettings>, AppService<LanguageService>, AppService<MailService>>;
-  SupportService(SupportSettings* settings, LanguageService* languages, MailService* mail)
-      : settings_(settings), languages_(languages), mail_(mail) {}
+      engine::Deps<AppService<SupportSettings>, AppService<LanguageService>, AppService<MailService>,
+                   AppService<LocaleService>, AppService<MembershipSettings>>;
+  SupportService(SupportSettings* settings, LanguageService* languages, MailService* mail, LocaleService* locales,
+                 MembershipSettings* membership)
+      : settings_(settings), languages_(languages), mail_(mail), locales_(locales), membership_(membership) {}
+
+  // The deployment's support address (empty when not set) and this device's lines.
+  SupportMailContext MailContext() const;
 
   // The categories, each with the common footer's lines merged into its own.
   std::vector<std::shared_ptr<SupportMessage>> GetSupporMessages();
@@ -112,6 +126,8 @@ class SupportService : public Service<SupportService> {
   SupportSettings* settings_;
   LanguageService* languages_;
   MailService* mail_;
+  LocaleService* locales_;
+  MembershipSettings* membership_;
   hv::Footer commonFooter_;
 };
 

@@ -64,7 +64,9 @@ TEST_F(SupportTest, TheLinkEscapesEveryByteButTheUnreservedOnes) {
   EXPECT_EQ(mail.ToURLScheme(), "mailto:a@b.example?subject=%5BP%20And%5D%20%E3%81%9D%E3%81%AE%E4%BB%96&body=a%20b%0Ac~d");
   // No address configured: the query follows the scheme at once.
   ServiceLocator::Get<MembershipSettings>()->supportMailAddress.clear();
-  EXPECT_EQ(Category(CategoryType::Request)->ToMailMessage(LanguageType::ENGLISH).ToURLScheme().rfind("mailto:?subject=", 0), 0u);
+  const auto context = ServiceLocator::Get<SupportService>()->MailContext();
+  EXPECT_EQ(Category(CategoryType::Request)->ToMailMessage(LanguageType::ENGLISH, context).ToURLScheme().rfind("mailto:?subject=", 0),
+            0u);
 }
 
 TEST_F(SupportTest, FooterLinesKeepTheirPlaceWhenReplacedAndMergingTwiceAddsNothing) {
@@ -77,7 +79,7 @@ TEST_F(SupportTest, FooterLinesKeepTheirPlaceWhenReplacedAndMergingTwiceAddsNoth
   ASSERT_EQ(messages.size(), 4u);
   const auto& lines = messages[0]->Footer().AdditionalKeyValues();
   EXPECT_EQ(lines, (std::vector<std::pair<std::string, std::string>>{{"User", "8"}, {"World", "a"}}));
-  const std::string text = messages[0]->Footer().ToString();
+  const std::string text = messages[0]->Footer().ToString(support->MailContext().defaultKeyValues);
   EXPECT_NE(text.find("Locale: JP\n\nUser: 8\nWorld: a\n"), std::string::npos) << text;
 }
 

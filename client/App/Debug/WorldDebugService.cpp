@@ -38,7 +38,7 @@ const std::map<DebugMenuType, std::string>& DebugService::DebugMenuNames() {
   return names;
 }
 
-DebugService::DebugService() = default;
+DebugService::DebugService(DeferredAppService<DebugMenuService> menu) : menu_(menu) {}
 
 engine::Observable<engine::Unit> DebugService::OnClick(DebugMenuType type) const {
   return debugMenuSubjects_.at(static_cast<size_t>(type)).AsObservable();
@@ -61,7 +61,7 @@ void DebugService::AddDebugMenu() {
   }
   pages_.clear();
   pages_.push_back(DebugMenu(OvraPageName, std::move(items)));
-  ServiceLocator::Get<DebugMenuService>()->AddDebugMenu(pages_.back());
+  menu_->AddDebugMenu(pages_.back());
   AddTypeNameList();
   AddAnimationType();
 }
@@ -80,7 +80,7 @@ void DebugService::AddAnimationType() {
         false));
   }
   pages_.push_back(DebugMenu(AnimationPageName, std::move(items)));
-  ServiceLocator::Get<DebugMenuService>()->AddDebugMenu(pages_.back());
+  menu_->AddDebugMenu(pages_.back());
 }
 
 }  // namespace hv::world

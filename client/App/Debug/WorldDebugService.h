@@ -26,6 +26,8 @@
 
 namespace hv {
 
+class DebugMenuService;
+
 enum class DebugMenuType : std::int32_t {
   ClearAvatarCache = 0,
   ClearBuildingCache = 1,
@@ -53,7 +55,9 @@ class DebugService final : public Service<DebugService>, public IDebugMenuClicks
   static constexpr const char* OvraPageName = "Ovra";
   static constexpr const char* AnimationPageName = "Animation";
 
-  DebugService();
+  // The menu comes deferred: only a development build makes it.
+  using Dependencies = engine::Deps<DeferredAppService<DebugMenuService>>;
+  explicit DebugService(DeferredAppService<DebugMenuService> menu);
 
   static const std::map<DebugMenuType, std::string>& DebugMenuNames();
 
@@ -87,6 +91,7 @@ class DebugService final : public Service<DebugService>, public IDebugMenuClicks
   void Click(DebugMenuType type);
 
  private:
+  DeferredAppService<DebugMenuService> menu_;
   void AddTypeNameList();
   void AddAnimationType();
 

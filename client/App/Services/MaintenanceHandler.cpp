@@ -8,8 +8,7 @@ engine::Task<bool> MaintenanceHandler::ShowMaintenanceDialogIfNeededAsync(proto:
                                                                           engine::CancellationToken ct, int width,
                                                                           int height) {
   if (!systemInfo.ismaintenance()) co_return false;
-  ServiceLocator::Get<IWebViewManager>()->OpenFullScreenWebView(systemInfo.domains().web() + "/qk2/information", ct,
-                                                                width, height);
+  webViews_->OpenFullScreenWebView(systemInfo.domains().web() + "/qk2/information", ct, width, height);
   co_return true;
 }
 

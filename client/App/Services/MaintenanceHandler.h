@@ -15,14 +15,18 @@
 
 namespace hv {
 
+class IWebViewManager;
+
 class MaintenanceHandler {
  public:
+  explicit MaintenanceHandler(IWebViewManager* webViews) : webViews_(webViews) {}
   engine::ReadOnlyReactiveProperty<bool> IsShowMaintenanceDialog() const { return isShowMaintenanceDialog_; }
   // True once the page "{web}/qk2/information" was asked for (not awaited).
   engine::Task<bool> ShowMaintenanceDialogIfNeededAsync(proto::SystemInfo systemInfo, engine::CancellationToken ct,
                                                         int width, int height);
 
  private:
+  IWebViewManager* webViews_;
   engine::ReactiveProperty<bool> isShowMaintenanceDialog_{false};
 };
 

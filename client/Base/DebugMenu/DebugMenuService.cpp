@@ -125,7 +125,7 @@ UIDebugPopup* DebugMenuDisplay::BuildInputPopup(DebugMenuService& service, UIDeb
 void DebugMenuDisplay::ShowDebugFPS(DebugMenuService& service) {
   if (!DebugMenuService::IsEnabledDebugMenu() || uiDebugFPS.Get()) return;
   PrepareDisplay(service);
-  uiDebugFPS = UIDebugFPSBuilder().Build(service.DebugMenuCanvas());
+  uiDebugFPS = UIDebugFPSBuilder(service.FrameTimings()).Build(service.DebugMenuCanvas());
 }
 
 void DebugMenuDisplay::HideDebugFPS(DebugMenuService&) {
@@ -156,7 +156,7 @@ void DebugMenuService::Initialize() {
     engine::FrameLoop::Current().Schedule(engine::Phase::Update, [self] {
       auto* service = self.Get();
       if (!service) return true;
-      auto* configs = ServiceLocator::Get<DebugConfigService>();
+      auto* configs = service->configs_.Get();
       if (configs->IsEnabled(DebugConfigData(" show_fps ", DefaultValueShowFps, false))) service->ShowDebugFPS();
       if (configs->IsEnabled(DebugConfigData(" show_console ", DefaultValueShowConsole, false))) {
         service->ShowDebugConsole();

@@ -31,6 +31,9 @@
 
 namespace hv {
 
+class DebugConfigService;
+class DebugFrameTimings;
+
 class DebugMenuService;
 class UIDebugFPS;
 
@@ -90,6 +93,15 @@ class DebugMenuService : public BehaviourService<DebugMenuService> {
   static constexpr bool DefaultValueShowFps = false;
   static constexpr bool DefaultValueShowConsole = true;
 
+  // The saved switches, read a frame after creation, and the frame timings the FPS
+  // display shows.
+  using Dependencies = engine::Deps<DeferredAppService<DebugConfigService>, DeferredAppService<DebugFrameTimings>>;
+  void Construct(DeferredAppService<DebugConfigService> configs, DeferredAppService<DebugFrameTimings> timings) {
+    configs_ = configs;
+    timings_ = timings;
+  }
+  DeferredAppService<DebugFrameTimings> FrameTimings() const { return timings_; }
+
   void Initialize();
 
   /* PAGES */
@@ -139,6 +151,8 @@ class DebugMenuService : public BehaviourService<DebugMenuService> {
  private:
   void CreateCanvasIfNeeded();
 
+  DeferredAppService<DebugConfigService> configs_;
+  DeferredAppService<DebugFrameTimings> timings_;
   engine::Ref<engine::Canvas> debugMenuCanvas_;
   hv::DebugResourceLoader resourceLoader_;
   hv::DebugInput input_;

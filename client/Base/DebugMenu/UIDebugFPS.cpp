@@ -28,7 +28,7 @@ const std::vector<UIDebugFPS::FPSTextColor>& UIDebugFPS::FPSTextColors() {
 
 void UIDebugFPS::OnUpdate() {
   const bool timing = engine::Time::targetFrameRate() > 0;
-  if (timing) ServiceLocator::Get<DebugFrameTimings>()->CaptureFrameTimings();
+  if (timing) timings_->CaptureFrameTimings();
   // Unscaled: the scale enters the rate itself, and a paused game still has frames.
   const float dt = static_cast<float>(engine::Time::unscaledDeltaTime());
   leftTime -= dt;
@@ -50,7 +50,7 @@ void UIDebugFPS::OnUpdate() {
       frameTimings.assign(static_cast<size_t>(frames), DebugFrameTiming{});
       hasFrameTimings_ = true;
     }
-    const int n = ServiceLocator::Get<DebugFrameTimings>()->GetLatestTimings(frames, frameTimings);
+    const int n = timings_->GetLatestTimings(frames, frameTimings);
     std::string cpu = "-";
     std::string gpu = "-";
     if (n > 0) {
@@ -80,6 +80,7 @@ UIDebugFPS* UIDebugFPSBuilder::Build(engine::Component* parent) {
   if (auto* canvas = fps->Canvas()) RectTransformStyleExtensions::ApplyFPSRootStyle(fps->RectTransform(), *canvas);
   UIDebugTextStyleExtensions::ApplyFPSTextStyle(*text);
   fps->Text = text->Text;
+  fps->timings_ = timings_;
   return fps;
 }
 

@@ -57,12 +57,18 @@ class UIDebugFPS : public UIDebugElement {
   std::vector<DebugFrameTiming> frameTimings;
   bool hasFrameTimings_ = false;
   std::string sb;
+  friend class UIDebugFPSBuilder;
+  DeferredAppService<DebugFrameTimings> timings_;
 };
 
 class UIDebugFPSBuilder : public UIDebugBuilder<UIDebugFPS> {
  public:
+  explicit UIDebugFPSBuilder(DeferredAppService<DebugFrameTimings> timings) : timings_(timings) {}
   using UIDebugBuilder::Build;
   UIDebugFPS* Build(engine::Component* parent) override;
+
+ private:
+  DeferredAppService<DebugFrameTimings> timings_;
 };
 
 }  // namespace hv

@@ -34,7 +34,7 @@ void LocalNotificationService::OnPause(bool paused) {
 void LocalNotificationService::RegisterSettings() { impl_->RegisterSettings(); }
 
 void LocalNotificationService::RegisterLocalNotification() {
-  auto* notifications = ServiceLocator::Get<NotificationService>();
+  auto* notifications = switches_.Get();
   if (!notifications->IsNotificationEnabledForApp() ||
       !notifications->IsNotificationEnabledForDevice()) {
     return;

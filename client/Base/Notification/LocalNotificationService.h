@@ -20,9 +20,14 @@
 
 namespace hv {
 
+class NotificationService;
+
 class LocalNotificationService : public BehaviourService<LocalNotificationService> {
  public:
   LocalNotificationService();
+  // The switches are read at each scheduling, as the user leaves them.
+  using Dependencies = engine::Deps<DeferredAppService<NotificationService>>;
+  void Construct(DeferredAppService<NotificationService> switches) { switches_ = switches; }
 
   // Replaces the platform centre; call before the service's first frame.
   void SetImpl(std::shared_ptr<LocalNotificationServiceImpl> impl) { impl_ = std::move(impl); }
@@ -57,6 +62,7 @@ class LocalNotificationService : public BehaviourService<LocalNotificationServic
   void OnPause(bool paused) override;
 
  private:
+  DeferredAppService<NotificationService> switches_;
   static engine::Task<void> StartAsync(std::shared_ptr<LocalNotificationServiceImpl> impl,
                                        engine::CancellationToken token);
 

@@ -14,7 +14,7 @@ namespace {
 
 class ScriptedAds final : public AdsService {
  public:
-  ScriptedAds() : AdsService(ServiceLocator::Get<AudioService>()) {}
+  ScriptedAds() : AdsService(ServiceLocator::Get<AudioService>(), {}) {}
   AdState BannerAdState() const override { return banner; }
   AdState InterstitialAdState() const override { return AdState::Loading; }
   AdState RewardedVideoAdState() const override { return rewarded; }

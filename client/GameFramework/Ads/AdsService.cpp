@@ -18,14 +18,15 @@ double Now() { return engine::Time::realtimeSinceStartup(); }
 
 }  // namespace
 
-AdsService::AdsService(AudioService* audio) : audio_(audio), interstitialAdLastShownTime_(Now()) {}
+AdsService::AdsService(AudioService* audio, DeferredAppService<DebugMenuService> debugMenu)
+    : audio_(audio), debugMenuSource_(debugMenu), interstitialAdLastShownTime_(Now()) {}
 
 void AdsService::Initialize() {
   if (started_) return;
   started_ = true;
   if (engine::Debug::isDebugBuild()) {
     // Made here, in a development build only.
-    debugMenu_ = engine::Ref<DebugMenuService>(ServiceLocator::Get<DebugMenuService>());
+    debugMenu_ = engine::Ref<DebugMenuService>(debugMenuSource_.Get());
     if (debugMenu_->DebugMenuCanvas()) {
       ShowAdStatesDisplay();
     } else {

@@ -32,7 +32,8 @@ enum class AdState : std::int32_t { NotReady = 0, Loading = 1, Ready = 2 };
 class AdsService : public virtual IServiceBase, public IDisposable {
  public:
   // The music pauses while a full-screen ad plays.
-  explicit AdsService(AudioService* audio);
+  // The debug menu comes deferred: only a development build makes it, in Initialize.
+  AdsService(AudioService* audio, DeferredAppService<DebugMenuService> debugMenu);
   ~AdsService() override { lifetime_.Cancel(); }
   void Dispose() override { lifetime_.Cancel(); }
 
@@ -94,6 +95,7 @@ class AdsService : public virtual IServiceBase, public IDisposable {
   engine::Task<void> ShowAdStatesWhenCanvasAsync(engine::CancellationToken ct);
 
   AudioService* audio_;
+  DeferredAppService<DebugMenuService> debugMenuSource_;
   engine::Ref<DebugMenuService> debugMenu_;  // development builds, from Initialize
   bool started_ = false;
   bool isInterstitialAdShowFinished_ = false;
@@ -112,7 +114,7 @@ class AdsService : public virtual IServiceBase, public IDisposable {
 // No unit is set up: nothing is ever ready, every show ends false at once.
 class NoAdsService : public AdsService {
  public:
-  using Dependencies = engine::Deps<AppService<AudioService>>;
+  using Dependencies = engine::Deps<AppService<AudioService>, DeferredAppService<DebugMenuService>>;
   using AdsService::AdsService;
   AdState BannerAdState() const override { return AdState::NotReady; }
   AdState InterstitialAdState() const override { return AdState::NotReady; }

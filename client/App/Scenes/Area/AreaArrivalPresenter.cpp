@@ -14,7 +14,7 @@ int AreaArrivalPresenter::ArrivalCount() {
 }
 
 void AreaArrivalPresenter::OnStart() {
-  ++ServiceLocator::Get<AreaArrivals>()->count;
+  ++arrivals_->count;
   auto world = AreaInformationService::CurrentWorldInfo();
   std::string scene = Scene() ? Scene()->name() : std::string("?");
   if (!world || !world->has_info()) {

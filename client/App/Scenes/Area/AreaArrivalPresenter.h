@@ -7,6 +7,7 @@
 //
 // Main thread only.
 
+#include "Base/AppService.h"
 #include "Base/ServiceLocator.h"
 #include "View/Scenes/SceneBase.h"
 
@@ -19,13 +20,19 @@ class AreaArrivals : public Service<AreaArrivals> {
   int count = 0;
 };
 
-class AreaArrivalPresenter : public SceneBase {
+class AreaArrivalPresenter : public SceneBase, public engine::Injectable {
  public:
   // The area scenes that have started in this run.
   static int ArrivalCount();
 
+  HV_INJECT(AppService<AreaArrivals>)
+  void Construct(AreaArrivals* arrivals) { arrivals_ = arrivals; }
+
  protected:
   void OnStart() override;
+
+ private:
+  AreaArrivals* arrivals_ = nullptr;
 };
 
 }  // namespace hv

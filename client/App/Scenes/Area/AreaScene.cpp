@@ -439,7 +439,7 @@ void AreaScene::Compose(engine::SceneObject* root, const std::string& sceneName)
   root->AddComponent<AreaIconButtonGroup>();
   // Dialogs of the area (the build's failure among them) open under its "UI" root.
   dialog_templates::BuildUIRoot();
-  root->AddComponent<AreaArrivalPresenter>();
+  TemplateLifetimeScope::Inject(root->AddComponent<AreaArrivalPresenter>());
   AddAreaShellUtilities(root);
   auto* channel = root->AddComponent<AreaRoomChannel>();
 
