@@ -66,7 +66,8 @@ void BM_BrainsOneLocalFiftyAI(benchmark::State& state) {
   SceneObject::Create<RectTransform>("Stick", canvas)->AddComponent<hv::InputAxes>()->SetActionName("Movement");
   auto* player = SceneObject::Create("Player");
   auto* input = player->AddComponent<hv::MultipleInputHandler>();
-  input->Construct(hv::ServiceLocator::Get<hv::InputSettingsRepository>());
+  input->Construct(hv::ServiceLocator::Get<hv::InputSettingsRepository>(),
+                   hv::ServiceLocator::TryGet<hv::DialogService>());
   auto* brain = player->AddComponent<hv::CharacterBrain>();
   brain->Construct(hv::ServiceLocator::Get<hv::InputSettingsRepository>());
   brain->inputHandlerSettings.inputHandler = Ref<hv::InputHandler>(input);

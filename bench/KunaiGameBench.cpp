@@ -77,7 +77,7 @@ struct Range {
     param->Data.stage_pool_count = 1;
     presenter->SetParam(param);
     presenter->Setup();
-    view->Construct(nullptr, &player->transform());
+    view->Construct(nullptr, &player->transform(), hv::DeferredAppService<IRoomChannel>{});
     handler->Setup(&player->transform(), nullptr, 1e9f);
     engine::testing::RunFrames(2);
     session = presenter->Session();

@@ -4,6 +4,7 @@
 // against a bare JSON parse of the same bytes.
 #include "AV/IVibrationService.h"
 #include "Base/ServiceLocatorTestScope.h"
+#include "Base/TemplateLifetimeScope.h"
 #include "Core/Services/Notification/NotificationModel.h"
 #include "Core/Services/Notification/NotificationEnvelope.h"
 #include "Core/UI/Notification/QKNotificationPresenter.h"
@@ -64,7 +65,7 @@ struct BannerScene {
     cell->titleText = engine::SceneObject::Create<engine::RectTransform>("Title", card)->AddComponent<engine::Label>();
     cell->messageText = engine::SceneObject::Create<engine::RectTransform>("Message", card)->AddComponent<engine::Label>();
     card->SetActive(false);
-    auto* view = banner->AddComponent<hv::QKNotificationView>();
+    auto* view = hv::TemplateLifetimeScope::Inject(banner->AddComponent<hv::QKNotificationView>());
     view->cellTemplate = cell;
     banner->AddComponent<hv::QKNotificationPresenter>()->Construct(hv::ServiceLocator::Get<hv::QKNotificationService>(),
                                                                   view);

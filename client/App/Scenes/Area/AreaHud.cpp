@@ -23,6 +23,7 @@
 #include "Core/UI/Hud/BaseUIController.h"
 #include "Core/UI/Hud/InGameUIController.h"
 #include "Core/UI/Hud/OpenDialogButton.h"
+#include "Core/UI/Voxel/CubeListController.h"
 #include "Core/UI/Voxel/HomePagesTemplate.h"
 #include "Core/UI/Hud/SettingsPresenter.h"
 #include "GameFramework/Presets/Dialog/UserSettingsDialog.h"
@@ -983,11 +984,14 @@ class HudLifetimeScope : public engine::LifetimeScope {
     b.AddComponentFound<HomeUIPresenter>();
     b.AddComponentFound<PlayerSpeechBubbles>();
     b.AddComponentFound<QKNotificationView>();
+    b.AddComponentFound<EmoteView>();
     b.AddComponentFound<QKNotificationPresenter>();
     b.AddComponentFound<QKNotificationActionsPresenter>();
     // The HUD has several of these; each gets the app's services.
     for (auto* opener : object().GetComponentsInChildren<OpenDialogButton>(true)) b.AddComponent(opener);
     for (auto* opener : object().GetComponentsInChildren<OpenWebViewButton>(true)) b.AddComponent(opener);
+    // The home pages' lists of voxel characters and cubes.
+    for (auto* list : object().GetComponentsInChildren<CubeListControllerBase>(true)) b.AddComponent(list);
   }
 };
 

@@ -492,10 +492,10 @@ void AreaScene::Compose(engine::SceneObject* root, const std::string& sceneName)
   rigAdapter->SetRig(rig);
   // The mouse (or touch) turns the rig and the wheel (or pinch) zooms it; the gate keeps
   // the two apart on phones. No touch controls in this scene: the gate reads no joystick.
-  auto* viewpointInput = cameraObject->AddComponent<ViewpointInputHandler>();
+  auto* viewpointInput = TemplateLifetimeScope::Inject(cameraObject->AddComponent<ViewpointInputHandler>());
   auto* viewpoint = cameraObject->AddComponent<ViewpointController>();
-  auto* zoom = cameraObject->AddComponent<CameraZoomController>();
-  auto* cameraGate = cameraObject->AddComponent<UserInputManager>();
+  auto* zoom = TemplateLifetimeScope::Inject(cameraObject->AddComponent<CameraZoomController>());
+  auto* cameraGate = TemplateLifetimeScope::Inject(cameraObject->AddComponent<UserInputManager>());
   viewpointInput->Constructor(cameraGate);
   viewpoint->Constructor(rig, viewpointInput);
   zoom->Constructor(rig, cameraGate, nullptr);

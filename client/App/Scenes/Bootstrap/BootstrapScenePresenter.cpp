@@ -119,7 +119,7 @@ engine::Task<bool> BootstrapScenePresenter::SetupAppAsync(engine::CancellationTo
   later.clock->Initialize();
   later.profiles->Initialize();
   // The character's gravity watch and its start-up respawn block, once per run.
-  NormalMovement::Init();
+  NormalMovement::Init(later.respawn.Get(), later.movement.Get(), later.physics.Get());
 
   // Written on every launch; the user's own volumes are other keys.
   audioSettings->SetDefaultBGMVolume(0.5f);

@@ -36,8 +36,11 @@ class CacheService;
 class GFSetupService;
 class IOnlineServices;
 class IServerClock;
+class PhysicsService;
 class QKMasterDataService;
+class RespawnAvailability;
 class UserProfileService;
+class VerticalMovementParameters;
 
 class BootstrapSceneData final : public ISceneData {
  public:
@@ -70,24 +73,31 @@ class BootstrapScenePresenter : public SceneBase, public engine::Injectable {
     DeferredAppService<IServerClock> clock;
     DeferredAppService<UserProfileService> profiles;
     DeferredAppService<QKMasterDataService> masterData;
+    // The character's gravity watch and start-up respawn block.
+    DeferredAppService<RespawnAvailability> respawn;
+    DeferredAppService<VerticalMovementParameters> movement;
+    DeferredAppService<PhysicsService> physics;
   };
   HV_INJECT(AppService<DomainService>, AppService<StartupSteps>, AppService<SceneService>,
             AppService<ApplicationService>, AppService<AudioSettingsService>, AppService<SettingsService>,
             DeferredAppService<IOnlineServices>, DeferredAppService<GFSetupService>, DeferredAppService<CacheService>,
             DeferredAppService<IServerClock>, DeferredAppService<UserProfileService>,
-            DeferredAppService<QKMasterDataService>)
+            DeferredAppService<QKMasterDataService>, DeferredAppService<RespawnAvailability>,
+            DeferredAppService<VerticalMovementParameters>, DeferredAppService<PhysicsService>)
   void Construct(DomainService* domains, StartupSteps* steps, SceneService* scenes, ApplicationService* application,
                  AudioSettingsService* audioSettings, SettingsService* settings,
                  DeferredAppService<IOnlineServices> online, DeferredAppService<GFSetupService> framework,
                  DeferredAppService<CacheService> cache, DeferredAppService<IServerClock> clock,
-                 DeferredAppService<UserProfileService> profiles, DeferredAppService<QKMasterDataService> masterData) {
+                 DeferredAppService<UserProfileService> profiles, DeferredAppService<QKMasterDataService> masterData,
+                 DeferredAppService<RespawnAvailability> respawn,
+                 DeferredAppService<VerticalMovementParameters> movement, DeferredAppService<PhysicsService> physics) {
     domains_ = domains;
     steps_ = steps;
     scenes_ = scenes;
     application_ = application;
     audioSettings_ = audioSettings;
     settings_ = settings;
-    later_ = {online, framework, cache, clock, profiles, masterData};
+    later_ = {online, framework, cache, clock, profiles, masterData, respawn, movement, physics};
   }
   // Content catalogs loaded before the framework's first phase, whose services read
   // them (the audio catalog before the audio service). Empty: none.

@@ -322,6 +322,7 @@ NovimCraftCube* NovimCraftPresenter::SetupVoxel(const std::string& streamId, eng
   auto* object = engine::SceneObject::Create(streamId, cubeParent_.Get());
   object->SetLayer(VoxelGeometry::Layer(VoxelGeometry::kNovim01));
   auto* cube = object->AddComponent<NovimCraftCube>();
+  cube->SetProtoApi(api_);
   cube->OnExplode()
       .Subscribe([this, ref = engine::Ref<NovimCraftCube>(cube)](int32_t placeId) { OnCubeExplode(ref.Get(), placeId); })
       .AddTo(this);

@@ -76,12 +76,17 @@ void KunaiGameInGameUI::SetParts(engine::SceneObject* view, engine::Label* score
   }
 }
 
+void KunaiGameInGameUI::SetDevelopBuild(bool develop) {
+  developBuild_ = develop;
+  if (develop && timeScaleButton_.Get()) timeScaleButton_->object().SetActive(true);
+}
+
 void KunaiGameInGameUI::OnStart() {
-  if (KunaiIsDevelopBuild() && timeScaleButton_.Get()) timeScaleButton_->object().SetActive(true);
+  if (developBuild_ && timeScaleButton_.Get()) timeScaleButton_->object().SetActive(true);
 }
 
 void KunaiGameInGameUI::OnUpdate() {
-  if (!KunaiIsDevelopBuild() || timeScaleButton_.Get() == nullptr) return;
+  if (!developBuild_ || timeScaleButton_.Get() == nullptr) return;
   using engine::Input;
   using engine::Key;
   if ((Input::GetKey(Key::H) && Input::GetKeyDown(Key::B)) || (Input::GetKey(Key::B) && Input::GetKeyDown(Key::H))) {

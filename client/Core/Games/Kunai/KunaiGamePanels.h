@@ -79,12 +79,15 @@ class KunaiGameInGameUI : public engine::Behaviour {
   const std::string& TimeText() const;
   float GaugeFill() const;
   bool IsTimerVisible() const;
+  // A development build: the time-scale button shows, and H+B toggles it.
+  void SetDevelopBuild(bool develop);
 
  protected:
   void OnStart() override;
   void OnUpdate() override;
 
  private:
+  bool developBuild_ = false;
   engine::Ref<engine::SceneObject> uiView_;
   engine::Ref<engine::Label> scoreText_;
   engine::Ref<engine::SceneObject> timeView_;

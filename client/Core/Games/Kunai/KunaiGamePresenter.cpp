@@ -57,9 +57,11 @@ void KunaiGamePresenter::Construct(WSClientSender* sender, ICharacterActor* acto
                                    KunaiGameScript* script, InputSettingsRepository* inputSettings,
                                    PhysicsService* physics, AvatarRepository* avatars, DialogService* dialogs,
                                    SwitchGimmickManager* switches, ILocalUnixClock* clock, UserRepositorySlot* user,
-                                   ISoundEffectService* sound, IVibrationService* vibration) {
+                                   ISoundEffectService* sound, IVibrationService* vibration,
+                                   DeferredAppService<IRoomChannel> room, DomainService* domains) {
   Construct(sender, actor,
-            Services{model, script, inputSettings, physics, avatars, dialogs, switches, clock, user, sound, vibration});
+            Services{model, script, inputSettings, physics, avatars, dialogs, switches, clock, user, sound, vibration,
+                     room, domains});
 }
 
 void KunaiGamePresenter::Construct(WSClientSender* sender, ICharacterActor* actor, const Services& services) {
@@ -85,7 +87,8 @@ void KunaiGamePresenter::Setup() {
   KunaiGameSession* session = session_.Get();
   if (!p || view == nullptr || session == nullptr) return;
   engine::Transform* character = actorObject_.Get() ? &actorObject_->transform() : nullptr;
-  view->Construct(sender_, character);
+  view->Construct(sender_, character, services_.room);
+  view->SetDevelopBuild(KunaiIsDevelopBuild(services_.domains));
   view->Setup(*p, KunaiGameModel::WaveTime);
   session->Setup(p->Data, p->AreaImporter.Get(), character);
 
@@ -171,8 +174,8 @@ void KunaiGamePresenter::Setup() {
       .Subscribe([this](const std::vector<kunai::HitType>& hits) { if (auto* s = session_.Get()) s->OnKunaiHit(hits); })
       .AddTo(this);
   view->OnClickTimeScaleButton()
-      .Subscribe([](engine::Unit) {
-        if (!KunaiIsDevelopBuild()) return;
+      .Subscribe([this](engine::Unit) {
+        if (!KunaiIsDevelopBuild(services_.domains)) return;
         engine::Time::SetTimeScale(std::abs(engine::Time::timeScale() - 1.0) < 0.01 ? 10.0 : 1.0);
       })
       .AddTo(this);
@@ -377,7 +380,7 @@ void KunaiGamePresenter::OnUpdate() {
   bool throwKunai = inputHandler_ && inputHandler_->GetBool(KunaiGameInputHandlerPC::Throw);
   if (services_.script->throws) throwKunai = ScriptedThrow(*session) || throwKunai;
   session->Update(throwKunai);
-  if (KunaiIsDevelopBuild()) {
+  if (KunaiIsDevelopBuild(services_.domains)) {
     for (int digit = 0; digit <= 9; ++digit) {
       const auto key = static_cast<engine::Key>(static_cast<int>(engine::Key::Alpha0) + digit);
       if (engine::Input::GetKeyDown(key)) session->SetDebugMode(digit);

@@ -79,16 +79,19 @@ class KunaiGamePresenter : public CustomGameBase, public engine::Injectable {
     UserRepositorySlot* user = nullptr;
     ISoundEffectService* sound = nullptr;
     IVibrationService* vibration = nullptr;
+    DeferredAppService<IRoomChannel> room;  // stamps the view's throws
+    DomainService* domains = nullptr;       // the development domain's debug keys; may be absent
   };
   HV_INJECT(WSClientSender, ICharacterActor, AppService<KunaiGameModel>, AppService<KunaiGameScript>,
             AppService<InputSettingsRepository>, AppService<PhysicsService>, AppService<AvatarRepository>,
             AppService<DialogService>, AppService<SwitchGimmickManager>, AppService<ILocalUnixClock>,
             AppService<UserRepositorySlot>, OptionalAppService<ISoundEffectService>,
-            OptionalAppService<IVibrationService>)
+            OptionalAppService<IVibrationService>, DeferredAppService<IRoomChannel>, OptionalAppService<DomainService>)
   void Construct(WSClientSender* sender, ICharacterActor* actor, KunaiGameModel* model, KunaiGameScript* script,
                  InputSettingsRepository* inputSettings, PhysicsService* physics, AvatarRepository* avatars,
                  DialogService* dialogs, SwitchGimmickManager* switches, ILocalUnixClock* clock,
-                 UserRepositorySlot* user, ISoundEffectService* sound, IVibrationService* vibration);
+                 UserRepositorySlot* user, ISoundEffectService* sound, IVibrationService* vibration,
+                 DeferredAppService<IRoomChannel> room, DomainService* domains);
   void Construct(WSClientSender* sender, ICharacterActor* actor, const Services& services);
   void SetParts(KunaiGameView* view, KunaiGameSession* session, MobileInputView* mobileInputView);
 

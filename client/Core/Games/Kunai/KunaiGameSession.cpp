@@ -25,8 +25,7 @@ namespace {
 
 }  // namespace
 
-bool KunaiIsDevelopBuild() {
-  auto* domains = ServiceLocator::TryGet<DomainService>();
+bool KunaiIsDevelopBuild(const DomainService* domains) {
   if (domains == nullptr) return false;
   try {
     return domains->Domain().Environment() == AppEnvironment::Develop;
@@ -36,8 +35,6 @@ bool KunaiIsDevelopBuild() {
 }
 
 namespace {
-
-bool IsDevelop() { return KunaiIsDevelopBuild(); }
 
 // The horizontal unit vector of the throw heading, in degrees about the up axis.
 engine::Vector3 Heading(float degrees) {
@@ -75,7 +72,7 @@ void KunaiGameSession::Setup(const CustomRuleData& rule, AreaImporter* importer,
   items->SetItemRespawnTime(FieldItemRespawnSeconds);
   FieldItemGimmick::SetCanBeObtainedByOnlinePlayer(false);
 
-  gameLoopTime_ = IsDevelop() || rule.interval_sec == 0 ? DefaultLoopSeconds : rule.interval_sec;
+  gameLoopTime_ = KunaiIsDevelopBuild(domains_) || rule.interval_sec == 0 ? DefaultLoopSeconds : rule.interval_sec;
   FindLines(engine::Ref<AreaImporter>(importer)).Forget();
 }
 
@@ -111,7 +108,7 @@ void KunaiGameSession::Update(bool throwPressed) {
   UpdateLines();
   UpdateThrowTimer(throwPressed);
   UpdateCycle();
-  if (IsDevelop()) {
+  if (KunaiIsDevelopBuild(domains_)) {
     using engine::Key;
     const bool toggle = (engine::Input::GetKey(Key::K) && engine::Input::GetKeyDown(Key::Alpha3)) ||
                         (engine::Input::GetKey(Key::Alpha3) && engine::Input::GetKeyDown(Key::K));

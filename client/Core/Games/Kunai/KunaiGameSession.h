@@ -13,6 +13,7 @@
 // them. Main thread only.
 
 #include "Base/AppService.h"
+#include "Core/Records/Server/DomainService.h"
 #include "Core/Services/Download/IUnixtimeService.h"
 #include "Core/World/Area/AreaImporter.h"
 #include "Core/World/Gimmick/Contracts/PlayerStatusRepository.h"
@@ -40,20 +41,22 @@
 
 namespace hv {
 
-// Whether the domain is the development one (debug keys, the fixed 30-second cycle).
-bool KunaiIsDevelopBuild();
+// Whether the domain is the development one (debug keys, the fixed 30-second cycle);
+// false without a domain service or before it has a domain.
+bool KunaiIsDevelopBuild(const DomainService* domains);
 
 class KunaiGameSession : public engine::Behaviour, public engine::Injectable {
  public:
   using State = KunaiGameModel::State;
   HV_INJECT(hv::AppService<KunaiGameModel>, hv::AppService<ILocalUnixClock>, hv::AppService<FieldItemRepository>,
-            hv::AppService<PlayerStatusRepository>)
+            hv::AppService<PlayerStatusRepository>, hv::OptionalAppService<DomainService>)
   void Construct(KunaiGameModel* model, ILocalUnixClock* clock, FieldItemRepository* items,
-                 PlayerStatusRepository* statuses) {
+                 PlayerStatusRepository* statuses, DomainService* domains) {
     model_ = model;
     clock_ = clock;
     items_ = items;
     statuses_ = statuses;
+    domains_ = domains;
   }
   static constexpr int32_t DefaultLoopSeconds = 30;
   static constexpr int32_t FieldItemRespawnSeconds = 30;
@@ -104,6 +107,7 @@ class KunaiGameSession : public engine::Behaviour, public engine::Injectable {
   ILocalUnixClock* clock_ = nullptr;
   FieldItemRepository* items_ = nullptr;
   PlayerStatusRepository* statuses_ = nullptr;
+  DomainService* domains_ = nullptr;
   int32_t StageAt(int32_t index) const {
     return index >= 0 && index < static_cast<int32_t>(stageIndexList_.size()) ? stageIndexList_[index] : -1;
   }

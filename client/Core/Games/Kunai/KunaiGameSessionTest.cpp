@@ -48,7 +48,7 @@ class KunaiGameSessionTest : public ::testing::Test {
     player = engine::SceneObject::Create("Player");
     session = engine::SceneObject::Create("Kunai")->AddComponent<KunaiGameSession>();
     session->Construct(ServiceLocator::Get<KunaiGameModel>(), clock, ServiceLocator::Get<FieldItemRepository>(),
-                       ServiceLocator::Get<PlayerStatusRepository>());
+                       ServiceLocator::Get<PlayerStatusRepository>(), ServiceLocator::TryGet<DomainService>());
     session->Setup(rule, nullptr, &player->transform());
     session->CurrentState()
         .Subscribe([this](State s) {

@@ -30,7 +30,8 @@ inline KunaiGamePresenter::Services KunaiGameAppServices() {
           ServiceLocator::Get<AvatarRepository>(),        ServiceLocator::Get<DialogService>(),
           ServiceLocator::Get<SwitchGimmickManager>(),    ServiceLocator::Get<ILocalUnixClock>(),
           ServiceLocator::Get<UserRepositorySlot>(),      ServiceLocator::TryGet<ISoundEffectService>(),
-          ServiceLocator::TryGet<IVibrationService>()};
+          ServiceLocator::TryGet<IVibrationService>(),    DeferredAppService<IRoomChannel>{},
+          ServiceLocator::TryGet<DomainService>()};
 }
 
 // The session and the kunai pool; the presenter takes KunaiGameAppServices() in its
@@ -38,7 +39,8 @@ inline KunaiGamePresenter::Services KunaiGameAppServices() {
 inline void WireKunaiGameWithoutRoom(engine::SceneObject& root) {
   root.GetComponent<KunaiGameSession>()->Construct(
       ServiceLocator::Get<KunaiGameModel>(), ServiceLocator::Get<ILocalUnixClock>(),
-      ServiceLocator::Get<FieldItemRepository>(), ServiceLocator::Get<PlayerStatusRepository>());
+      ServiceLocator::Get<FieldItemRepository>(), ServiceLocator::Get<PlayerStatusRepository>(),
+      ServiceLocator::TryGet<DomainService>());
   root.GetComponentInChildren<KunaiHandler>()->Construct(ServiceLocator::Get<RemoteActionEvents>(),
                                                          ServiceLocator::TryGet<IVibrationService>());
 }

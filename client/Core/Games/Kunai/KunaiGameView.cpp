@@ -41,8 +41,10 @@ float WrapDegrees(float d) {
 
 /* SET-UP */
 
-void KunaiGameView::Construct(WSClientSender* sender, engine::Transform* localCharacter) {
+void KunaiGameView::Construct(WSClientSender* sender, engine::Transform* localCharacter,
+                              DeferredAppService<IRoomChannel> room) {
   wsClientSender_ = sender;
+  room_ = room;
   localCharacter_ = engine::Ref<engine::Transform>(localCharacter);
 }
 
@@ -56,6 +58,10 @@ void KunaiGameView::SetParts(KunaiGameTitle* title, KunaiGameResult* result, Kun
   rankingBoard_ = engine::Ref<KunaiGameRankingBoard>(rankingBoard);
   kunaiHandler_ = engine::Ref<KunaiHandler>(kunaiHandler);
   canvas_ = engine::Ref<engine::SceneObject>(canvas);
+}
+
+void KunaiGameView::SetDevelopBuild(bool develop) {
+  if (auto* inGame = inGameUI_.Get()) inGame->SetDevelopBuild(develop);
 }
 
 void KunaiGameView::Setup(const CustomGameBase::Param& param, float waveTime) {
@@ -339,7 +345,7 @@ void KunaiGameView::SendThrowKunai(bool isPowerUp) {
   ThrowKunaiData data{engine::Uuid::NewV4(), isPowerUp};
   wsClientSender_->Send(WSDataType::Animation,
                         SyncPlayerAnimationData(PlayerAnimationType::ThrowKunai,
-                                                AnimationRecordTms(LocalPlayerServerNowMs()),
+                                                AnimationRecordTms(LocalPlayerServerNowMs(*room_.Get())),
                                                 engine::RecordJson::ToJson(data)));
 }
 

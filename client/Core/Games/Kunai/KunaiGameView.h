@@ -8,15 +8,17 @@
 // clock and the throw's feedback belong to the presenter.
 //
 //   view->SetParts(title, result, inGame, effects, ranking, handler);
-//   view->Construct(sender, &character.transform());
+//   view->Construct(sender, &character.transform(), room);
 //   view->Setup(param, KunaiGameModel::WaveTime);
 //   view->StartGame(localNow); view->WaitThrowing(stage, token);
 //
 // Main thread only.
 
+#include "Base/AppService.h"
 #include "Core/Games/Host/CustomGameBase.h"
 #include "Core/Games/Kunai/KunaiGamePanels.h"
 #include "Core/Games/Kunai/KunaiHandler.h"
+#include "Core/Room/Socket/IRoomChannel.h"
 
 #include "engine/Animation/ClipPlayer.h"
 #include "engine/Async/CancellationToken.h"
@@ -48,7 +50,10 @@ class KunaiGameView : public engine::Behaviour {
   static constexpr std::string_view SwitchNameFormat = "SWITCH_{0:000}";
   enum class CameraMode { Out, InGame, LookAtTarget };
 
-  void Construct(WSClientSender* sender, engine::Transform* localCharacter);
+  // The room channel stamps the throws it sends.
+  void Construct(WSClientSender* sender, engine::Transform* localCharacter, DeferredAppService<IRoomChannel> room);
+  // A development build shows the in-game time-scale button (its presenter asks the domain).
+  void SetDevelopBuild(bool develop);
   void SetParts(KunaiGameTitle* title, KunaiGameResult* result, KunaiGameInGameUI* inGameUI,
                 KunaiGameScoreEffectHandler* scoreEffects, KunaiGameRankingBoard* rankingBoard,
                 KunaiHandler* kunaiHandler, engine::SceneObject* canvas);
@@ -125,6 +130,7 @@ class KunaiGameView : public engine::Behaviour {
   engine::Ref<engine::Transform> localCharacter_;
   engine::Ref<engine::OrbitRig> freeLook_;
   WSClientSender* wsClientSender_ = nullptr;
+  DeferredAppService<IRoomChannel> room_;
   std::vector<std::vector<engine::Ref<KunaiGameTarget>>> targetGroups_;
   std::vector<engine::Ref<KunaiGameTarget>> targets_;
   std::unique_ptr<engine::CancellationTokenSource> thrownKunaiCTS_;

@@ -102,14 +102,14 @@ class KunaiGameViewTest : public ::testing::Test {
   // Sets the game up in a world whose targets stand at z = -10 (fronts towards +z).
   void StartUp() {
     presenter->Construct(nullptr, nullptr, testing::KunaiGameAppServices());
-    view->Construct(nullptr, &player->transform());
+    view->Construct(nullptr, &player->transform(), DeferredAppService<IRoomChannel>{});
     auto param = std::make_shared<CustomGameBase::Param>();
     param->Data.stage_wave_count = 3;
     param->Data.stage_pool_count = 3;
     param->BaseFreeLook = engine::Ref<engine::OrbitRig>(rig);
     presenter->SetParam(param);
     presenter->Setup();
-    view->Construct(nullptr, &player->transform());
+    view->Construct(nullptr, &player->transform(), DeferredAppService<IRoomChannel>{});
     handler->Setup(&player->transform(), nullptr, 0.f);
     RunFrames(2);
   }

@@ -57,7 +57,7 @@ class AttackAndEmoteListCell : public engine::Behaviour {
   engine::Disposable click_;
 };
 
-class AttackAndEmoteListController : public CellControllerBase {
+class AttackAndEmoteListController : public CellControllerBase, public engine::Injectable {
  public:
   using AttackData = CustomRuleData::CharacterData::AttackData;
   static constexpr float kCellSize = 60.f;
@@ -65,6 +65,9 @@ class AttackAndEmoteListController : public CellControllerBase {
   AttackAndEmoteListController() = default;
   AttackAndEmoteListController(const AttackAndEmoteListController& other) : CellControllerBase(other) {}
   HV_CLONEABLE(AttackAndEmoteListController)
+  // The input settings its camera-zoom block is held in (the raid's scope hands them in).
+  HV_INJECT(AppService<InputSettingsRepository>)
+  void Construct(InputSettingsRepository* input) { SetZoomInput(input); }
 
   void UpdateScroller(std::vector<AttackData> attackDataList);
   void SetVisible(bool isVisible);

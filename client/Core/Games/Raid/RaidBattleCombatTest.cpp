@@ -3,6 +3,7 @@
 // damage with weak points and the Change_HP it sends, damage numbers, attack presses
 // that perform nothing, peers' attacks judged against the attack data and where the
 // attacker stands, and the readers of the raid's records and attack table.
+#include "Base/TemplateLifetimeScope.h"
 #include "Core/Games/Craft/NovimCraftView.h"
 #include "Core/Players/Character/NormalMovementTestSupport.h"
 #include "Core/Games/Raid/AttackInfoTable.h"
@@ -230,7 +231,7 @@ class RaidPresenterTest : public RaidCombatTest {
     RaidCombatTest::SetUp();
     c = world.MakeCharacter("Player");
     attack = hv::testing::WireNormalMovement(c.controller->AddState<Attack>());
-    c.controller->AddState<Dead>();
+    TemplateLifetimeScope::Inject(c.controller->AddState<Dead>());
     data = std::make_shared<WSClientData>();
     sender = std::make_shared<WSClientSender>(data);
     root = BuildRaidBattle(nullptr);
@@ -263,6 +264,7 @@ class RaidPresenterTest : public RaidCombatTest {
     s.miniGames = ServiceLocator::Get<MiniGameFlags>();
     s.remoteActions = ServiceLocator::Get<RemoteActionEvents>();
     s.senderFilter = ServiceLocator::Get<RoomSenderFilter>();
+    s.respawn = ServiceLocator::Get<RespawnAvailability>();
     return s;
   }
   void TearDown() override {

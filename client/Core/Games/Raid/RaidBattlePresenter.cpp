@@ -60,10 +60,11 @@ void RaidBattlePresenter::Construct(WSClientSender* sender, WSClientReceiver* re
                                     IRoomChannel* room, IVibrationService* vibration, AudioService* audio,
                                     VerticalMovementParameters* jumps, DialogService* dialogs,
                                     QKMasterDataService* master, MiniGameFlags* miniGames,
-                                    RemoteActionEvents* remoteActions, RoomSenderFilter* senderFilter) {
+                                    RemoteActionEvents* remoteActions, RoomSenderFilter* senderFilter,
+                                    RespawnAvailability* respawn) {
   Construct(sender, receiver, data, actor, brain,
             Services{user, inputSettings, onlineUsers, gimmicks, units, avatars, texts, domains, network, room,
-                     vibration, audio, jumps, dialogs, master, miniGames, remoteActions, senderFilter});
+                     vibration, audio, jumps, dialogs, master, miniGames, remoteActions, senderFilter, respawn});
 }
 
 void RaidBattlePresenter::Construct(WSClientSender* sender, WSClientReceiver* receiver, WSClientData* data,
@@ -209,7 +210,8 @@ void RaidBattlePresenter::Bind() {
   disposables_.Add(model->BodySize().Subscribe([viewRef](engine::Vector2 size) {
     if (auto* v = viewRef.Get()) v->ChangeBodySize(size);
   }));
-  disposables_.Add(model->IsRespawnAvailable().Subscribe([](bool on) { RaidBattleView::ChangeRespawnAvailable(on); }));
+  disposables_.Add(model->IsRespawnAvailable().Subscribe(
+      [respawn = services_.respawn](bool on) { RaidBattleView::ChangeRespawnAvailable(*respawn, on); }));
   disposables_.Add(model->OnRequestUpdateSkin().Subscribe([](const std::string& address) {
     if (auto* customize = FindInScene<LocalPlayerCustomize>()) customize->RequestUpdateSkin(address, nullptr).Forget();
   }));

@@ -38,6 +38,7 @@
 #include "Core/Services/QuarryKnights/UnitRepository.h"
 #include "Core/Services/User/UserRepository.h"
 #include "Core/World/Gimmick/Contracts/MovementParameters.h"
+#include "Core/World/Gimmick/Contracts/RespawnAvailability.h"
 #include "Core/World/Gimmick/Shared/GimmickService.h"
 #include "Core/World/MiniGame/MiniGameFlags.h"
 #include "Localize/ILocalizationService.h"
@@ -82,6 +83,7 @@ class RaidBattlePresenter : public CustomGameBase, public engine::Injectable {
     MiniGameFlags* miniGames = nullptr;
     RemoteActionEvents* remoteActions = nullptr;
     RoomSenderFilter* senderFilter = nullptr;
+    RespawnAvailability* respawn = nullptr;
   };
   HV_INJECT(WSClientSender, WSClientReceiver, WSClientData, engine::CharacterActor, CharacterBrain,
             AppService<UserRepositorySlot>, AppService<InputSettingsRepository>, OptionalAppService<IOnlineUsersManager>,
@@ -90,7 +92,8 @@ class RaidBattlePresenter : public CustomGameBase, public engine::Injectable {
             OptionalAppService<NetworkService>,
             OptionalAppService<IRoomChannel>, OptionalAppService<IVibrationService>, OptionalAppService<AudioService>,
             AppService<VerticalMovementParameters>, AppService<DialogService>, OptionalAppService<QKMasterDataService>,
-            AppService<MiniGameFlags>, AppService<RemoteActionEvents>, AppService<RoomSenderFilter>)
+            AppService<MiniGameFlags>, AppService<RemoteActionEvents>, AppService<RoomSenderFilter>,
+            AppService<RespawnAvailability>)
   void Construct(WSClientSender* sender, WSClientReceiver* receiver, WSClientData* data,
                  engine::CharacterActor* actor, CharacterBrain* brain, UserRepositorySlot* user,
                  InputSettingsRepository* inputSettings, IOnlineUsersManager* onlineUsers, GimmickService* gimmicks,
@@ -98,7 +101,7 @@ class RaidBattlePresenter : public CustomGameBase, public engine::Injectable {
                  DomainService* domains, NetworkService* network, IRoomChannel* room, IVibrationService* vibration,
                  AudioService* audio, VerticalMovementParameters* jumps, DialogService* dialogs,
                  QKMasterDataService* master, MiniGameFlags* miniGames, RemoteActionEvents* remoteActions,
-                 RoomSenderFilter* senderFilter);
+                 RoomSenderFilter* senderFilter, RespawnAvailability* respawn);
   void Construct(WSClientSender* sender, WSClientReceiver* receiver, WSClientData* data,
                  engine::CharacterActor* actor, CharacterBrain* brain, const Services& services);
 

@@ -360,8 +360,8 @@ void RaidBattleView::ChangeUIVisible(InGameUIController::State state) {
   canvasGroup->SetAlpha(state == InGameUIController::State::ScreenShot ? 0.f : 1.f);
 }
 
-void RaidBattleView::ChangeRespawnAvailable(bool isAvailable) {
-  NormalMovement::SetRespawnAvailable(isAvailable, NormalMovement::RespawnAvailableFilters::DozerozRaid);
+void RaidBattleView::ChangeRespawnAvailable(RespawnAvailability& respawn, bool isAvailable) {
+  respawn.SetRespawnAvailable(isAvailable, NormalMovement::RespawnAvailableFilters::DozerozRaid);
 }
 
 void RaidBattleView::UpdateAttackAndEmoteList(

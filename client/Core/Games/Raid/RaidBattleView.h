@@ -46,6 +46,8 @@
 
 namespace hv {
 
+class RespawnAvailability;
+
 // What the view asks of the projectile side: the local throw lock, each projectile
 // kind's throw settings, the throws themselves and the local player's hits.
 class IRaidBattleBombs {
@@ -145,7 +147,7 @@ class RaidBattleView : public engine::Behaviour {
   void ChangeUIVisible(InGameUIController::State state);
   // The first list feeds the attack list, the second the emote list.
   void UpdateAttackAndEmoteList(const std::vector<std::vector<AttackAndEmoteListController::AttackData>>& lists);
-  static void ChangeRespawnAvailable(bool isAvailable);
+  static void ChangeRespawnAvailable(RespawnAvailability& respawn, bool isAvailable);
   void UpdateJumpCount(const std::string& text);
   void SetVisibleJumpCount(bool isVisible);
   void PlayDamageEffect();

@@ -9,6 +9,7 @@
 #include "Core/Players/Input/MobileInputView.h"
 
 #include "Base/ServiceLocatorTestScope.h"
+#include "Base/TemplateLifetimeScope.h"
 
 #include "engine/Core/Testing.h"
 #include "engine/Input/Input.h"
@@ -93,7 +94,7 @@ struct CameraFixture {
 
   hv::ViewpointInputHandler* Viewpoint() {
     auto* o = engine::SceneObject::Create("Viewpoint");
-    auto* handler = o->AddComponent<hv::ViewpointInputHandler>();
+    auto* handler = hv::TemplateLifetimeScope::Inject(o->AddComponent<hv::ViewpointInputHandler>());
     if (cameraArea) {
       handler->mobileVc.SetCameraButtonObject(cameraArea);
       handler->mobileVc.SetJoystickObject(joystick);
@@ -270,10 +271,12 @@ TEST(ViewpointInputTest, InvertSettingsAndCameraUiFollowTheInputType) {
     CameraFixture f(c.type);
     auto* rig = engine::SceneObject::Create("Rig")->AddComponent<engine::OrbitRig>();
     rig->xAxis.invert = true;
-    auto* invert = engine::SceneObject::Create("Invert")->AddComponent<hv::ApplyCameraInvertSettings>();
+    auto* invert = hv::TemplateLifetimeScope::Inject(
+        engine::SceneObject::Create("Invert")->AddComponent<hv::ApplyCameraInvertSettings>());
     invert->Constructor(rig);
     auto* ui = engine::SceneObject::Create("CameraUI");
-    engine::SceneObject::Create("Disabler")->AddComponent<hv::CameraUIDisabler>()->SetCameraUIObject(ui);
+    hv::TemplateLifetimeScope::Inject(engine::SceneObject::Create("Disabler")->AddComponent<hv::CameraUIDisabler>())
+        ->SetCameraUIObject(ui);
     engine::testing::RunFrames(1);
     EXPECT_EQ(rig->xAxis.invert, c.xInvert) << static_cast<int>(c.type);
     EXPECT_EQ(rig->yAxis.invert, c.yInvert) << static_cast<int>(c.type);
@@ -332,7 +335,8 @@ TEST(CameraZoomTest, ControllerScalesTheFirstRadiiAndTheAvatarScaleRaisesTheMaxi
   auto* rig = engine::SceneObject::Create("Rig")->AddComponent<engine::OrbitRig>();
   const auto first = rig->orbits;
   FixedScale scale;
-  auto* zoom = engine::SceneObject::Create("Zoom")->AddComponent<hv::CameraZoomController>();
+  auto* zoom =
+      hv::TemplateLifetimeScope::Inject(engine::SceneObject::Create("Zoom")->AddComponent<hv::CameraZoomController>());
   zoom->Constructor(rig, nullptr, &scale);
   engine::testing::RunFrames(2);
 
@@ -377,8 +381,9 @@ struct GateFixture : CameraFixture {
     stick->SetActionName("Movement");
     view = engine::SceneObject::Create("MobileInput")->AddComponent<hv::MobileInputView>();
     view->InputAxes.emplace_back(stick);
-    gate = engine::SceneObject::Create("Gate")->AddComponent<hv::UserInputManager>();
-    zoom = engine::SceneObject::Create("Zoom")->AddComponent<hv::CameraZoomController>();
+    gate = hv::TemplateLifetimeScope::Inject(engine::SceneObject::Create("Gate")->AddComponent<hv::UserInputManager>());
+    zoom = hv::TemplateLifetimeScope::Inject(
+        engine::SceneObject::Create("Zoom")->AddComponent<hv::CameraZoomController>());
     zoom->Constructor(rig, gate, nullptr);
     gate->Constructor(brain, zoom, viewpoint, view);
     engine::testing::RunFrames(2);
@@ -452,7 +457,8 @@ TEST(CameraGateTest, AFingerOnTheMovementJoystickNeverTurnsASecondFingerIntoAPin
 
 TEST(CameraGateTest, OtherInputTypesAreNeverGated) {
   CameraFixture f(hv::InputHandlerType::PCDrag);
-  auto* gate = engine::SceneObject::Create("Gate")->AddComponent<hv::UserInputManager>();
+  auto* gate =
+      hv::TemplateLifetimeScope::Inject(engine::SceneObject::Create("Gate")->AddComponent<hv::UserInputManager>());
   f.in.BeginTouch(0, {300, 900});
   f.in.BeginTouch(1, {700, 900});
   engine::testing::RunFrames(2);

@@ -1,11 +1,9 @@
 #include "Core/Players/Camera/CameraSettingsComponents.h"
 
-#include "Core/Services/InputSettings/InputSettingsRepository.h"
-
 namespace hv {
 
 void ApplyCameraInvertSettings::InitializeInvertSettings() {
-  switch (ServiceLocator::Get<InputSettingsRepository>()->CurrentInputHandlerType()) {
+  switch (input_->CurrentInputHandlerType()) {
     case InputHandlerType::Mobile:
     case InputHandlerType::PCCursor:
     case InputHandlerType::PCDrag: SetInvertInput(false, true); break;
@@ -21,8 +19,7 @@ void ApplyCameraInvertSettings::SetInvertInput(bool x, bool y) {
 
 void CameraUIDisabler::OnStart() {
   if (!cameraUIObject_) return;
-  const bool cursor =
-      ServiceLocator::Get<InputSettingsRepository>()->CurrentInputHandlerType() == InputHandlerType::PCCursor;
+  const bool cursor = input_->CurrentInputHandlerType() == InputHandlerType::PCCursor;
   cameraUIObject_->SetActive(!cursor);
 }
 

@@ -8,6 +8,9 @@
 // - AutoResolution: a marker with no behaviour.
 // Main thread only.
 
+#include "Base/AppService.h"
+#include "Core/Services/InputSettings/InputSettingsRepository.h"
+
 #include "engine/CameraRig/OrbitRig.h"
 #include "engine/Scene/Component.h"
 #include "engine/Scene/Ref.h"
@@ -15,8 +18,10 @@
 
 namespace hv {
 
-class ApplyCameraInvertSettings : public engine::Behaviour {
+class ApplyCameraInvertSettings : public engine::Behaviour, public engine::Injectable {
  public:
+  HV_INJECT(AppService<InputSettingsRepository>)
+  void Construct(InputSettingsRepository* input) { input_ = input; }
   void Constructor(engine::OrbitRig* rig) { rig_ = engine::Ref<engine::OrbitRig>(rig); }
   void InitializeInvertSettings();
   void SetInvertInput(bool x, bool y);
@@ -26,10 +31,13 @@ class ApplyCameraInvertSettings : public engine::Behaviour {
 
  private:
   engine::Ref<engine::OrbitRig> rig_;
+  InputSettingsRepository* input_ = nullptr;
 };
 
-class CameraUIDisabler : public engine::Behaviour {
+class CameraUIDisabler : public engine::Behaviour, public engine::Injectable {
  public:
+  HV_INJECT(AppService<InputSettingsRepository>)
+  void Construct(InputSettingsRepository* input) { input_ = input; }
   void SetCameraUIObject(engine::SceneObject* object) { cameraUIObject_ = engine::Ref<engine::SceneObject>(object); }
 
  protected:
@@ -37,6 +45,7 @@ class CameraUIDisabler : public engine::Behaviour {
 
  private:
   engine::Ref<engine::SceneObject> cameraUIObject_;
+  InputSettingsRepository* input_ = nullptr;
 };
 
 class AutoResolution : public engine::Behaviour {};

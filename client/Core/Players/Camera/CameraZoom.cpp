@@ -1,6 +1,5 @@
 #include "Core/Players/Camera/CameraZoom.h"
 
-#include "Core/Services/InputSettings/InputSettingsRepository.h"
 #include "Core/Players/Input/PCInputHandlerForMultiple.h"
 
 #include "engine/Input/Input.h"
@@ -43,8 +42,8 @@ void PCCameraZoomInputHandler::UpdateInput() {
 
 bool CameraZoomControllerBase::EnableZoom() const {
   // The dialog test is the desktop input source's: any loaded dialog.
-  return ServiceLocator::Get<InputSettingsRepository>()->IsCameraZoomable() &&
-         PCInputHandlerForMultiple::IsControlEnabled();
+  return input_->IsCameraZoomable() &&
+         PCInputHandlerForMultiple::IsControlEnabled(dialogs_);
 }
 
 }  // namespace hv

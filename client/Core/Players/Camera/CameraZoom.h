@@ -9,6 +9,8 @@
 //
 // Main thread only.
 
+#include "Core/Services/InputSettings/InputSettingsRepository.h"
+
 #include "engine/CameraRig/OrbitRig.h"
 #include "engine/Scene/Component.h"
 #include "engine/Scene/Ref.h"
@@ -16,6 +18,8 @@
 #include <array>
 
 namespace hv {
+
+class DialogService;
 
 class ICameraZoomInputHandler {
  public:
@@ -80,6 +84,9 @@ class CameraZoomControllerBase : public engine::Behaviour {
  protected:
   std::array<engine::Orbit, 3> firstOrbits_{};
   engine::Ref<engine::OrbitRig> rig_;
+  // Handed in by the controller's injection (no dialog service: no dialog is open).
+  InputSettingsRepository* input_ = nullptr;
+  DialogService* dialogs_ = nullptr;
 };
 
 }  // namespace hv

@@ -1,6 +1,5 @@
 #include "Core/Players/Camera/CameraZoomController.h"
 
-#include "Core/Services/InputSettings/InputSettingsRepository.h"
 #include "Core/Players/Camera/UserInputManager.h"
 
 #include "engine/Async/Waits.h"
@@ -14,14 +13,17 @@ void CameraZoomController::Constructor(engine::OrbitRig* rig, UserInputManager* 
   avatarScale_ = avatarScale;
 }
 
-void CameraZoomController::OnCreate() {
-  if (ServiceLocator::Get<InputSettingsRepository>()->CurrentInputHandlerType() == InputHandlerType::Mobile) {
+void CameraZoomController::Construct(InputSettingsRepository* input, DialogService* dialogs) {
+  input_ = input;
+  dialogs_ = dialogs;
+  if (input->CurrentInputHandlerType() == InputHandlerType::Mobile) {
     cameraZoomInputHandler_ = std::make_unique<MobileCameraZoomInputHandler>(1.f, DefaultMinCoef, DefaultMaxCoef);
   } else {
     cameraZoomInputHandler_ = std::make_unique<PCCameraZoomInputHandler>(1.f, DefaultMinCoef, DefaultMaxCoef);
   }
-  TakeOrbitsWhenReady().Forget();
 }
+
+void CameraZoomController::OnCreate() { TakeOrbitsWhenReady().Forget(); }
 
 engine::Task<void> CameraZoomController::TakeOrbitsWhenReady() {
   auto ready = engine::WaitUntil([this] { return static_cast<bool>(rig_); }, DestroyToken());
@@ -37,8 +39,7 @@ engine::Task<void> CameraZoomController::TakeOrbitsWhenReady() {
 
 bool CameraZoomController::EnableZoom() const {
   if (!CameraZoomControllerBase::EnableZoom()) return false;
-  const bool mobile =
-      ServiceLocator::Get<InputSettingsRepository>()->CurrentInputHandlerType() == InputHandlerType::Mobile;
+  const bool mobile = input_->CurrentInputHandlerType() == InputHandlerType::Mobile;
   return !(mobile && userInputManager_ && userInputManager_->IsRotatingViewpoint());
 }
 

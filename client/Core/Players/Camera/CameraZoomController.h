@@ -8,8 +8,10 @@
 //
 // Main thread only.
 
+#include "Base/AppService.h"
 #include "Core/Players/Camera/CameraZoom.h"
 #include "Core/Players/Camera/IViewpointInputHandler.h"
+#include "View/UI/DialogService.h"
 
 #include "engine/Reactive/Observable.h"
 
@@ -27,9 +29,12 @@ class IAvatarScale {
   virtual engine::Observable<float> ScaleAsObservable() const = 0;
 };
 
-class CameraZoomController : public CameraZoomControllerBase {
+class CameraZoomController : public CameraZoomControllerBase, public engine::Injectable {
  public:
   void Constructor(engine::OrbitRig* rig, UserInputManager* userInputManager, IAvatarScale* avatarScale);
+  // Picks the pinch or the wheel by the input type.
+  HV_INJECT(AppService<InputSettingsRepository>, OptionalAppService<DialogService>)
+  void Construct(InputSettingsRepository* input, DialogService* dialogs);
 
   bool EnableZoom() const override;
   // This frame's read changed the coefficient (false in frames without a read).

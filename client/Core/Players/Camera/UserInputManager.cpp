@@ -1,9 +1,7 @@
 #include "Core/Players/Camera/UserInputManager.h"
 
-#include "Core/Services/InputSettings/InputSettingsRepository.h"
 #include "Core/Players/Camera/CameraZoomController.h"
 #include "Core/Players/Camera/ViewpointController.h"
-#include "Core/Services/Download/IUnixtimeService.h"
 #include "Core/Players/Player/CharacterBrain.h"
 #include "Core/Players/Input/MobileInputView.h"
 
@@ -19,10 +17,10 @@ void UserInputManager::Constructor(CharacterBrain* characterBrain, CameraZoomCon
   mobileInputView_ = engine::Ref<MobileInputView>(mobileInputView);
 }
 
-int64_t UserInputManager::Now() const { return ServiceLocator::Get<IUnixtimeService>()->UnixtimeMsecOnServer(); }
+int64_t UserInputManager::Now() const { return clock_->UnixtimeMsecOnServer(); }
 
 bool UserInputManager::IsMobile() const {
-  return ServiceLocator::Get<InputSettingsRepository>()->CurrentInputHandlerType() == InputHandlerType::Mobile;
+  return input_->CurrentInputHandlerType() == InputHandlerType::Mobile;
 }
 
 bool UserInputManager::IsMovementJoystickDragged() const {

@@ -12,7 +12,10 @@
 //
 // Main thread only.
 
+#include "Base/AppService.h"
+#include "Core/Services/InputSettings/InputSettingsRepository.h"
 #include "Core/Players/Camera/IViewpointInputHandler.h"
+#include "Core/Services/Download/IUnixtimeService.h"
 
 #include "engine/Scene/Component.h"
 #include "engine/Scene/Ref.h"
@@ -26,13 +29,18 @@ class CameraZoomController;
 class ViewpointController;
 class MobileInputView;
 
-class UserInputManager : public engine::Behaviour, public IUserInputManager {
+class UserInputManager : public engine::Behaviour, public IUserInputManager, public engine::Injectable {
  public:
   static constexpr int64_t ZoomableIntervalMilliSec = 300;
   static constexpr int64_t RotatableIntervalMilliSec = 100;
 
   void Constructor(CharacterBrain* characterBrain, CameraZoomController* cameraZoomController,
                    ViewpointController* viewpointController, MobileInputView* mobileInputView);
+  HV_INJECT(AppService<InputSettingsRepository>, AppService<IUnixtimeService>)
+  void Construct(InputSettingsRepository* input, IUnixtimeService* clock) {
+    input_ = input;
+    clock_ = clock;
+  }
 
   bool IsMoving() const override;
   void SetIsMoving(bool) override {}
@@ -57,6 +65,8 @@ class UserInputManager : public engine::Behaviour, public IUserInputManager {
   engine::Ref<CameraZoomController> cameraZoomController_;
   engine::Ref<ViewpointController> viewpointController_;
   engine::Ref<MobileInputView> mobileInputView_;
+  InputSettingsRepository* input_ = nullptr;
+  IUnixtimeService* clock_ = nullptr;
   int64_t lastNonZoomOperationUnixtime_ = 0;
   int64_t lastNonRotateOperationUnixtime_ = 0;
 };

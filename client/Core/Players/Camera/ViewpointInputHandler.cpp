@@ -1,11 +1,9 @@
 #include "Core/Players/Camera/ViewpointInputHandler.h"
 
-#include "Core/Services/InputSettings/InputSettingsRepository.h"
-
 namespace hv {
 
 void ViewpointInputHandler::OnStart() {
-  switch (ServiceLocator::Get<InputSettingsRepository>()->CurrentInputHandlerType()) {
+  switch (input_->CurrentInputHandlerType()) {
     case InputHandlerType::Mobile: activeVc_ = &mobileVc; break;
     case InputHandlerType::PCCursor: activeVc_ = &pcCursorVc; break;
     case InputHandlerType::PCDrag: activeVc_ = &pcDragVc; break;

@@ -11,6 +11,8 @@
 //
 // Main thread only.
 
+#include "Base/AppService.h"
+#include "Core/Services/InputSettings/InputSettingsRepository.h"
 #include "Core/Players/Camera/IViewpointInputHandler.h"
 #include "Core/Players/Camera/ViewpointInputStrategies.h"
 
@@ -18,7 +20,7 @@
 
 namespace hv {
 
-class ViewpointInputHandler : public engine::Behaviour, public IViewpointInputHandler {
+class ViewpointInputHandler : public engine::Behaviour, public IViewpointInputHandler, public engine::Injectable {
  public:
   PCCursorViewpointInputHandlerImpl pcCursorVc;
   PCDragViewpointInputHandlerImpl pcDragVc;
@@ -26,6 +28,8 @@ class ViewpointInputHandler : public engine::Behaviour, public IViewpointInputHa
   MobileViewpointInputHandlerImpl mobileVc;
 
   void Constructor(IUserInputManager* userInputManager) { pcHybridVc.SetUserInputManager(userInputManager); }
+  HV_INJECT(AppService<InputSettingsRepository>)
+  void Construct(InputSettingsRepository* input) { input_ = input; }
 
   engine::Vector2 InputAxis() const override { return inputAxis_; }
   void SetInputAxis(engine::Vector2 axis) override { inputAxis_ = axis; }
@@ -43,6 +47,7 @@ class ViewpointInputHandler : public engine::Behaviour, public IViewpointInputHa
 
  private:
   IViewpointInputHandlerImpl* activeVc_ = nullptr;
+  InputSettingsRepository* input_ = nullptr;
   engine::Vector2 inputAxis_;
 };
 

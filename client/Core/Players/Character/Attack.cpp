@@ -23,7 +23,7 @@ void Attack::OnDestroy() {
 void Attack::EnterBehaviour(float dt, CharacterState* fromState) {
   NormalMovement::EnterBehaviour(dt, fromState);
   if (!holdsMovementBlock_) {
-    ServiceLocator::Get<InputSettingsRepository>()->AddMovableFilterCount();
+    input_->AddMovableFilterCount();
     holdsMovementBlock_ = true;
   }
   auto* controller = StateController();

@@ -14,6 +14,7 @@
 #include "Core/Records/Action/SyncPlayerAnimationData.h"
 #include "Core/Players/Character/NormalMovement.h"
 #include "Core/Players/Local/LocalPlayerAnimationSender.h"
+#include "Core/Services/InputSettings/InputSettingsRepository.h"
 
 namespace hv {
 
@@ -30,6 +31,17 @@ class Attack : public NormalMovement, public IAttackStateData {
   // A copy starts without an attack under way.
   Attack(const Attack& other) : NormalMovement(other) {}
   HV_CLONEABLE(Attack)
+
+  // What a normal movement takes, and the input settings whose movement an attack blocks.
+  HV_INJECT(AppService<VerticalMovementParameters>, AppService<PlanarMovementLimits>, AppService<RespawnAvailability>,
+            AppService<PhysicsService>, AppService<IVibrationService>, AppService<ISoundEffectService>,
+            AppService<InputSettingsRepository>)
+  void Construct(VerticalMovementParameters* vertical, PlanarMovementLimits* limits, RespawnAvailability* respawn,
+                 PhysicsService* physics, IVibrationService* vibration, ISoundEffectService* sound,
+                 InputSettingsRepository* input) {
+    NormalMovement::Construct(vertical, limits, respawn, physics, vibration, sound);
+    input_ = input;
+  }
 
   void SetAttackData(const AttackData& attackData) { attackData_ = attackData; }
   void SetIsNextAttackEnabled(bool isEnabled) { isNextAttackEnabled_ = isEnabled; }
@@ -49,6 +61,7 @@ class Attack : public NormalMovement, public IAttackStateData {
   void ReleaseMovementBlock();
 
   AttackData attackData_;
+  InputSettingsRepository* input_ = nullptr;
   bool isNextAttackEnabled_ = true;
   bool holdsMovementBlock_ = false;
 };

@@ -1,3 +1,4 @@
+#include "Base/TemplateLifetimeScope.h"
 #include "Core/Players/Character/CharacterTestSupport.h"
 #include "Core/Players/Character/NormalMovementTestSupport.h"
 #include "Core/Players/Character/SitInChair.h"
@@ -202,7 +203,7 @@ TEST(CharacterStateControllerTest, AStateWithoutABrainSeesDefaultActionsAndWithO
 TEST(CharacterStateControllerTest, ANewAnimatorControllerOfTheCurrentStateTakesEffectAtOnce) {
   hv::testing::CharacterWorld world;
   auto c = world.MakeCharacter("Player");
-  auto* sit = c.controller->AddState<hv::SitInChair>();
+  auto* sit = hv::TemplateLifetimeScope::Inject(c.controller->AddState<hv::SitInChair>());
   world.Steps(1);
   ASSERT_EQ(c.controller->CurrentState(), c.walk);
   EXPECT_EQ(c.animator->controller(), c.walk->RuntimeAnimatorController()) << "applied at start";

@@ -1,5 +1,6 @@
 // The attack, dead, emote and sit-in-chair states on a character standing on a physics
 // floor, stepped one physics step per frame on the engine clock.
+#include "Base/TemplateLifetimeScope.h"
 #include "Core/Players/Character/Attack.h"
 #include "Core/Players/Character/NormalMovementTestSupport.h"
 #include "Core/World/Area/PlayerSpawnerTestSupport.h"
@@ -75,11 +76,12 @@ class CharacterStatesTest : public ::testing::Test {
     emote = c.controller->AddState<Emote>();
     emote->SetRuntimeAnimatorController(testing::EmoteStateController());
     emote->clipSource = testing::NamedClips({"emote-wave", "emote-bow-intro", "emote-sit"});
-    sit = c.controller->AddState<SitInChair>();
+    sit = TemplateLifetimeScope::Inject(c.controller->AddState<SitInChair>());
     stick = c.object->AddComponent<LiveStick>();
     stick->brain = engine::Ref<CharacterBrain>(c.brain);
     emotes = c.object->AddComponent<EmoteController>();
-    emotes->Construct(ServiceLocator::Get<UserRepositorySlot>());
+    emotes->Construct(ServiceLocator::Get<UserRepositorySlot>(), DeferredAppService<EmoteResourceService>{});
+    TemplateLifetimeScope::Inject(dead);  // with the user slot, as in a world
     emotes->SetEmoteIdListSource([] {
       return Ready(std::make_shared<const std::vector<std::string>>(
           std::vector<std::string>{"emote-wave", "emote-bow-intro", "emote-sit"}));
@@ -314,7 +316,7 @@ TEST_F(CharacterStatesTest, TheCoolTimeIsPerEmoteAndAnIdWithoutEntryCountsAsNeve
 
   // A list that fails to load blocks nothing.
   auto* other = engine::SceneObject::Create("Other")->AddComponent<EmoteController>();
-  other->Construct(ServiceLocator::Get<UserRepositorySlot>());
+  other->Construct(ServiceLocator::Get<UserRepositorySlot>(), DeferredAppService<EmoteResourceService>{});
   other->SetEmoteIdListSource([]() -> engine::Task<std::shared_ptr<const std::vector<std::string>>> {
     throw std::runtime_error("offline");
     co_return nullptr;

@@ -19,16 +19,6 @@
 
 namespace hv {
 
-namespace {
-
-// The user of the moment: states are copied from templates and have no maker to hand it in.
-std::shared_ptr<UserRepository> CurrentUser() {
-  auto* users = ServiceLocator::TryGet<UserRepositorySlot>();
-  return users ? users->current : nullptr;
-}
-
-}  // namespace
-
 void Dead::OnCreate() {
   CharacterState::OnCreate();
   stateType_ = StateType::Dead;
@@ -65,8 +55,8 @@ void Dead::EnterBehaviour(float /*dt*/, CharacterState* /*fromState*/) {
     default:
       break;  // Minion: the world game presents it
   }
-  // Before sign-in there is no repository: the message names no user.
-  const auto users = CurrentUser();
+  // The slot is read now, so a later sign-in is seen; before sign-in the message names no user.
+  const auto users = users_ ? users_->current : nullptr;
   const auto user = users ? users->UserData() : nullptr;
   engine::Broker::Publish(DeadMessage{user ? user->UserID() : 0});
 }
@@ -194,7 +184,7 @@ void Dead::SetFloat(const char* name, float value) {
   }
 }
 
-void Dead::PlaySe(int32_t seId) { ServiceLocator::Get<ISoundEffectService>()->PlaySE(seId, 1.f); }
+void Dead::PlaySe(int32_t seId) { sound_->PlaySE(seId, 1.f); }
 
 engine::SceneObject* Dead::SpawnEffect(const engine::Ref<engine::SceneObject>& effectTemplate) {
   const engine::SceneObject* original = effectTemplate.Get();

@@ -12,7 +12,10 @@
 // Main thread only.
 
 #include "Core/Records/Action/SyncPlayerAnimationData.h"
+#include "AV/ISoundEffectService.h"
+#include "Base/AppService.h"
 #include "Core/Players/Character/CharacterState.h"
+#include "Core/Services/User/UserRepository.h"
 #include "Core/Players/Local/LocalPlayerAnimationSender.h"
 
 #include "engine/Async/Task.h"
@@ -32,7 +35,7 @@ class IDeathRimLight {
   virtual void Die() = 0;
 };
 
-class Dead : public CharacterState, public IDeadStateData {
+class Dead : public CharacterState, public IDeadStateData, public engine::Injectable {
   HV_CHARACTER_STATE(Dead)
 
  public:
@@ -49,8 +52,17 @@ class Dead : public CharacterState, public IDeadStateData {
       : CharacterState(other),
         DeathType(other.DeathType),
         dozerozDeathEffect(other.dozerozDeathEffect),
-        rirozazDeathEffect(other.rirozazDeathEffect) {}
+        rirozazDeathEffect(other.rirozazDeathEffect),
+        sound_(other.sound_),
+        users_(other.users_) {}
   HV_CLONEABLE(Dead)
+
+  // The death sounds; the user slot (none before the app has one) names who died.
+  HV_INJECT(AppService<ISoundEffectService>, OptionalAppService<UserRepositorySlot>)
+  void Construct(ISoundEffectService* sound, UserRepositorySlot* users) {
+    sound_ = sound;
+    users_ = users;
+  }
 
   /* SETTINGS */
   hv::DeathType DeathType = hv::DeathType::Dozeroz;
@@ -96,6 +108,8 @@ class Dead : public CharacterState, public IDeadStateData {
   engine::Ref<engine::Component> playerSpawnerComponent_;
   IDeathRimLight* playerRimLight_ = nullptr;
   engine::Ref<engine::Component> playerRimLightComponent_;
+  ISoundEffectService* sound_ = nullptr;
+  UserRepositorySlot* users_ = nullptr;
   bool isDirectionEnd_ = false;
 };
 

@@ -22,7 +22,8 @@ void Emote::OnStart() {
     emoteController = engine::Ref<EmoteController>(character->GetComponentInChildren<EmoteController>(true));
     if (!emoteController) emoteController = engine::Ref<EmoteController>(object().GetComponentInParent<EmoteController>(true));
   }
-  emotePlayer_.emplace(Animator(), RuntimeAnimatorController(), clipSource);
+  emotePlayer_.emplace(Animator(), RuntimeAnimatorController(),
+                       clipSource ? clipSource : EmotePlayer::ResourceClips(resources_));
   if (auto* emotes = emoteController.Get()) {
     emotes->OnEmoteAsObservable().Subscribe([this](const EmoteEvent& e) { SetEmote(e.EmoteId); }).AddTo(this);
   }

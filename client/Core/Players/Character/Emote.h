@@ -16,6 +16,7 @@
 #include "Core/Players/Character/CharacterState.h"
 
 #include "engine/Async/CancellationToken.h"
+#include "engine/DI/LifetimeScope.h"
 #include "engine/Async/Task.h"
 #include "engine/Scene/Ref.h"
 
@@ -27,14 +28,18 @@ namespace hv {
 
 class EmoteController;
 
-class Emote : public CharacterState {
+class Emote : public CharacterState, public engine::Injectable {
   HV_CHARACTER_STATE(Emote)
 
  public:
   Emote() = default;
   // A copy keeps the settings; it makes its own player at start.
-  Emote(const Emote& other) : CharacterState(other), clipSource(other.clipSource) {}
+  Emote(const Emote& other) : CharacterState(other), clipSource(other.clipSource), resources_(other.resources_) {}
   HV_CLONEABLE(Emote)
+
+  // The emote resource service, the clips' source unless clipSource is set.
+  HV_INJECT(DeferredAppService<EmoteResourceService>)
+  void Construct(DeferredAppService<EmoteResourceService> resources) { resources_ = resources; }
 
   /* SETTINGS */
   engine::Ref<EmoteController> emoteController;
@@ -64,6 +69,7 @@ class Emote : public CharacterState {
   bool isWaiting_ = false;
   mutable std::optional<EmotePlayer> emotePlayer_;
   std::unique_ptr<engine::CancellationTokenSource> animationCTS_;
+  DeferredAppService<EmoteResourceService> resources_;
 };
 
 }  // namespace hv

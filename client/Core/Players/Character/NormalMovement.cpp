@@ -109,10 +109,6 @@ float NormalMovement::Now() const {
 
 /* RESPAWN */
 
-void NormalMovement::SetRespawnAvailable(bool isAvailable, RespawnAvailableFilters filter) {
-  ServiceLocator::Get<RespawnAvailability>()->SetRespawnAvailable(isAvailable, filter);
-}
-
 void NormalMovement::SetOwnRespawnAvailable(bool isAvailable, RespawnAvailableFilters filter) {
   respawn_->SetRespawnAvailable(isAvailable, filter, this);
 }
@@ -122,12 +118,10 @@ void NormalMovement::Respawn() {
   if (auto* actor = Actor()) actor->Teleport(lastStableGroundPosition_, lastStableGroundRotation_);
 }
 
-void NormalMovement::Init() {
-  auto* respawn = ServiceLocator::Get<RespawnAvailability>();
+void NormalMovement::Init(RespawnAvailability* respawn, VerticalMovementParameters* vertical, PhysicsService* physics) {
   if (respawn->Watches().Count() == 0) {
     // The watch is the respawn rules' own: it ends with them.
-    auto* vertical = ServiceLocator::Get<VerticalMovementParameters>();
-    respawn->Watches().Add(ServiceLocator::Get<PhysicsService>()->Gravity().Subscribe([respawn, vertical](float g) {
+    respawn->Watches().Add(physics->Gravity().Subscribe([respawn, vertical](float g) {
       vertical->OnGravityChanged();
       respawn->SetRespawnAvailable(std::fabs(g - PhysicsService::kDefaultGravity) <= kGravityTolerance,
                                    RespawnAvailableFilters::Gravity);

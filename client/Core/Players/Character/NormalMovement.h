@@ -10,7 +10,7 @@
 //   walk->Construct(vertical, limits, respawn, physics, vibration, sound);   // the player's scope does this
 //   controller->SetInitialState(walk);
 //   walk->OnNotGroundedJumpPerformed([](int left) { ... }).AddTo(this);
-//   hv::NormalMovement::SetRespawnAvailable(false, hv::NormalMovement::RespawnAvailableFilters::JumpCount);
+//   respawn->SetRespawnAvailable(false, hv::NormalMovement::RespawnAvailableFilters::JumpCount);  // a run's reason
 //
 // Runs in the physics step; allocates nothing per step. Main thread only.
 
@@ -110,14 +110,12 @@ class NormalMovement : public CharacterState, public engine::Injectable {
   engine::Disposable OnJumpPerformed(std::function<void()> listener) { return jumped_.AddListener(std::move(listener)); }
 
   /* RESPAWN */
-  // The run's own reason (world code): false blocks respawning, true lifts the block.
-  static void SetRespawnAvailable(bool isAvailable, RespawnAvailableFilters filter);
   // A reason this character holds; it goes when this character does.
   void SetOwnRespawnAvailable(bool isAvailable, RespawnAvailableFilters filter);
   // Back to the last stable ground, unless respawning is blocked.
   void Respawn();
   // Once at app load: the gravity watch, and the start-up block.
-  static void Init();
+  static void Init(RespawnAvailability* respawn, VerticalMovementParameters* vertical, PhysicsService* physics);
 
   /* STATE (read by tests and tools) */
   int notGroundedJumpsLeft() const { return notGroundedJumpsLeft_; }

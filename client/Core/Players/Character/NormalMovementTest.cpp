@@ -1,3 +1,4 @@
+#include "Base/TemplateLifetimeScope.h"
 #include "Core/Players/Character/CharacterTestSupport.h"
 #include "Core/Players/Character/NormalMovementTestSupport.h"
 #include "Core/Players/Character/SitInChair.h"
@@ -409,7 +410,7 @@ TEST(NormalMovementTest, ActionsAndSurroundingsChooseTheStateToLeaveFor) {
     c.controller->AddState<Dash>();
     c.controller->AddState<Emote>();
     c.controller->AddState<Attack>();
-    c.controller->AddState<Dead>();
+    hv::TemplateLifetimeScope::Inject(c.controller->AddState<Dead>());
     c.controller->AddState<WallSlide>();
     c.controller->AddState<LedgeHanging>();
     c.controller->AddState<LadderClimbing>();
@@ -463,12 +464,13 @@ TEST(NormalMovementTest, RespawnReturnsToTheLastStableGroundUnlessBlocked) {
   world.Steps(5);
   ASSERT_FALSE(c.actor->isGrounded());
 
-  NormalMovement::SetRespawnAvailable(false, NormalMovement::RespawnAvailableFilters::JumpCount);
-  NormalMovement::SetRespawnAvailable(false, NormalMovement::RespawnAvailableFilters::Debug);
-  NormalMovement::SetRespawnAvailable(true, NormalMovement::RespawnAvailableFilters::Debug);
+  auto* respawn = hv::ServiceLocator::Get<hv::RespawnAvailability>();
+  respawn->SetRespawnAvailable(false, NormalMovement::RespawnAvailableFilters::JumpCount);
+  respawn->SetRespawnAvailable(false, NormalMovement::RespawnAvailableFilters::Debug);
+  respawn->SetRespawnAvailable(true, NormalMovement::RespawnAvailableFilters::Debug);
   c.walk->Respawn();
   EXPECT_GT(c.Position().y, 20.f) << "one reason of two cleared: still blocked";
-  NormalMovement::SetRespawnAvailable(true, NormalMovement::RespawnAvailableFilters::JumpCount);
+  respawn->SetRespawnAvailable(true, NormalMovement::RespawnAvailableFilters::JumpCount);
   c.walk->Respawn();
   EXPECT_NEAR(c.Position().z, stood.z, kTol);
   EXPECT_NEAR(c.Position().y, stood.y, kTol);
@@ -482,7 +484,7 @@ TEST(NormalMovementTest, ACharacterThatGoesTakesOnlyItsOwnRespawnBlocks) {
   Character minion = world.MakeCharacter("Minion", {5, 0.02f, 0});
   player.walk->SetOwnRespawnAvailable(false, Filters::SitInChair);
   minion.walk->SetOwnRespawnAvailable(false, Filters::DozerozRaid);
-  NormalMovement::SetRespawnAvailable(false, Filters::JumpCount);
+  hv::ServiceLocator::Get<hv::RespawnAvailability>()->SetRespawnAvailable(false, Filters::JumpCount);
 
   engine::Destroy(minion.object);
   world.Steps(1);
@@ -508,7 +510,7 @@ TEST(NormalMovementTest, TheGravityWatchBlocksRespawningWhileGravityIsNotTheDefa
   using Filters = NormalMovement::RespawnAvailableFilters;
   auto* respawn = hv::ServiceLocator::Get<hv::RespawnAvailability>();
   auto* physics = hv::ServiceLocator::Get<hv::PhysicsService>();
-  NormalMovement::Init();
+  NormalMovement::Init(respawn, hv::ServiceLocator::Get<hv::VerticalMovementParameters>(), physics);
   EXPECT_TRUE(respawn->IsBlockedBy(Filters::Default));
   EXPECT_FALSE(respawn->IsBlockedBy(Filters::Gravity));
   physics->SetGravity(1.62f, hv::PhysicsService::PriorityType::Admin);

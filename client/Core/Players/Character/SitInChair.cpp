@@ -6,6 +6,8 @@
 #include "Core/Players/Player/CharacterBrain.h"
 #include "Core/Players/Player/EmoteController.h"
 
+#include "Base/ServiceLocator.h"
+
 #include "engine/Animation/Animator.h"
 #include "engine/Math/Quaternion.h"
 #include "engine/Math/Scalar.h"
@@ -55,7 +57,7 @@ void SitInChair::OnStart() {
 }
 
 void SitInChair::OnDestroy() {
-  GiveBack();
+  GiveBack(true);
   CharacterState::OnDestroy();
 }
 
@@ -102,7 +104,7 @@ void SitInChair::EnterBehaviour(float /*dt*/, CharacterState* /*fromState*/) {
     if (auto* body = actor->bodyCollider()) body->SetEnabled(false);
     actor->SetVelocity(engine::Vector3::Zero());
   }
-  NormalMovement::SetRespawnAvailable(false, NormalMovement::RespawnAvailableFilters::SitInChair);
+  respawn_->SetRespawnAvailable(false, NormalMovement::RespawnAvailableFilters::SitInChair);
 
   engine::Transform& character = CharacterTransform();
   hipPosition_ = engine::Ref<engine::Transform>(FindHip(character));
@@ -178,12 +180,12 @@ void SitInChair::CheckExitTransition() {
 }
 
 void SitInChair::ExitBehaviour(float /*dt*/, CharacterState* /*toState*/) {
-  GiveBack();
+  GiveBack(false);
   Leave();
   hipPosition_ = {};
 }
 
-void SitInChair::GiveBack() {
+void SitInChair::GiveBack(bool destroying) {
   if (!seated_) return;
   seated_ = false;
   if (engine::CharacterActor* actor = Actor()) {
@@ -193,7 +195,9 @@ void SitInChair::GiveBack() {
     actor->Teleport(actor->position());
     if (auto* body = actor->bodyCollider()) body->SetEnabled(true);
   }
-  NormalMovement::SetRespawnAvailable(true, NormalMovement::RespawnAvailableFilters::SitInChair);
+  // Destroyed at exit, after the app's services: looked up late then, never made again.
+  RespawnAvailability* respawn = destroying ? ServiceLocator::TryGet<RespawnAvailability>() : respawn_;
+  if (respawn) respawn->SetRespawnAvailable(true, NormalMovement::RespawnAvailableFilters::SitInChair);
 }
 
 void SitInChair::SetSitInAction(bool isPlay) {

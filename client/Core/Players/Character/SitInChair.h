@@ -14,8 +14,11 @@
 
 #include "Core/Records/Area/ExtraOptions.h"
 #include "Core/World/Gimmick/Contracts/ILocalCharacter.h"
+#include "Base/AppService.h"
 #include "Core/Players/Character/CharacterState.h"
+#include "Core/World/Gimmick/Contracts/RespawnAvailability.h"
 
+#include "engine/DI/LifetimeScope.h"
 #include "engine/Math/Vector3.h"
 #include "engine/Scene/Ref.h"
 
@@ -26,7 +29,7 @@ namespace hv {
 class CharacterAIBehaviour;
 class EmoteController;
 
-class SitInChair : public CharacterState, public ISitInChairState {
+class SitInChair : public CharacterState, public ISitInChairState, public engine::Injectable {
   HV_CHARACTER_STATE(SitInChair)
 
  public:
@@ -45,8 +48,13 @@ class SitInChair : public CharacterState, public ISitInChairState {
       : CharacterState(other),
         animationType(other.animationType),
         characterAIBehaviour(other.characterAIBehaviour),
-        emoteController(other.emoteController) {}
+        emoteController(other.emoteController),
+        respawn_(other.respawn_) {}
   HV_CLONEABLE(SitInChair)
+
+  // The respawn rules, blocked while seated (the player's scope hands them in).
+  HV_INJECT(AppService<RespawnAvailability>)
+  void Construct(RespawnAvailability* respawn) { respawn_ = respawn; }
 
   /* SETTINGS */
   AnimationType animationType = AnimationType::SitChair;
@@ -90,9 +98,10 @@ class SitInChair : public CharacterState, public ISitInChairState {
   bool IsAI() const;
   // The hip's height above the character's root and whether the avatar is small.
   void HipMeasure(float& height, bool& small);
-  void GiveBack();
+  void GiveBack(bool destroying);
 
   engine::Ref<engine::Component> chair_;
+  RespawnAvailability* respawn_ = nullptr;
   engine::Ref<CharacterBrain> characterBrain_;
   engine::Ref<engine::Transform> hipPosition_;
   engine::Vector3 sitInPosition_;

@@ -68,11 +68,11 @@ engine::Task<void> EmoteEventExecutor::PlaySe(std::string effectId, float pitchR
     auto loading = effects_(effectId);
     effect = co_await loading;
   } else {
-    auto loading = ServiceLocator::Get<EmoteResourceService>()->DownloadEffectAsync(effectId);
+    auto loading = resources_->DownloadEffectAsync(effectId);
     effect = co_await loading;
   }
   if (!effect || !effect->se) co_return;
-  auto* audio = ServiceLocator::Get<AudioService>();
+  AudioService* audio = audio_.Get();
   if (isLocalSE) {
     audio->PlayLocalSE(effect->se, &transform(), kSeVolume, 1.f + engine::Random::Range(-pitchRange, pitchRange));
   } else {

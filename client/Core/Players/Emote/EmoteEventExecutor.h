@@ -14,8 +14,11 @@
 // Several effects may run at once, each ending on its own; StopPlayingParticles
 // stops them all. Main thread only.
 
+#include "AV/AudioService.h"
+#include "Base/AppService.h"
 #include "Core/Records/MasterAssets/EffectMasterData.h"
 #include "Core/Players/Emote/EmoteRecords.h"
+#include "Core/Players/Emote/EmoteResourceService.h"
 #include "Core/Players/Emote/ObservableEmoteAnimationEventTrigger.h"
 
 #include "engine/Animation/Animator.h"
@@ -35,7 +38,7 @@ namespace hv {
 
 class ExpressionController;
 
-class EmoteEventExecutor : public engine::Behaviour {
+class EmoteEventExecutor : public engine::Behaviour, public engine::Injectable {
  public:
   struct AttackEventData {
     int32_t number = 0;
@@ -52,6 +55,12 @@ class EmoteEventExecutor : public engine::Behaviour {
   engine::Ref<engine::Animator> animator;
   void Construct(std::shared_ptr<const EmoteEffectMasterData> emoteEffectMasterData) {
     emoteEffectMasterData_ = std::move(emoteEffectMasterData);
+  }
+  // The sounds' source and player, made when the first sound plays.
+  HV_INJECT(DeferredAppService<EmoteResourceService>, DeferredAppService<AudioService>)
+  void Construct(DeferredAppService<EmoteResourceService> resources, DeferredAppService<AudioService> audio) {
+    resources_ = resources;
+    audio_ = audio;
   }
   // Where sounds and effect templates come from (tests); the emote resource service
   // and the asset registry when empty.
@@ -81,6 +90,8 @@ class EmoteEventExecutor : public engine::Behaviour {
   engine::Subject<AttackEventData> onAttackEventSubject_;
   EffectSource effects_;
   TemplateSource templates_;
+  DeferredAppService<EmoteResourceService> resources_;
+  DeferredAppService<AudioService> audio_;
 };
 
 }  // namespace hv

@@ -5,6 +5,7 @@
 #include "Core/Players/Face/FaceTestSupport.h"
 
 #include "Base/ServiceLocatorTestScope.h"
+#include "Base/TemplateLifetimeScope.h"
 
 #include "engine/Core/Testing.h"
 #include "engine/Data/RecordJson.h"
@@ -37,7 +38,7 @@ TEST(EmoteEventExecutorTest, ClipEventsSetTheFaceRaiseAttacksAndShowEffectsWhile
   animator->SetController(testing::EmoteStateController());
   auto* trigger = pivot->AddComponent<ObservableEmoteAnimationEventTrigger>();
 
-  auto* executor = player->AddComponent<EmoteEventExecutor>();
+  auto* executor = TemplateLifetimeScope::Inject(player->AddComponent<EmoteEventExecutor>());
   executor->trigger = engine::Ref<ObservableEmoteAnimationEventTrigger>(trigger);
   executor->expressionController = engine::Ref<ExpressionController>(expressions);
   executor->animator = engine::Ref<engine::Animator>(animator);

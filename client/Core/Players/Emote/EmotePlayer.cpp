@@ -7,19 +7,22 @@ namespace hv {
 
 namespace {
 
-engine::Task<EmoteResourceService::Clips> FromResourceService(std::string emoteId) {
-  auto loading = ServiceLocator::Get<EmoteResourceService>()->DownloadAnimationClipAsync(std::move(emoteId));
+engine::Task<EmoteResourceService::Clips> FromResourceService(DeferredAppService<EmoteResourceService> resources,
+                                                              std::string emoteId) {
+  auto loading = resources->DownloadAnimationClipAsync(std::move(emoteId));
   auto clips = co_await loading;
   co_return clips;
 }
 
 }  // namespace
 
+EmotePlayer::ClipSource EmotePlayer::ResourceClips(DeferredAppService<EmoteResourceService> resources) {
+  return [resources](std::string emoteId) { return FromResourceService(resources, std::move(emoteId)); };
+}
+
 EmotePlayer::EmotePlayer(engine::Animator* animator, std::shared_ptr<engine::AnimatorController> defaultController,
                          ClipSource clips)
-    : animator_(animator), defaultController_(std::move(defaultController)), clips_(std::move(clips)) {
-  if (!clips_) clips_ = FromResourceService;
-}
+    : animator_(animator), defaultController_(std::move(defaultController)), clips_(std::move(clips)) {}
 
 engine::Task<void> EmotePlayer::Play(std::string emoteId, engine::CancellationToken ct) {
   return PlayOn(animator_, defaultController_, clips_, std::move(emoteId), ct);

@@ -3,13 +3,14 @@
 // controller is the default; an emote swaps its clip slots "walk" (the intro) and
 // "idle" (the loop) in an override of it and plays "Intro" or "Emote" from the start.
 //
-//   hv::EmotePlayer player(animator, emoteStateController);
+//   hv::EmotePlayer player(animator, emoteStateController, hv::EmotePlayer::ResourceClips(resources));
 //   auto playing = player.Play("emote-wave", cts.Token());
 //   co_await playing;            // ends once the clips are on the animator
 //
 // The player holds its animator by Ref: a running Play whose animator is gone does
 // nothing. Play's wait is cancelled by its token only. Main thread only.
 
+#include "Base/AppService.h"
 #include "Core/Players/Emote/EmoteResourceService.h"
 
 #include "engine/Animation/AnimationClip.h"
@@ -37,11 +38,13 @@ class EmotePlayer {
   // in the same step installs its controller first.
   static constexpr int kStartDelayFrames = 2;
 
-  // (clip, intro or none) of an emote id; the emote resource service by default.
+  // (clip, intro or none) of an emote id.
   using ClipSource = std::function<engine::Task<EmoteResourceService::Clips>(std::string emoteId)>;
+  // The clips the emote resource service downloads (the app's source; tests give their own).
+  static ClipSource ResourceClips(DeferredAppService<EmoteResourceService> resources);
 
   EmotePlayer(engine::Animator* animator, std::shared_ptr<engine::AnimatorController> defaultController,
-              ClipSource clips = {});
+              ClipSource clips);
 
   engine::Task<void> Play(std::string emoteId, engine::CancellationToken ct);
   void OverrideClipAsync(std::shared_ptr<engine::AnimationClip> clip);

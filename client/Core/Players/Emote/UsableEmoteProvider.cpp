@@ -10,9 +10,8 @@ engine::Task<void> UsableEmoteProvider::UpdateUsableEmoteDataAsync() {
   std::vector<UsableEmoteData> list;
   // Before the first user information there is nothing owned to list.
   if (const auto info = AreaInformationService::LatestUserInfo(); info && info->has_emotes()) {
-    auto* localize = ServiceLocator::Get<ILocalizationService>();
     for (const auto& item : info->emotes().items()) {
-      list.push_back({item.emoteid(), localize->GetLocalizedValue(item.emotename())});
+      list.push_back({item.emoteid(), texts_->GetLocalizedValue(item.emotename())});
     }
   }
   usableEmoteList_ = std::move(list);

@@ -10,6 +10,7 @@
 // Main thread only.
 
 #include "Base/ServiceLocator.h"
+#include "Localize/ILocalizationService.h"
 
 #include "engine/Async/Task.h"
 
@@ -25,10 +26,15 @@ struct UsableEmoteData {
 
 class UsableEmoteProvider final : public Service<UsableEmoteProvider> {
  public:
+  // The names' texts.
+  using Dependencies = engine::Deps<AppService<ILocalizationService>>;
+  explicit UsableEmoteProvider(ILocalizationService* texts) : texts_(texts) {}
+
   engine::Task<void> UpdateUsableEmoteDataAsync();
   const std::vector<UsableEmoteData>& GetUsableEmoteList() const { return usableEmoteList_; }
 
  private:
+  ILocalizationService* texts_;
   std::vector<UsableEmoteData> usableEmoteList_;
 };
 

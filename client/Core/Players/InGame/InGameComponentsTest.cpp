@@ -91,10 +91,12 @@ TEST_F(InGameComponentsTest, TheTutorialSceneDoesNotHoldTheAvatar) {
 }
 
 TEST_F(InGameComponentsTest, AFallOfMoreThanFiftySecondsRespawnsButNotBeforeFiftySecondsAfterTheBuild) {
-  NormalMovement::Init();  // as the app loads: its default reason blocks respawning until a world is built
+  // As the app loads: its default reason blocks respawning until a world is built.
+  NormalMovement::Init(ServiceLocator::Get<RespawnAvailability>(), ServiceLocator::Get<VerticalMovementParameters>(),
+                       ServiceLocator::Get<PhysicsService>());
   ASSERT_FALSE(ServiceLocator::Get<RespawnAvailability>()->IsRespawnAvailable());
   auto* respawner = SceneObject::Create("Respawner")->AddComponent<PlayerRespawner>();
-  respawner->Constructor(movement, actor, builder);
+  respawner->Construct(movement, actor, builder, ServiceLocator::Get<RespawnAvailability>());
   AdvanceSeconds(10);  // falling all along, the area still loading
   builder->Finish();
   RunFrames(1);
@@ -110,7 +112,7 @@ TEST_F(InGameComponentsTest, AFallOfMoreThanFiftySecondsRespawnsButNotBeforeFift
 
 TEST_F(InGameComponentsTest, RespawnNeedsMoreThanFiftySecondsWithoutStableGround) {
   auto* respawner = SceneObject::Create("Respawner")->AddComponent<PlayerRespawner>();
-  respawner->Constructor(movement, actor, builder);
+  respawner->Construct(movement, actor, builder, ServiceLocator::Get<RespawnAvailability>());
   RunFrames(1);
   respawner->Respawn();
   EXPECT_EQ(teleports, 0) << "just started falling";
@@ -121,10 +123,11 @@ TEST_F(InGameComponentsTest, RespawnNeedsMoreThanFiftySecondsWithoutStableGround
   respawner->Respawn();
   EXPECT_EQ(teleports, 1);
   // A respawn-blocking reason is obeyed.
-  NormalMovement::SetRespawnAvailable(false, NormalMovement::RespawnAvailableFilters::JumpCount);
+  auto* respawn = ServiceLocator::Get<RespawnAvailability>();
+  respawn->SetRespawnAvailable(false, NormalMovement::RespawnAvailableFilters::JumpCount);
   respawner->Respawn();
   EXPECT_EQ(teleports, 1);
-  NormalMovement::SetRespawnAvailable(true, NormalMovement::RespawnAvailableFilters::JumpCount);
+  respawn->SetRespawnAvailable(true, NormalMovement::RespawnAvailableFilters::JumpCount);
 }
 
 class FakeCacheMenu final : public ICacheDebugMenuClicks {

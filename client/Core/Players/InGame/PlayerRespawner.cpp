@@ -28,7 +28,7 @@ engine::Task<void> PlayerRespawner::StartAsync() {
   // The reason the app sets at load holds until a world is built: nothing else ever
   // lifts it, and a fall in any world would last for ever. Matches and world rules
   // that forbid respawning keep reasons of their own.
-  NormalMovement::SetRespawnAvailable(true, NormalMovement::RespawnAvailableFilters::Default);
+  respawn_->SetRespawnAvailable(true, NormalMovement::RespawnAvailableFilters::Default);
   auto delay = engine::DelaySeconds(StartDelaySeconds, DestroyToken());
   co_await delay;
   checking_ = true;

@@ -4,9 +4,12 @@
 // seconds after the area build completed. The respawn-blocking reasons of
 // NormalMovement still apply.
 //
-//   b.AddComponentFound<hv::PlayerRespawner>();   // takes movement, actor and builder
+//   b.AddComponentFound<hv::PlayerRespawner>();   // takes movement, actor, builder and respawn rules
 //
 // Main thread only.
+
+#include "Base/AppService.h"
+#include "Core/World/Gimmick/Contracts/RespawnAvailability.h"
 
 #include "engine/Async/Task.h"
 #include "engine/DI/LifetimeScope.h"
@@ -27,10 +30,12 @@ class PlayerRespawner : public engine::Behaviour, public engine::Injectable {
   static constexpr double StartDelaySeconds = 50.0;
   static constexpr float UnstableTimeLimit = 50.f;
 
-  HV_INJECT(NormalMovement, engine::CharacterActor, AreaBuilderBase)
+  HV_INJECT(NormalMovement, engine::CharacterActor, AreaBuilderBase, AppService<RespawnAvailability>)
   void Constructor(NormalMovement* normalMovement, engine::CharacterActor* characterActor, AreaBuilderBase* areaBuilder);
-  void Construct(NormalMovement* normalMovement, engine::CharacterActor* characterActor, AreaBuilderBase* areaBuilder) {
+  void Construct(NormalMovement* normalMovement, engine::CharacterActor* characterActor, AreaBuilderBase* areaBuilder,
+                 RespawnAvailability* respawn) {
     Constructor(normalMovement, characterActor, areaBuilder);
+    respawn_ = respawn;
   }
 
   // Respawns when the actor has been without stable ground for more than 50 s.
@@ -47,6 +52,7 @@ class PlayerRespawner : public engine::Behaviour, public engine::Injectable {
   engine::Ref<NormalMovement> normalMovement_;
   engine::Ref<engine::CharacterActor> characterActor_;
   engine::Ref<AreaBuilderBase> areaBuilder_;
+  RespawnAvailability* respawn_ = nullptr;
   bool checking_ = false;
 };
 

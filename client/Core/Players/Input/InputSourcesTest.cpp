@@ -10,6 +10,7 @@
 #include "Core/Players/Player/PlayerFrontSettings.h"
 
 #include "Base/ServiceLocatorTestScope.h"
+#include "Base/TemplateLifetimeScope.h"
 #include "View/UI/DialogTestSupport.h"
 
 #include "engine/Core/Testing.h"
@@ -256,6 +257,7 @@ class PCInputWithDialogTest : public hv::testing::DialogFixture {};
 TEST_F(PCInputWithDialogTest, AnOpenDialogStopsEveryAnswer) {
   auto& in = engine::Input::State();
   hv::PCInputHandlerForMultiple source;
+  source.SetDialogs(hv::ServiceLocator::Get<hv::DialogService>());
   in.PressKey(engine::Key::W);
   in.PressKey(engine::Key::Space);
   engine::testing::RunFrames(1);
@@ -294,7 +296,8 @@ TEST(MultipleInputHandlerTest, AnswersFromTheSourcesOfTheCurrentInputType) {
   auto* player = engine::SceneObject::Create("Player");
   auto* vr = player->AddComponent<hv::PCVRInputHandlerForMultiple>();
   auto* input = player->AddComponent<hv::MultipleInputHandler>();
-  input->Construct(hv::ServiceLocator::Get<hv::InputSettingsRepository>());
+  input->Construct(hv::ServiceLocator::Get<hv::InputSettingsRepository>(),
+                   hv::ServiceLocator::TryGet<hv::DialogService>());
   input->SetPCVRInputHandler(vr);
 
   auto e = DragBy({0, 100});
@@ -339,10 +342,12 @@ TEST(MovementJoystickSupporterTest, JoystickJumpsUnderTheNearestTouchWhileReques
   rect.SetAnchors({0, 0}, {0, 0});
   rect.SetAnchoredPosition({200, 300});
   auto* request = f.Button("MovementJoystickSupporter", 300);
-  auto* supporter = engine::SceneObject::Create("Supporter")->AddComponent<hv::MovementJoystickSupporter>();
+  auto* supporter = hv::TemplateLifetimeScope::Inject(
+      engine::SceneObject::Create("Supporter")->AddComponent<hv::MovementJoystickSupporter>());
   supporter->SetParts(&rect, engine::RectTransform::Of(f.canvas), nullptr);
   auto* input = engine::SceneObject::Create("Input")->AddComponent<hv::MultipleInputHandler>();
-  input->Construct(hv::ServiceLocator::Get<hv::InputSettingsRepository>());
+  input->Construct(hv::ServiceLocator::Get<hv::InputSettingsRepository>(),
+                   hv::ServiceLocator::TryGet<hv::DialogService>());
   supporter->inputHandlerSettings.inputHandler = engine::Ref<hv::InputHandler>(input);
 
   engine::UiTestDriver ui;
@@ -367,7 +372,8 @@ TEST(MobileUIDisablerTest, OnScreenControlsShowOnlyForMobileInput) {
     InputFixture f;
     f.SetType(type);
     auto* controls = engine::SceneObject::Create("Controls");
-    engine::SceneObject::Create("Disabler")->AddComponent<hv::MobileUIDisabler>()->SetMobileUIObject(controls);
+    hv::TemplateLifetimeScope::Inject(engine::SceneObject::Create("Disabler")->AddComponent<hv::MobileUIDisabler>())
+        ->SetMobileUIObject(controls);
     engine::testing::RunFrames(1);
     EXPECT_EQ(controls->IsActiveSelf(), type == hv::InputHandlerType::Mobile);
   }

@@ -1,7 +1,5 @@
 #include "Core/Players/Input/MovementJoystickSupporter.h"
 
-#include "Core/Services/InputSettings/InputSettingsRepository.h"
-
 #include "engine/Input/Input.h"
 
 #include <limits>
@@ -10,8 +8,8 @@ namespace hv {
 
 namespace {
 
-bool IsMobile() {
-  return ServiceLocator::Get<InputSettingsRepository>()->CurrentInputHandlerType() == InputHandlerType::Mobile;
+bool IsMobile(const InputSettingsRepository& input) {
+  return input.CurrentInputHandlerType() == InputHandlerType::Mobile;
 }
 
 }  // namespace
@@ -29,7 +27,7 @@ void MovementJoystickSupporter::SetParts(engine::RectTransform* movementJoystick
 }
 
 void MovementJoystickSupporter::OnUpdate() {
-  if (!IsMobile()) return;
+  if (!IsMobile(*input_)) return;
   auto* handler = inputHandlerSettings.InputHandler();
   const bool request = handler && handler->GetBool(actionName);
   if (request && !isSupported_) {
@@ -69,7 +67,7 @@ void MovementJoystickSupporter::Restore() {
 }
 
 void MobileUIDisabler::OnStart() {
-  if (mobileUIObject_) mobileUIObject_->SetActive(IsMobile());
+  if (mobileUIObject_) mobileUIObject_->SetActive(IsMobile(*input_));
 }
 
 }  // namespace hv

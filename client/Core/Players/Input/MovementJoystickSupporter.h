@@ -8,7 +8,9 @@
 //   supporter->SetParts(joystickRect, parentRect, camera);   // camera: none on overlay canvases
 //   supporter->inputHandlerSettings.inputHandler = engine::Ref<hv::InputHandler>(handler);
 
+#include "Base/AppService.h"
 #include "Core/Players/Input/InputHandler.h"
+#include "Core/Services/InputSettings/InputSettingsRepository.h"
 
 #include "engine/Render/Camera.h"
 #include "engine/Scene/Component.h"
@@ -19,8 +21,10 @@
 
 namespace hv {
 
-class MovementJoystickSupporter : public engine::Behaviour {
+class MovementJoystickSupporter : public engine::Behaviour, public engine::Injectable {
  public:
+  HV_INJECT(AppService<InputSettingsRepository>)
+  void Construct(InputSettingsRepository* input) { input_ = input; }
   InputHandlerSettings inputHandlerSettings;
   std::string actionName = "MovementJoystickSupporter";
 
@@ -40,6 +44,7 @@ class MovementJoystickSupporter : public engine::Behaviour {
   engine::Ref<engine::RectTransform> movementJoystickRect_;
   engine::Ref<engine::RectTransform> parentRect_;
   engine::Ref<engine::Camera> mainCamera_;
+  InputSettingsRepository* input_ = nullptr;
   engine::Vector2 initialAnchoredPosition_;
   engine::Vector2 initialAnchorMin_;
   engine::Vector2 initialAnchorMax_;
@@ -47,8 +52,10 @@ class MovementJoystickSupporter : public engine::Behaviour {
 };
 
 // Shows the on-screen controls only when the input type is Mobile (checked at start).
-class MobileUIDisabler : public engine::Behaviour {
+class MobileUIDisabler : public engine::Behaviour, public engine::Injectable {
  public:
+  HV_INJECT(AppService<InputSettingsRepository>)
+  void Construct(InputSettingsRepository* input) { input_ = input; }
   void SetMobileUIObject(engine::SceneObject* object) { mobileUIObject_ = engine::Ref<engine::SceneObject>(object); }
 
  protected:
@@ -56,6 +63,7 @@ class MobileUIDisabler : public engine::Behaviour {
 
  private:
   engine::Ref<engine::SceneObject> mobileUIObject_;
+  InputSettingsRepository* input_ = nullptr;
 };
 
 }  // namespace hv

@@ -5,6 +5,7 @@ namespace hv {
 void MultipleInputHandler::OnCreate() {
   mobile_ = std::make_unique<MobileInputHandlerForMultiple>();
   pc_ = std::make_unique<PCInputHandlerForMultiple>();
+  pc_->SetDialogs(dialogs_);
   mobile_->Initialize();
   pc_->Initialize();
 }

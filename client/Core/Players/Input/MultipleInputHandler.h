@@ -20,6 +20,7 @@
 
 #include "Base/AppService.h"
 #include "Core/Services/InputSettings/InputSettingsRepository.h"
+#include "View/UI/DialogService.h"
 
 #include "engine/DI/LifetimeScope.h"
 
@@ -30,9 +31,14 @@ namespace hv {
 
 class MultipleInputHandler : public InputHandler, public engine::Injectable {
  public:
-  // The input settings say which sources answer; without them none does.
-  HV_INJECT(AppService<InputSettingsRepository>)
-  void Construct(InputSettingsRepository* settings) { settings_ = settings; }
+  // The input settings say which sources answer; without them none does. A dialog the
+  // dialog service (if the app has one) shows stops the desktop source.
+  HV_INJECT(AppService<InputSettingsRepository>, OptionalAppService<DialogService>)
+  void Construct(InputSettingsRepository* settings, DialogService* dialogs) {
+    settings_ = settings;
+    dialogs_ = dialogs;
+    if (pc_) pc_->SetDialogs(dialogs);
+  }
   // The VR source of the template (none: VR input answers nothing).
   void SetPCVRInputHandler(PCVRInputHandlerForMultiple* source);
 
@@ -50,6 +56,7 @@ class MultipleInputHandler : public InputHandler, public engine::Injectable {
 
  private:
   InputSettingsRepository* settings_ = nullptr;
+  DialogService* dialogs_ = nullptr;
   std::unique_ptr<MobileInputHandlerForMultiple> mobile_;
   std::unique_ptr<PCInputHandlerForMultiple> pc_;
   engine::Ref<PCVRInputHandlerForMultiple> pcVRInputHandlerForMultiple_;

@@ -3,7 +3,6 @@
 #include "Core/Records/Constants/ActionName.h"
 #include "Core/Players/Input/LegacyInput.h"
 
-#include "Base/ServiceLocator.h"
 #include "View/UI/DefaultDialogLoader.h"
 #include "View/UI/DialogService.h"
 
@@ -13,9 +12,8 @@
 
 namespace hv {
 
-bool PCInputHandlerForMultiple::IsControlEnabled() {
-  // No dialog service yet means no dialog can be open.
-  auto* dialogs = ServiceLocator::TryGet<DialogService>();
+bool PCInputHandlerForMultiple::IsControlEnabled(DialogService* dialogs) {
+  // No dialog service means no dialog can be open.
   if (!dialogs) return true;
   auto* loader = dialogs->DialogLoaderAsDefault();
   return !loader || loader->CurrentDisplayedDialogList().empty();
@@ -42,7 +40,7 @@ bool PCInputHandlerForMultiple::GamepadBool(const engine::Gamepad& pad, std::str
 }
 
 bool PCInputHandlerForMultiple::GetBool(std::string_view actionName) {
-  if (!IsControlEnabled()) return false;
+  if (!IsControlEnabled(dialogs_)) return false;
   if (const auto* pad = CurrentGamepad(); pad && GamepadBool(*pad, actionName)) return true;
   if (actionName == ActionName::Run && !engine::Input::GetKey(engine::Key::LeftShift) &&
       MovementVector(ActionName::Movement).squaredLength() >= kInputVectorEpsilon) {
@@ -52,12 +50,12 @@ bool PCInputHandlerForMultiple::GetBool(std::string_view actionName) {
 }
 
 float PCInputHandlerForMultiple::GetFloat(std::string_view actionName) {
-  if (!IsControlEnabled()) return 0.f;
+  if (!IsControlEnabled(dialogs_)) return 0.f;
   return LegacyInput::GetAxis(actionName).value_or(0.f);
 }
 
 engine::Vector2 PCInputHandlerForMultiple::GetVector2(std::string_view actionName) {
-  if (!IsControlEnabled()) return {};
+  if (!IsControlEnabled(dialogs_)) return {};
   return MovementVector(actionName);
 }
 

@@ -16,6 +16,8 @@ struct Gamepad;
 
 namespace hv {
 
+class DialogService;
+
 class PCInputHandlerForMultiple final : public IInputHandler {
  public:
   void Initialize() override {}
@@ -23,8 +25,10 @@ class PCInputHandlerForMultiple final : public IInputHandler {
   float GetFloat(std::string_view actionName) override;
   engine::Vector2 GetVector2(std::string_view actionName) override;
 
+  // The dialog service whose loaded dialogs stop the controls (none: no dialog can be open).
+  void SetDialogs(DialogService* dialogs) { dialogs_ = dialogs; }
   // Whether the player's controls are on: no dialog is loaded by the default loader.
-  static bool IsControlEnabled();
+  static bool IsControlEnabled(DialogService* dialogs);
 
  private:
   struct AxisNames {
@@ -37,6 +41,7 @@ class PCInputHandlerForMultiple final : public IInputHandler {
   engine::Vector2 MovementVector(std::string_view actionName);
 
   std::map<std::string, AxisNames, std::less<>> vector2Actions_;
+  DialogService* dialogs_ = nullptr;
 };
 
 }  // namespace hv

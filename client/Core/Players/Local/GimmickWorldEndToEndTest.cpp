@@ -71,9 +71,9 @@ Area::Area(std::shared_ptr<WSClientSender> sender, std::shared_ptr<WSClientRecei
   actions->SetTag("Actions");
   brain = actions->AddComponent<CharacterBrain>();
   brain->Construct(ServiceLocator::Get<InputSettingsRepository>());
-  sit = actions->AddComponent<CharacterStateController>()->AddState<SitInChair>();
+  sit = TemplateLifetimeScope::Inject(actions->AddComponent<CharacterStateController>()->AddState<SitInChair>());
   auto* emotes = actions->AddComponent<EmoteController>();
-  emotes->Construct(ServiceLocator::Get<UserRepositorySlot>());
+  emotes->Construct(ServiceLocator::Get<UserRepositorySlot>(), DeferredAppService<EmoteResourceService>{});
   importer->Constructor(std::move(sender), std::move(receiver), brain, nullptr, emotes);
   importer->SetPlayerSpawner(spawner);
   scene->AddComponent<hv::testing::ImporterTestScope<GimmickImporter>>();

@@ -12,25 +12,28 @@
 namespace hv {
 
 void LocalPlayerAnimationSender::Construct(WSClientSender* wsClientSender,
-                                           CharacterStateController* characterStateController) {
+                                           CharacterStateController* characterStateController,
+                                           DeferredAppService<IRoomChannel> room) {
   wsClientSender_ = wsClientSender;
+  room_ = room;
   if (!characterStateController) return;
   characterStateController->OnStateChange([this](CharacterState*, CharacterState* to) { OnStateChanged(to); })
       .AddTo(this);
 }
 
-int64_t LocalPlayerAnimationSender::TMS() { return AnimationRecordTms(LocalPlayerServerNowMs()); }
+int64_t LocalPlayerAnimationSender::TMS() const { return AnimationRecordTms(LocalPlayerServerNowMs(*room_.Get())); }
 
-std::optional<SyncPlayerAnimationData> LocalPlayerAnimationSender::RecordFor(const CharacterState& state) {
+std::optional<SyncPlayerAnimationData> LocalPlayerAnimationSender::RecordFor(const CharacterState& state,
+                                                                             int64_t tms) {
   switch (state.GetStateType()) {
     case StateType::NormalMovement:
-      return SyncPlayerAnimationData(PlayerAnimationType::NormalMovement, TMS(), "");
+      return SyncPlayerAnimationData(PlayerAnimationType::NormalMovement, tms, "");
     case StateType::SitInChair:
-      return SyncPlayerAnimationData(PlayerAnimationType::SitInChair, TMS(), "");
+      return SyncPlayerAnimationData(PlayerAnimationType::SitInChair, tms, "");
     case StateType::Attack: {
       const auto* attack = dynamic_cast<const IAttackStateData*>(&state);
       const AttackData data = attack ? attack->CurrentAttackData() : AttackData();
-      return SyncPlayerAnimationData(PlayerAnimationType::Attack, TMS(), engine::RecordJson::ToJson(data));
+      return SyncPlayerAnimationData(PlayerAnimationType::Attack, tms, engine::RecordJson::ToJson(data));
     }
     case StateType::Dead: {
       const auto* dead = dynamic_cast<const IDeadStateData*>(&state);
@@ -38,7 +41,7 @@ std::optional<SyncPlayerAnimationData> LocalPlayerAnimationSender::RecordFor(con
       // From the lowest int32 up to, not including, the highest.
       data.dataId = engine::Random::Range(std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
       data.deathType = dead ? dead->CurrentDeathType() : DeathType::Dozeroz;
-      return SyncPlayerAnimationData(PlayerAnimationType::Dead, TMS(), engine::RecordJson::ToJson(data));
+      return SyncPlayerAnimationData(PlayerAnimationType::Dead, tms, engine::RecordJson::ToJson(data));
     }
     default:
       return std::nullopt;
@@ -47,7 +50,7 @@ std::optional<SyncPlayerAnimationData> LocalPlayerAnimationSender::RecordFor(con
 
 void LocalPlayerAnimationSender::OnStateChanged(CharacterState* to) {
   if (!to || !wsClientSender_) return;
-  if (auto record = RecordFor(*to)) wsClientSender_->Send(WSDataType::Animation, std::move(*record));
+  if (auto record = RecordFor(*to, TMS())) wsClientSender_->Send(WSDataType::Animation, std::move(*record));
 }
 
 }  // namespace hv

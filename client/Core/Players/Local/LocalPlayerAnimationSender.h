@@ -6,13 +6,16 @@
 // sender. Every record is stamped with the server time minus 10 s.
 //
 //   auto* animation = player->AddComponent<hv::LocalPlayerAnimationSender>();
-//   animation->Construct(sender, stateController);   // the scope does this
+//   animation->Construct(sender, stateController, room);   // the scope does this
 //
 // Main thread only.
 
 #include "Core/Records/Action/SyncPlayerAnimationData.h"
 #include "Core/Players/Character/CharacterStateController.h"
 #include "Core/Room/Socket/WSClientSender.h"
+
+#include "Base/AppService.h"
+#include "Core/Room/Socket/IRoomChannel.h"
 
 #include "engine/DI/LifetimeScope.h"
 #include "engine/Scene/Component.h"
@@ -40,18 +43,21 @@ class IDeadStateData {
 
 class LocalPlayerAnimationSender : public engine::Behaviour, public engine::Injectable {
  public:
-  HV_INJECT(WSClientSender, CharacterStateController)
-  void Construct(WSClientSender* wsClientSender, CharacterStateController* characterStateController);
+  // The room channel's clock stamps each record; the channel is found at the first one.
+  HV_INJECT(WSClientSender, CharacterStateController, DeferredAppService<IRoomChannel>)
+  void Construct(WSClientSender* wsClientSender, CharacterStateController* characterStateController,
+                 DeferredAppService<IRoomChannel> room);
 
-  // Server time in ms minus 10,000: the stamp of every animation record.
-  static int64_t TMS();
-  // The record for entering `state`; none for a state that others do not replay.
-  static std::optional<SyncPlayerAnimationData> RecordFor(const CharacterState& state);
+  // The room's server time in ms minus 10,000: the stamp of every animation record.
+  int64_t TMS() const;
+  // The record for entering `state`, stamped `tms`; none for a state that others do not replay.
+  static std::optional<SyncPlayerAnimationData> RecordFor(const CharacterState& state, int64_t tms);
 
  private:
   void OnStateChanged(CharacterState* to);
 
   WSClientSender* wsClientSender_ = nullptr;
+  DeferredAppService<IRoomChannel> room_;
 };
 
 }  // namespace hv

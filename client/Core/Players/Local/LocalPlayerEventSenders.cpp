@@ -32,7 +32,7 @@ void LocalPlayerEmoteSender::OnStart() {
         emote.counter = e.Counter;
         wsClientSender_->Send(WSDataType::Animation,
                               SyncPlayerAnimationData(PlayerAnimationType::Emote,
-                                                      AnimationRecordTms(LocalPlayerServerNowMs()),
+                                                      AnimationRecordTms(LocalPlayerServerNowMs(*room_.Get())),
                                                       engine::RecordJson::ToJson(emote)));
       })
       .AddTo(this);

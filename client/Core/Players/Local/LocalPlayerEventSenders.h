@@ -17,7 +17,7 @@
 //
 //   auto* emotes = player->AddComponent<hv::LocalPlayerEmoteSender>();
 //   emotes->SetEmoteController(controller);      // set per template
-//   emotes->Construct(sender);                   // the scope does this
+//   emotes->Construct(sender, room);             // the scope does this
 //
 // Records go to the current room's batch of the next send tick. Main thread only.
 
@@ -32,6 +32,8 @@
 #include "Core/Services/User/UserRepository.h"
 
 #include "Base/AppService.h"
+
+#include "Core/Room/Socket/IRoomChannel.h"
 
 #include "engine/DI/LifetimeScope.h"
 #include "engine/Physics/CharacterActor.h"
@@ -48,8 +50,12 @@ class IVibrationService;
 
 class LocalPlayerEmoteSender : public engine::Behaviour, public engine::Injectable {
  public:
-  HV_INJECT(WSClientSender)
-  void Construct(WSClientSender* wsClientSender) { wsClientSender_ = wsClientSender; }
+  // The room channel's clock stamps each record; the channel is found at the first one.
+  HV_INJECT(WSClientSender, DeferredAppService<IRoomChannel>)
+  void Construct(WSClientSender* wsClientSender, DeferredAppService<IRoomChannel> room) {
+    wsClientSender_ = wsClientSender;
+    room_ = room;
+  }
   void SetEmoteController(EmoteController* emoteController);
 
  protected:
@@ -57,6 +63,7 @@ class LocalPlayerEmoteSender : public engine::Behaviour, public engine::Injectab
 
  private:
   WSClientSender* wsClientSender_ = nullptr;
+  DeferredAppService<IRoomChannel> room_;
   engine::Ref<EmoteController> emoteController_;
 };
 

@@ -6,8 +6,10 @@
 
 namespace hv {
 
-void LocalPlayerJumpSender::Construct(WSClientSender* wsClientSender, engine::CharacterActor* characterActor) {
+void LocalPlayerJumpSender::Construct(WSClientSender* wsClientSender, engine::CharacterActor* characterActor,
+                                      DeferredAppService<IRoomChannel> room) {
   wsClientSender_ = wsClientSender;
+  room_ = room;
   characterActor_ = engine::Ref<engine::CharacterActor>(characterActor);
 }
 
@@ -16,7 +18,7 @@ void LocalPlayerJumpSender::OnUpdate() {
   if (!actor || !wsClientSender_) return;
   const bool stable = actor->isStable();
   if (stable == prevState_) return;
-  wsClientSender_->Send(WSDataType::Jump, SyncPlayerJumpData{!stable, LocalPlayerServerNowMs()});
+  wsClientSender_->Send(WSDataType::Jump, SyncPlayerJumpData{!stable, LocalPlayerServerNowMs(*room_.Get())});
   prevState_ = stable;
 }
 

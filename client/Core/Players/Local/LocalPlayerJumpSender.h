@@ -4,11 +4,14 @@
 // frame on stable ground sends false once).
 //
 //   auto* jump = player->AddComponent<hv::LocalPlayerJumpSender>();
-//   jump->Construct(sender, actor);   // the scope does this
+//   jump->Construct(sender, actor, room);   // the scope does this
 //
 // Main thread only.
 
 #include "Core/Room/Socket/WSClientSender.h"
+
+#include "Base/AppService.h"
+#include "Core/Room/Socket/IRoomChannel.h"
 
 #include "engine/DI/LifetimeScope.h"
 #include "engine/Physics/CharacterActor.h"
@@ -19,14 +22,17 @@ namespace hv {
 
 class LocalPlayerJumpSender : public engine::Behaviour, public engine::Injectable {
  public:
-  HV_INJECT(WSClientSender, engine::CharacterActor)
-  void Construct(WSClientSender* wsClientSender, engine::CharacterActor* characterActor);
+  // The room channel's clock stamps each record; the channel is found at the first one.
+  HV_INJECT(WSClientSender, engine::CharacterActor, DeferredAppService<IRoomChannel>)
+  void Construct(WSClientSender* wsClientSender, engine::CharacterActor* characterActor,
+                 DeferredAppService<IRoomChannel> room);
 
  protected:
   void OnUpdate() override;
 
  private:
   WSClientSender* wsClientSender_ = nullptr;
+  DeferredAppService<IRoomChannel> room_;
   engine::Ref<engine::CharacterActor> characterActor_;
   bool prevState_ = false;
 };

@@ -8,9 +8,11 @@
 namespace hv {
 
 void LocalPlayerMoveSender::Construct(WSClientSender* wsClientSender, engine::CharacterActor* characterActor,
-                                      ILocalPlayerAvatar* localPlayerCustomize, UserRepositorySlot* users) {
+                                      ILocalPlayerAvatar* localPlayerCustomize, UserRepositorySlot* users,
+                                      DeferredAppService<IRoomChannel> room) {
   wsClientSender_ = wsClientSender;
   users_ = users;
+  room_ = room;
   characterActor_ = engine::Ref<engine::CharacterActor>(characterActor);
   avatar_ = localPlayerCustomize;
   auto* component = dynamic_cast<engine::Component*>(localPlayerCustomize);
@@ -40,7 +42,7 @@ void LocalPlayerMoveSender::OnUpdate() {
   currentVelocity_ = velocity;
   auto user = users_ ? users_->current : nullptr;
   auto move = SyncPlayerMoveDataExtension::ConvertTo(position, velocity, rotation, user ? user->WarpCount() : 0,
-                                                      LocalPlayerServerNowMs());
+                                                      LocalPlayerServerNowMs(*room_.Get()));
   // None for a pose that is not finite or too far out to encode: nothing to tell.
   if (move) wsClientSender_->SetMoveData(move->ToString());
 }

@@ -6,7 +6,7 @@
 // player standing still sends nothing; one moving at most one Move per tick.
 //
 //   auto* move = player->AddComponent<hv::LocalPlayerMoveSender>();
-//   move->Construct(sender, actor, avatar, users);   // the scope does this
+//   move->Construct(sender, actor, avatar, users, room);   // the scope does this
 //
 // Main thread only.
 
@@ -16,6 +16,8 @@
 #include "Core/Services/User/UserRepository.h"
 
 #include "Base/AppService.h"
+
+#include "Core/Room/Socket/IRoomChannel.h"
 
 #include "engine/DI/LifetimeScope.h"
 #include "engine/Math/Quaternion.h"
@@ -33,9 +35,12 @@ class LocalPlayerMoveSender : public engine::Behaviour, public engine::Injectabl
   // Rotations whose dot product is above this count as unchanged.
   static constexpr float kSameRotationDot = 0.999999f;
 
-  HV_INJECT(WSClientSender, engine::CharacterActor, ILocalPlayerAvatar, AppService<UserRepositorySlot>)
+  // The room channel's clock stamps each record; the channel is found at the first one.
+  HV_INJECT(WSClientSender, engine::CharacterActor, ILocalPlayerAvatar, AppService<UserRepositorySlot>,
+            DeferredAppService<IRoomChannel>)
   void Construct(WSClientSender* wsClientSender, engine::CharacterActor* characterActor,
-                 ILocalPlayerAvatar* localPlayerCustomize, UserRepositorySlot* users);
+                 ILocalPlayerAvatar* localPlayerCustomize, UserRepositorySlot* users,
+                 DeferredAppService<IRoomChannel> room);
 
   // The pivot of the avatar; none before the avatar has one.
   engine::Transform* Pivot() const;
@@ -49,6 +54,7 @@ class LocalPlayerMoveSender : public engine::Behaviour, public engine::Injectabl
  private:
   WSClientSender* wsClientSender_ = nullptr;
   UserRepositorySlot* users_ = nullptr;
+  DeferredAppService<IRoomChannel> room_;
   engine::Ref<engine::CharacterActor> characterActor_;
   ILocalPlayerAvatar* avatar_ = nullptr;
   engine::Ref<engine::Component> avatarComponent_;

@@ -81,7 +81,7 @@ class LocalPlayerRoomChannelTest : public testing::RoomChannelPartsFixture {
     pivot = engine::SceneObject::Create("Pivot", player);
     avatar->pivot = engine::Ref<engine::Transform>(&pivot->transform());
     emotes = player->AddComponent<EmoteController>();
-    emotes->Construct(ServiceLocator::Get<UserRepositorySlot>());
+    emotes->Construct(ServiceLocator::Get<UserRepositorySlot>(), DeferredAppService<EmoteResourceService>{});
     emotes->SetIsMoving([] { return false; });
     local = player->AddComponent<LocalPlayer>();
     local->Construct(receiver.get(), avatar, sender.get(), actor, emotes, ServiceLocator::Get<AudioService>(),
@@ -137,12 +137,13 @@ TEST_F(LocalPlayerRoomChannelTest, EachSenderReachesAnotherPlayerExactlyAndStamp
   auto second = JoinAsSecondPlayer(room);
   ASSERT_TRUE(second);
   AddPlayer();
-  player->AddComponent<LocalPlayerJumpSender>()->Construct(sender.get(), actor);
+  player->AddComponent<LocalPlayerJumpSender>()->Construct(sender.get(), actor, DeferredAppService<IRoomChannel>{});
   player->AddComponent<LocalPlayerMoveSender>()->Construct(sender.get(), actor, avatar,
-                                                           ServiceLocator::Get<UserRepositorySlot>());
+                                                           ServiceLocator::Get<UserRepositorySlot>(),
+                                                           DeferredAppService<IRoomChannel>{});
   auto* emoteSender = player->AddComponent<LocalPlayerEmoteSender>();
   emoteSender->SetEmoteController(emotes);
-  emoteSender->Construct(sender.get());
+  emoteSender->Construct(sender.get(), DeferredAppService<IRoomChannel>{});
   player->AddComponent<LocalPlayerWeakPointDamageMultiplierSender>()->Construct(
       sender.get(), ServiceLocator::Get<UserRepositorySlot>());
   player->AddComponent<LocalPlayerInfoSender>()->Construct(sender.get(),

@@ -2,13 +2,12 @@
 // The server clock (Unix ms) that the local player's records are stamped with: the
 // room channel's own, so a record's `tms` and its envelope's `time` agree.
 
-#include "Base/ServiceLocator.h"
 #include "Core/Room/Socket/IRoomChannel.h"
 
 #include <cstdint>
 
 namespace hv {
 
-inline int64_t LocalPlayerServerNowMs() { return ServiceLocator::Get<IRoomChannel>()->ServerTimeMs(); }
+inline int64_t LocalPlayerServerNowMs(const IRoomChannel& room) { return room.ServerTimeMs(); }
 
 }  // namespace hv

@@ -1,5 +1,6 @@
 // The local player and its senders against a fake room channel: what each sends, and
 // when, on the engine clock.
+#include "Base/TemplateLifetimeScope.h"
 #include "AV/SoundEffectServiceFake.h"
 #include "AV/VibrationServiceFake.h"
 #include "Base/ServiceLocatorTestScope.h"
@@ -132,7 +133,7 @@ class LocalPlayerTest : public ::testing::Test {
     pivot = engine::SceneObject::Create("Pivot", player);
     avatar->pivot = engine::Ref<engine::Transform>(&pivot->transform());
     emotes = player->AddComponent<EmoteController>();
-    emotes->Construct(ServiceLocator::Get<UserRepositorySlot>());
+    emotes->Construct(ServiceLocator::Get<UserRepositorySlot>(), DeferredAppService<EmoteResourceService>{});
     engine::testing::RunFrames(1);
   }
   void TearDown() override {
@@ -295,7 +296,8 @@ TEST_F(LocalPlayerTest, InfoGoesOutEveryThreeSecondsFromThreeSecondsAfterWiringU
 
 TEST_F(LocalPlayerTest, MoveIsSentOnlyForAChangeAndOnlyTheLatestOfATick) {
   auto* move = player->AddComponent<LocalPlayerMoveSender>();
-  move->Construct(sender.get(), actor, avatar, ServiceLocator::Get<UserRepositorySlot>());
+  move->Construct(sender.get(), actor, avatar, ServiceLocator::Get<UserRepositorySlot>(),
+                  DeferredAppService<IRoomChannel>{});
   engine::testing::RunFrames(1);
   Tick();
   ASSERT_EQ(SentOf(WSDataType::Move).size(), 1u) << "the first sample differs from the zero one";
@@ -341,7 +343,7 @@ TEST_F(LocalPlayerTest, MoveIsSentOnlyForAChangeAndOnlyTheLatestOfATick) {
 
 TEST_F(LocalPlayerTest, JumpIsSentWhenTheFootingChanges) {
   auto* jump = player->AddComponent<LocalPlayerJumpSender>();
-  jump->Construct(sender.get(), actor);
+  jump->Construct(sender.get(), actor, DeferredAppService<IRoomChannel>{});
   engine::testing::RunFrames(3);
   ASSERT_TRUE(actor->isStable());
   Tick();
@@ -370,15 +372,15 @@ TEST_F(LocalPlayerTest, StateChangesSendTheirAnimationAndAnEmoteSendsExactlyOneR
   auto* controller = player->AddComponent<CharacterStateController>();
   auto* walk = controller->AddState<Walk>();
   auto* attack = controller->AddState<TestAttack>();
-  auto* sit = controller->AddState<SitInChair>();
+  auto* sit = TemplateLifetimeScope::Inject(controller->AddState<SitInChair>());
   auto* dance = controller->AddState<Dancing>();
   controller->SetInitialState(walk);
   attack->attack.power = 7;
   auto* animation = player->AddComponent<LocalPlayerAnimationSender>();
-  animation->Construct(sender.get(), controller);
+  animation->Construct(sender.get(), controller, DeferredAppService<IRoomChannel>{});
   auto* emoteSender = player->AddComponent<LocalPlayerEmoteSender>();
   emoteSender->SetEmoteController(emotes);
-  emoteSender->Construct(sender.get());
+  emoteSender->Construct(sender.get(), DeferredAppService<IRoomChannel>{});
   emotes->SetIsMoving([] { return false; });
   engine::testing::RunFrames(2);
 
@@ -419,8 +421,8 @@ TEST_F(LocalPlayerTest, ADeathCarriesAFreshIdAndTheDeathType) {
     }
   };
   auto* dead = player->AddComponent<Dead>();
-  auto first = LocalPlayerAnimationSender::RecordFor(*dead);
-  auto second = LocalPlayerAnimationSender::RecordFor(*dead);
+  auto first = LocalPlayerAnimationSender::RecordFor(*dead, 1);
+  auto second = LocalPlayerAnimationSender::RecordFor(*dead, 1);
   ASSERT_TRUE(first && second);
   EXPECT_EQ(first->type, PlayerAnimationType::Dead);
   auto a = ReadPlayerPayload<DeadData>(first->data);

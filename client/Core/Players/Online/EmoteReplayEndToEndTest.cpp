@@ -3,6 +3,7 @@
 // records; a second player on a plain socket (B) reads them as they arrive and sends
 // the same records as its own; this process's room channel makes B's remote player,
 // which must play the same emote clip, face and sitting motion.
+#include "Base/TemplateLifetimeScope.h"
 #include "Core/Players/Player/CharacterBrain.h"
 #include "Core/Players/Character/NormalMovementTestSupport.h"
 #include "Core/Players/Character/Emote.h"
@@ -80,15 +81,16 @@ class EmoteReplayEndToEndTest : public testing::RoomChannelPartsFixture {
     auto* emote = controller->AddState<Emote>();
     emote->SetRuntimeAnimatorController(testing::EmoteStateController());
     emote->clipSource = testing::NamedClips({"emote-wave"});
-    sit = controller->AddState<SitInChair>();
+    sit = TemplateLifetimeScope::Inject(controller->AddState<SitInChair>());
     emotes = player->AddComponent<EmoteController>();
-    emotes->Construct(ServiceLocator::Get<UserRepositorySlot>());
+    emotes->Construct(ServiceLocator::Get<UserRepositorySlot>(), DeferredAppService<EmoteResourceService>{});
     emotes->SetIsMoving([] { return false; });
     emotes->SetEmoteIdListSource([] { return NoList(); });
     auto* emoteSender = player->AddComponent<LocalPlayerEmoteSender>();
     emoteSender->SetEmoteController(emotes);
-    emoteSender->Construct(sender.get());
-    player->AddComponent<LocalPlayerAnimationSender>()->Construct(sender.get(), controller);
+    emoteSender->Construct(sender.get(), DeferredAppService<IRoomChannel>{});
+    player->AddComponent<LocalPlayerAnimationSender>()->Construct(sender.get(), controller,
+                                                                  DeferredAppService<IRoomChannel>{});
     expressionSender = player->AddComponent<ExpressionSender>();
     expressionSender->Construct(sender.get());
     chair = engine::SceneObject::Create("Chair", local);

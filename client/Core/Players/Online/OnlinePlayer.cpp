@@ -59,8 +59,8 @@ engine::SceneObject* OnlinePlayer::Child(const char* name) const {
   return child ? &child->object() : nullptr;
 }
 
-void OnlinePlayer::Init(const SyncPlayerInfoData& info) {
-  OnReceiveInfo(info);
+void OnlinePlayer::Init(const SyncPlayerInfoData& info, int64_t receivedAtSec) {
+  OnReceiveInfo(info, receivedAtSec);
   if (initialised_) return;
   initialised_ = true;
   OnlinePlayerState* state = state_.Get();
@@ -135,7 +135,7 @@ void OnlinePlayer::OnFocus(bool focused) {
   refresh(self, DestroyToken()).Forget();
 }
 
-void OnlinePlayer::OnReceiveInfo(const SyncPlayerInfoData& info) {
+void OnlinePlayer::OnReceiveInfo(const SyncPlayerInfoData& info, int64_t receivedAtSec) {
   OnlinePlayerState* state = state_.Get();
   if (!state) return;
   // A peer may send any length; it is shown within the rule every name keeps.
@@ -162,7 +162,7 @@ void OnlinePlayer::OnReceiveInfo(const SyncPlayerInfoData& info) {
   state->SetSize(info.avatarSize);
   state->SetCharacterCubeInfo(info.characterCubeInfo);
   state->SetIsAI(info.isAI);
-  state->UpdateUnixtimeReceivedInfoLast();
+  state->UpdateUnixtimeReceivedInfoLast(receivedAtSec);
 }
 
 void OnlinePlayer::OnLeave() {

@@ -7,8 +7,8 @@
 // with spatial voice the player's voice volume follows its distance to the local
 // character, refreshed while either moves or its voice state changes.
 //
-//   player->Init(info);            // by the online users table, right after creation
-//   player->OnReceiveInfo(info);   // every later Info record
+//   player->Init(info, now);            // by the online users table, right after creation
+//   player->OnReceiveInfo(info, now);   // every later Info record (now: its server second)
 //   player->OnLeave();             // destroys the player's object
 //
 // Main thread only.
@@ -63,9 +63,9 @@ class OnlinePlayer : public engine::Behaviour, public engine::Injectable, public
   OnlinePlayerState* State() const { return state_.Get(); }
   OnlinePlayerAction* Action() const { return action_.Get(); }
 
-  void Init(const SyncPlayerInfoData& info);
-  // Copies the user values of an Info record and notes its arrival.
-  void OnReceiveInfo(const SyncPlayerInfoData& info);
+  void Init(const SyncPlayerInfoData& info, int64_t receivedAtSec);
+  // Copies the user values of an Info record and notes its arrival (a server second).
+  void OnReceiveInfo(const SyncPlayerInfoData& info, int64_t receivedAtSec);
   void OnLeave();
   void PlayDamageEffect(bool isVibrate);
   int GetItemEffectPlays() const { return getItemEffectPlays_; }

@@ -15,8 +15,10 @@ namespace hv {
 
 void OnlinePlayerAnimation::Construct(OnlinePlayerState* state, RemoteMovementParameters* params, EmoteAction* emote,
                                       AttackAction* attack, DeadAction* dead, ThrowKunaiAction* throwKunai,
-                                      KnockBackAction* knockBack, IUnixtimeService* clock) {
+                                      KnockBackAction* knockBack, IUnixtimeService* clock,
+                                      DeferredAppService<EmoteResourceService> resources) {
   clock_ = clock;
+  resources_ = resources;
   state_ = state;
   params_ = params;
   emote_ = emote;
@@ -36,6 +38,8 @@ void OnlinePlayerAnimation::Construct(OnlinePlayerState* state, RemoteMovementPa
 void OnlinePlayerAnimation::SetEmoteAnimatorController(std::shared_ptr<engine::AnimatorController> emoteController,
                                                        EmotePlayer::ClipSource clips) {
   OnlinePlayerState* state = state_.Get();
+  // No source given: the emote resource service's clips.
+  if (!clips) clips = EmotePlayer::ResourceClips(resources_);
   emotePlayer_.emplace(state ? state->Animator() : nullptr, std::move(emoteController), std::move(clips));
 }
 

@@ -47,9 +47,10 @@ class OnlinePlayerAnimation : public engine::Behaviour, public engine::Injectabl
   HV_CLONEABLE(OnlinePlayerAnimation)
 
   HV_INJECT(OnlinePlayerState, RemoteMovementParameters, EmoteAction, AttackAction, DeadAction, ThrowKunaiAction,
-            KnockBackAction, AppService<IUnixtimeService>)
+            KnockBackAction, AppService<IUnixtimeService>, DeferredAppService<EmoteResourceService>)
   void Construct(OnlinePlayerState* state, RemoteMovementParameters* params, EmoteAction* emote, AttackAction* attack,
-                 DeadAction* dead, ThrowKunaiAction* throwKunai, KnockBackAction* knockBack, IUnixtimeService* clock);
+                 DeadAction* dead, ThrowKunaiAction* throwKunai, KnockBackAction* knockBack, IUnixtimeService* clock,
+                 DeferredAppService<EmoteResourceService> resources);
 
   engine::Task<void> OnReceivedDataAsync(PlayerAnimationType type, int64_t sendTimeMs, SyncPlayerAnimationData record);
   // The wait of a record sent at `sendTimeMs` from now, in ms (never negative).
@@ -81,6 +82,7 @@ class OnlinePlayerAnimation : public engine::Behaviour, public engine::Injectabl
   engine::Task<void> ReplayPoseAfterFrames(PlayerAnimationType type);
 
   IUnixtimeService* clock_ = nullptr;
+  DeferredAppService<EmoteResourceService> resources_;
   engine::Ref<OnlinePlayerState> state_;
   RemoteMovementParameters* params_ = nullptr;
   EmoteAction* emote_ = nullptr;

@@ -1,7 +1,5 @@
 #include "Core/Players/Online/OnlinePlayerState.h"
 
-#include "Core/Services/Download/IUnixtimeService.h"
-
 #include "engine/Scene/SceneObject.h"
 
 #include <algorithm>
@@ -36,10 +34,6 @@ engine::Animator* OnlinePlayerState::Animator() const {
 engine::Transform& OnlinePlayerState::Pivot() const {
   engine::Transform* pivot = transform().Find(kPivotName);
   return pivot ? *pivot : transform();
-}
-
-void OnlinePlayerState::UpdateUnixtimeReceivedInfoLast() {
-  unixtimeReceivedInfoLast_ = ServiceLocator::Get<IUnixtimeService>()->UnixtimeSecOnServer();
 }
 
 void OnlinePlayerState::SetVisibleStatusUI(bool visible) {

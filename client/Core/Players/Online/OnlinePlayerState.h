@@ -95,8 +95,8 @@ class OnlinePlayerState : public engine::Behaviour, public IEditorUserData, publ
 
   /* TIMES */
   int64_t UnixtimeReceivedInfoLast() const { return unixtimeReceivedInfoLast_; }
-  // The server second now (IUnixtimeService).
-  void UpdateUnixtimeReceivedInfoLast();
+  // The server second (IUnixtimeService) an Info record arrived at.
+  void UpdateUnixtimeReceivedInfoLast(int64_t receivedAtSec) { unixtimeReceivedInfoLast_ = receivedAtSec; }
   int32_t DelaySyncMilliSec() const { return delaySyncMilliSec_; }
   void SetDelaySyncMilliSec(int32_t ms) { delaySyncMilliSec_ = ms; }
 

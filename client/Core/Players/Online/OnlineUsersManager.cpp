@@ -109,7 +109,7 @@ void OnlineUsersManager::OnReceiveInfoMessage(const WSSyncDataWithRawData& recor
   auto it = onlinePlayers_.find(info->uid);
   if (it != onlinePlayers_.end()) {
     if (OnlinePlayer* player = it->second.Get()) {
-      player->OnReceiveInfo(*info);
+      player->OnReceiveInfo(*info, clock_->UnixtimeSecOnServer());
       return;
     }
     // Its object went without a leave (the scene is ending): made again below.
@@ -176,12 +176,12 @@ void OnlineUsersManager::CreateNewOnlinePlayer(const SyncPlayerInfoData& info) {
   if (!generator) return;
   OnlinePlayer* player = generator->GenerateOnlinePlayer(SyncPlayerMoveDataExtension::ConvertTo(info.move));
   if (!player) return;
-  player->Init(info);
+  player->Init(info, clock_->UnixtimeSecOnServer());
   onlinePlayers_[info.uid] = player;
   if (visibility_) visibility_->Add(info.uid, player->State());
   if (!player->State()->UserData().IsAI()) counted_.insert(info.uid);
   Recount();
-  player->State()->UpdateUnixtimeReceivedInfoLast();
+  player->State()->UpdateUnixtimeReceivedInfoLast(clock_->UnixtimeSecOnServer());
   onJoin_.OnNext(player);
 }
 

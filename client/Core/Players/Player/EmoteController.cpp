@@ -62,7 +62,7 @@ engine::Task<void> EmoteController::LoadEmoteIdList() {
       auto loading = idListSource_();
       ids = co_await loading;
     } else {
-      auto loading = ServiceLocator::Get<EmoteResourceService>()->DownloadEmoteIdListAsync();
+      auto loading = resources_->DownloadEmoteIdListAsync();
       ids = co_await loading;
     }
   } catch (const engine::OperationCanceledException&) {

@@ -13,6 +13,7 @@
 // counts as never played, so a missing list never blocks emotes. Main thread only.
 
 #include "Base/AppService.h"
+#include "Core/Players/Emote/EmoteResourceService.h"
 #include "Core/Services/User/UserRepository.h"
 #include "Core/World/Gimmick/Contracts/ILocalCharacter.h"
 #include "Core/Players/Character/CharacterActions.h"
@@ -51,8 +52,12 @@ class EmoteController : public engine::Behaviour, public IEmotePlayer, public en
  public:
   using EmoteEvent = hv::EmoteEvent;
   // The user's slot: its current repository holds the emote id (the player's scope hands it in).
-  HV_INJECT(AppService<UserRepositorySlot>)
-  void Construct(UserRepositorySlot* users) { users_ = users; }
+  // The emote list comes from the resource service, made when the list is first asked for.
+  HV_INJECT(AppService<UserRepositorySlot>, DeferredAppService<EmoteResourceService>)
+  void Construct(UserRepositorySlot* users, DeferredAppService<EmoteResourceService> resources) {
+    users_ = users;
+    resources_ = resources;
+  }
   static constexpr int64_t EmoteCoolTimeSec = 3;
   // Seconds the list's ids are dated back at start, so every emote is playable at once.
   static constexpr int64_t kInitialAgeSec = 100;
@@ -93,6 +98,7 @@ class EmoteController : public engine::Behaviour, public IEmotePlayer, public en
 
  private:
   UserRepositorySlot* users_ = nullptr;
+  DeferredAppService<EmoteResourceService> resources_;
   std::shared_ptr<UserRepository> CurrentUser() const { return users_ ? users_->current : nullptr; }
   engine::Task<void> LoadEmoteIdList();
   void SetEmoteAction(bool isOn);

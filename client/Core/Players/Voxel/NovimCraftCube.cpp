@@ -154,7 +154,7 @@ void NovimCraftCube::Explode() {
   proto::NovimPlaceDeleteRequest request;
   request.set_placeid(placeId_);
   // The local result does not wait for the server: the request layer reports a failure.
-  ServiceLocator::Get<ProtoAPIService>()->RequestAsync<proto::NovimPlaceDeleteResponse>(request).Forget();
+  if (api_) api_->RequestAsync<proto::NovimPlaceDeleteResponse>(request).Forget();
   const int32_t placeId = placeId_;
   PlayExplodeEffect();
   onExplode_.OnNext(placeId);

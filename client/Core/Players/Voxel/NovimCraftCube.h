@@ -32,6 +32,8 @@
 
 namespace hv {
 
+class ProtoAPIService;
+
 class NovimCraftCube : public engine::Behaviour {
  public:
   // The most voxels one cube holds; later ones are dropped (and logged once).
@@ -45,6 +47,8 @@ class NovimCraftCube : public engine::Behaviour {
 
   int32_t PlaceId() const { return placeId_; }
   void SetPlaceId(int32_t placeId) { placeId_ = placeId; }
+  // Where a placed cube's explosion deletes its placement (its maker hands it in).
+  void SetProtoApi(ProtoAPIService* api) { api_ = api; }
   const std::vector<VoxelData>& Voxels() const { return voxels_; }
   engine::Observable<int32_t> OnExplode() const { return onExplode_.AsObservable(); }
   const std::shared_ptr<engine::Mesh>& Mesh() const { return mesh_; }
@@ -73,6 +77,7 @@ class NovimCraftCube : public engine::Behaviour {
 
   std::vector<VoxelData> voxels_;
   int32_t placeId_ = -1;
+  ProtoAPIService* api_ = nullptr;
   engine::Subject<int32_t> onExplode_;
   std::shared_ptr<engine::Mesh> mesh_;
   engine::Ref<engine::ModelRenderer> renderer_;

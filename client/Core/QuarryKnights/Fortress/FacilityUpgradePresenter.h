@@ -27,13 +27,13 @@ class FacilityUpgradePresenter : public UpgradePresenterBase, public engine::Inj
   HV_INJECT(FacilityUpgradeDialog, hv::AppService<QKMasterDataService>, hv::AppService<AdRewardStatusCacheService>,
             hv::AppService<QKUserDataService>, hv::AppService<UpgradingStatusService>, hv::AppService<DialogService>,
             hv::AppService<ILocalizationService>, hv::AppService<AssetUpgradeService>, hv::AppService<WatchAdsService>,
-            hv::AppService<FacilityUpgradeService>)
+            hv::AppService<FacilityUpgradeService>, hv::OptionalAppService<IUnixtimeService>)
   void Construct(FacilityUpgradeDialog* dialog, QKMasterDataService* master, AdRewardStatusCacheService* adStatus,
                  QKUserDataService* user, UpgradingStatusService* upgrading, DialogService* dialogs,
                  ILocalizationService* texts, AssetUpgradeService* assets, WatchAdsService* ads,
-                 FacilityUpgradeService* facilities) {
+                 FacilityUpgradeService* facilities, IUnixtimeService* clock) {
     dialog_ = dialog;
-    services_ = {master, adStatus, user, upgrading, dialogs, texts, assets, ads};
+    services_ = {master, adStatus, user, upgrading, dialogs, texts, assets, ads, clock};
     facilities_ = facilities;
   }
 

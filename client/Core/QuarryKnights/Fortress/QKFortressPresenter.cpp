@@ -45,7 +45,8 @@ void QKFortressPresenter::SetParts(QKFortressView* view, AreaBuilderBase* builde
 
 void QKFortressPresenter::Construct(QKBattleService* battles, FacilityUpgradeService* facilities,
                                     UpgradingStatusService* upgrading, QKMasterDataService* master,
-                                    TutorialService* tutorial, QKUserDataService* user, DialogService* dialogs) {
+                                    TutorialService* tutorial, QKUserDataService* user, DialogService* dialogs,
+                                    IUnixtimeService* clock) {
   battles_ = battles;
   facilities_ = facilities;
   upgrading_ = upgrading;
@@ -53,6 +54,7 @@ void QKFortressPresenter::Construct(QKBattleService* battles, FacilityUpgradeSer
   tutorial_ = tutorial;
   user_ = user;
   dialogs_ = dialogs;
+  clock_ = clock;
 }
 
 void QKFortressPresenter::OnStart() {
@@ -90,7 +92,7 @@ void QKFortressPresenter::InitSkyLand() {
   if (world) source.ownerFacilities.assign(world->facilities().begin(), world->facilities().end());
   source.ownedByLocalUser = !world || !world->has_userinfo() || world->userinfo().userid() == localId;
   source.findObject = [](std::string_view name) { return engine::SceneManager::Instance().FindObjectByName(name); };
-  source.clock = [] { return unit_upgrade::ServerNowMs(); };
+  source.clock = [clock = clock_] { return unit_upgrade::ServerNowMs(clock); };
   view->SetSource(std::move(source));
   view->InitSkyLand();
   initialized_ = true;

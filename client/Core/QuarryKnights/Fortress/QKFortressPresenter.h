@@ -15,6 +15,7 @@
 // own when its information names no owner or names the local user. Main thread only.
 
 #include "Base/AppService.h"
+#include "Core/Services/Download/IUnixtimeService.h"
 #include "Core/QuarryKnights/Fortress/QKFortressView.h"
 #include "Core/Services/QuarryKnights/FacilityUpgradeService.h"
 #include "Core/Services/QuarryKnights/QKBattleService.h"
@@ -44,10 +45,11 @@ class QKFortressPresenter : public engine::Behaviour, public engine::Injectable 
   // The battle entry listens from the injection on: a battle page may ask to start a stage.
   HV_INJECT(hv::AppService<QKBattleService>, hv::AppService<FacilityUpgradeService>,
             hv::AppService<UpgradingStatusService>, hv::AppService<QKMasterDataService>,
-            hv::AppService<TutorialService>, hv::AppService<QKUserDataService>, hv::AppService<DialogService>)
+            hv::AppService<TutorialService>, hv::AppService<QKUserDataService>, hv::AppService<DialogService>,
+            hv::OptionalAppService<IUnixtimeService>)
   void Construct(QKBattleService* battles, FacilityUpgradeService* facilities, UpgradingStatusService* upgrading,
                  QKMasterDataService* master, TutorialService* tutorial, QKUserDataService* user,
-                 DialogService* dialogs);
+                 DialogService* dialogs, IUnixtimeService* clock);
 
   State GameState() const { return state_; }
   void SetGameState(State state) { state_ = state; }
@@ -83,6 +85,7 @@ class QKFortressPresenter : public engine::Behaviour, public engine::Injectable 
   TutorialService* tutorial_ = nullptr;
   QKUserDataService* user_ = nullptr;
   DialogService* dialogs_ = nullptr;
+  IUnixtimeService* clock_ = nullptr;  // none before the server's clock is known
 
   engine::Ref<QKFortressView> view_;
   engine::Ref<AreaBuilderBase> builder_;

@@ -60,7 +60,7 @@ void UnitUpgradeListPresenter::OnUpdate() {
   for (const auto& ref : dialog->Cells()) {
     auto* cell = ref.Get();
     if (cell != nullptr && cell->CurrentData().asset.isupgrading()) {
-      cell->SetRemaining(unit_upgrade::RemainingMs(cell->CurrentData().asset.upgradeendat()));
+      cell->SetRemaining(unit_upgrade::RemainingMs(cell->CurrentData().asset.upgradeendat(), clock_));
     }
   }
 }

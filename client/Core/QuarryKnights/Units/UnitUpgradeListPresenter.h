@@ -13,6 +13,7 @@
 
 #include "engine/Async/Task.h"
 #include "Base/AppService.h"
+#include "Core/Services/Download/IUnixtimeService.h"
 #include "Core/Services/QuarryKnights/QKMasterDataService.h"
 #include "Core/Services/QuarryKnights/QKUserDataService.h"
 #include "Core/Services/QuarryKnights/UserAssetService.h"
@@ -31,14 +32,16 @@ class UnitUpgradePresenter;
 class UnitUpgradeListPresenter : public engine::Behaviour, public engine::Injectable {
  public:
   HV_INJECT(UnitUpgradeListDialog, hv::AppService<UserAssetService>, hv::AppService<QKUserDataService>,
-            hv::AppService<DialogService>, hv::AppService<QKMasterDataService>)
+            hv::AppService<DialogService>, hv::AppService<QKMasterDataService>,
+            hv::OptionalAppService<IUnixtimeService>)
   void Construct(UnitUpgradeListDialog* dialog, UserAssetService* assets, QKUserDataService* balances,
-                 DialogService* dialogs, QKMasterDataService* master) {
+                 DialogService* dialogs, QKMasterDataService* master, IUnixtimeService* clock) {
     dialog_ = dialog;
     master_ = master;
     assets_ = assets;
     balances_ = balances;
     dialogs_ = dialogs;
+    clock_ = clock;
   }
 
   const std::string& Tab() const { return tab_; }
@@ -59,6 +62,7 @@ class UnitUpgradeListPresenter : public engine::Behaviour, public engine::Inject
   QKUserDataService* balances_ = nullptr;
   DialogService* dialogs_ = nullptr;
   QKMasterDataService* master_ = nullptr;
+  IUnixtimeService* clock_ = nullptr;  // none before the server's clock is known
   std::string tab_;
   bool loaded_ = false;
   bool opening_ = false;

@@ -18,7 +18,7 @@ namespace hv {
 void UpgradePresenterBase::UpdateUpgradingContent(UpgradeDialogBase& dialog,
                                                   const google::protobuf::Timestamp& upgradeEndAt,
                                                   proto::AdRewardType adType) {
-  const std::int64_t remaining = unit_upgrade::RemainingMs(upgradeEndAt);
+  const std::int64_t remaining = unit_upgrade::RemainingMs(upgradeEndAt, services_.clock);
   QKMasterDataService* master = services_.master;
   const std::int32_t reduceRate = master->GetUpgradeReduceRate(static_cast<float>(remaining) / 60'000.0f);
   upgradeNowCost_ = master->GetUpgradeNowCost(static_cast<float>(remaining) / 3'600'000.0f);

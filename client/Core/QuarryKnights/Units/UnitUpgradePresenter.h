@@ -18,6 +18,7 @@
 // Main thread only.
 
 #include "Base/AppService.h"
+#include "Core/Services/Download/IUnixtimeService.h"
 #include "Core/QuarryKnights/Fortress/UpgradeDialogBase.h"
 #include "Core/Services/Ads/WatchAdsService.h"
 #include "Core/Services/QuarryKnights/AdRewardStatusCacheService.h"
@@ -55,6 +56,7 @@ class UpgradePresenterBase : public engine::Behaviour {
     ILocalizationService* texts = nullptr;
     AssetUpgradeService* assets = nullptr;
     WatchAdsService* ads = nullptr;
+    IUnixtimeService* clock = nullptr;  // none before the server's clock is known
   };
 
   // The finish-now price last shown, which the finish-now request carries.
@@ -97,12 +99,13 @@ class UnitUpgradePresenter : public UpgradePresenterBase, public engine::Injecta
   HV_INJECT(UnitUpgradeDialog, hv::AppService<QKMasterDataService>, hv::AppService<AdRewardStatusCacheService>,
             hv::AppService<QKUserDataService>, hv::AppService<UpgradingStatusService>, hv::AppService<DialogService>,
             hv::AppService<ILocalizationService>, hv::AppService<AssetUpgradeService>,
-            hv::AppService<WatchAdsService>)
+            hv::AppService<WatchAdsService>, hv::OptionalAppService<IUnixtimeService>)
   void Construct(UnitUpgradeDialog* dialog, QKMasterDataService* master, AdRewardStatusCacheService* adStatus,
                  QKUserDataService* user, UpgradingStatusService* upgrading, DialogService* dialogs,
-                 ILocalizationService* texts, AssetUpgradeService* assets, WatchAdsService* ads) {
+                 ILocalizationService* texts, AssetUpgradeService* assets, WatchAdsService* ads,
+                 IUnixtimeService* clock) {
     dialog_ = dialog;
-    services_ = {master, adStatus, user, upgrading, dialogs, texts, assets, ads};
+    services_ = {master, adStatus, user, upgrading, dialogs, texts, assets, ads, clock};
   }
 
   void SetAsset(proto::UserAsset asset);

@@ -1,6 +1,5 @@
 #include "Core/QuarryKnights/Units/UnitUpgradeRules.h"
 
-#include "Base/ServiceLocator.h"
 #include "Core/Services/Download/IUnixtimeService.h"
 #include "Core/Services/QuarryKnights/QKMasterDataService.h"
 #include "Core/Services/QuarryKnights/QKUserDataService.h"
@@ -38,17 +37,17 @@ bool GetCanUpgrade(const QKMasterDataService& master, const QKUserDataService& b
   return false;
 }
 
-std::int64_t ServerNowMs() {
+std::int64_t ServerNowMs(const IUnixtimeService* clock) {
   // None before the server's clock is known (and in tests without one): the device's.
-  if (auto* clock = ServiceLocator::TryGet<IUnixtimeService>()) return clock->UnixtimeMsecOnServer();
+  if (clock) return clock->UnixtimeMsecOnServer();
   return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
       .count();
 }
 
-std::int64_t RemainingMs(const google::protobuf::Timestamp& endAt) {
+std::int64_t RemainingMs(const google::protobuf::Timestamp& endAt, const IUnixtimeService* clock) {
   const std::int64_t end = UpgradingStatusService::ToUnixMs(endAt);
   if (end == 0) return 0;
-  return std::max<std::int64_t>(0, end - ServerNowMs());
+  return std::max<std::int64_t>(0, end - ServerNowMs(clock));
 }
 
 }  // namespace hv::unit_upgrade

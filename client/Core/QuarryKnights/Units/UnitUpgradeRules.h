@@ -16,6 +16,7 @@
 #include <string>
 
 namespace hv {
+class IUnixtimeService;
 class QKMasterDataService;
 class QKUserDataService;
 }  // namespace hv
@@ -33,9 +34,10 @@ std::optional<proto::AssetUpgradeLevelData> NextStep(const QKMasterDataService& 
 // step's cost; false without a step or for another type.
 bool GetCanUpgrade(const QKMasterDataService& master, const QKUserDataService& balances, std::int32_t rarity,
                    std::int32_t level, const std::string& type);
-// Server Unix milliseconds (the device clock before the server's is known).
-std::int64_t ServerNowMs();
-// Milliseconds left until `endAt`: never below 0; 0 when absent.
-std::int64_t RemainingMs(const google::protobuf::Timestamp& endAt);
+// Server Unix milliseconds from `clock`; the device's clock without one (before the
+// server's is known).
+std::int64_t ServerNowMs(const IUnixtimeService* clock);
+// Milliseconds left until `endAt` on ServerNowMs(clock): never below 0; 0 when absent.
+std::int64_t RemainingMs(const google::protobuf::Timestamp& endAt, const IUnixtimeService* clock);
 
 }  // namespace hv::unit_upgrade

@@ -1,7 +1,5 @@
 #include "Core/Shops/Shop/ShopCustomizePresenter.h"
 
-#include "AV/IVibrationService.h"
-#include "Base/ServiceLocator.h"
 #include "Core/Records/Avatar/PlayerAvatarAddress.h"
 #include "Core/Players/Avatar/AvatarMasterDataService.h"
 #include "Core/UI/Customize/ItemCustomizeTemplate.h"
@@ -28,7 +26,7 @@ void ShopCustomizeDialog::OnStart() {
 
 void ShopCustomizeDialog::OnCloseTapped() {
   if (!IsShowing()) return;
-  if (auto* vibration = ServiceLocator::TryGet<IVibrationService>()) vibration->Vibrate(VibrationType::Selection);
+  if (vibration_) vibration_->Vibrate(VibrationType::Selection);
   Close();
 }
 

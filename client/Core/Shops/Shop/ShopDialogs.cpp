@@ -1,7 +1,5 @@
 #include "Core/Shops/Shop/ShopDialogs.h"
 
-#include "AV/IVibrationService.h"
-#include "Base/ServiceLocator.h"
 #include "Core/Records/Constants/CurrencyType.h"
 #include "Core/QuarryKnights/Widgets/QKWidgetTemplates.h"
 #include "View/UI/DialogTemplates.h"
@@ -10,8 +8,9 @@ namespace hv {
 
 namespace {
 
-void Vibrate() {
-  if (auto* vibration = ServiceLocator::TryGet<IVibrationService>()) vibration->Vibrate(VibrationType::Selection);
+// The vibration service only if it is running.
+void Vibrate(IVibrationService* vibration) {
+  if (vibration) vibration->Vibrate(VibrationType::Selection);
 }
 
 }  // namespace
@@ -50,13 +49,13 @@ void ShopConfirmDialog::OnStart() {
 }
 
 void ShopConfirmDialog::OnCloseButtonClicked(engine::Unit unit) {
-  Vibrate();
+  Vibrate(vibration_);
   DecisionDialog::OnCloseButtonClicked(unit);
 }
 
 void ShopConfirmDialog::Decide(bool purchase) {
   if (Decided()) return;
-  Vibrate();
+  Vibrate(vibration_);
   OnDecided(purchase);
   Close();
 }
@@ -100,7 +99,7 @@ void ReceiveRewardDialog::OnStart() {
   if (auto* b = ok_.Get()) {
     b->onClick.AddListener([this] {
       if (Decided()) return;
-      Vibrate();
+      Vibrate(vibration_);
       Close();
     });
   }
@@ -135,7 +134,7 @@ void ShopPackageDialog::OnStart() {
   Dialog::OnStart();
   if (auto* b = close_.Get()) {
     b->onClick.AddListener([this] {
-      Vibrate();
+      Vibrate(vibration_);
       Close();
     });
   }

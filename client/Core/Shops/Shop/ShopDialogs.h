@@ -11,6 +11,8 @@
 //
 // Main thread only.
 
+#include "AV/IVibrationService.h"
+#include "Base/AppService.h"
 #include "Core/Records/Constants/WalletData.h"
 #include "Core/Shops/Shop/ShopItemData.h"
 #include "Core/UI/Customize/CustomizeRotateCharacterView.h"
@@ -30,8 +32,10 @@
 
 namespace hv {
 
-class ShopConfirmDialog : public DecisionDialog {
+class ShopConfirmDialog : public DecisionDialog, public engine::Injectable {
  public:
+  HV_INJECT(OptionalAppService<IVibrationService>)
+  void Construct(IVibrationService* vibration) { vibration_ = vibration; }
   void Show(const ShopItemData& item, bool canPurchase);
   using DecisionDialog::Show;
 
@@ -54,10 +58,13 @@ class ShopConfirmDialog : public DecisionDialog {
   engine::Ref<engine::Button> purchase_;
   engine::Ref<engine::Button> checkGems_;
   engine::Ref<engine::SceneObject> cannotPurchaseGroup_;
+  IVibrationService* vibration_ = nullptr;
 };
 
-class ReceiveRewardDialog : public DecisionDialog {
+class ReceiveRewardDialog : public DecisionDialog, public engine::Injectable {
  public:
+  HV_INJECT(OptionalAppService<IVibrationService>)
+  void Construct(IVibrationService* vibration) { vibration_ = vibration; }
   void Show(std::int32_t amount, CoinType coinType);
   using DecisionDialog::Show;
 
@@ -75,10 +82,13 @@ class ReceiveRewardDialog : public DecisionDialog {
   engine::Ref<engine::Label> amount_;
   engine::Ref<engine::Image> icon_;
   engine::Ref<engine::Button> ok_;
+  IVibrationService* vibration_ = nullptr;
 };
 
-class ShopPackageDialog : public Dialog {
+class ShopPackageDialog : public Dialog, public engine::Injectable {
  public:
+  HV_INJECT(OptionalAppService<IVibrationService>)
+  void Construct(IVibrationService* vibration) { vibration_ = vibration; }
   struct Param {
     ShopItemData packageData;
     engine::Ref<ShopRotateCharacterView> shopRotateCharacterView;
@@ -100,6 +110,7 @@ class ShopPackageDialog : public Dialog {
   Param param_;
   engine::Ref<engine::Button> close_;
   engine::Subject<ShopItemData> selected_;
+  IVibrationService* vibration_ = nullptr;
 };
 
 class ShowAdDialog : public Dialog {

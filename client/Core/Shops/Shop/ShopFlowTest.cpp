@@ -497,7 +497,8 @@ TEST_F(ShopFlowTest, AnEmoteBoughtInTheEmoteShopJoinsTheEmoteList) {
   auto* emotes = listObject->AddComponent<EmoteCellController>();
   emotes->Construct(ServiceLocator::Get<AvatarRepository>(), ServiceLocator::Get<LocalizationService>(),
                     ServiceLocator::Get<AvatarMasterDataService>(), ServiceLocator::Get<EmoteResourceService>(),
-                    ServiceLocator::Get<LanguageService>(), nullptr);
+                    ServiceLocator::Get<LanguageService>(), nullptr, ServiceLocator::Get<ILocalizationService>(),
+                    ServiceLocator::Get<InputSettingsRepository>());
   engine::testing::RunFrames(2);
 
   ServiceLocator::Get<DialogService>()->LoadDialogAsync<QKEmoteDialog>(nullptr, {}).Forget();

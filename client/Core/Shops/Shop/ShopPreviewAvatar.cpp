@@ -1,5 +1,6 @@
 #include "Core/Shops/Shop/ShopPreviewAvatar.h"
 
+#include "Base/TemplateLifetimeScope.h"
 #include "Core/Players/Player/OnlinePlayerTemplate.h"
 #include "Core/Players/Avatar/Customize/OnlinePlayerAvatar.h"
 
@@ -22,7 +23,7 @@ ShopPreviewAvatar* ShopPreviewAvatar::Build(engine::SceneObject* parent, engine:
   auto* pivot = engine::SceneObject::Create(OnlinePlayerAvatar::kPivotName, root);
   pivot->AddComponent<engine::Animator>();
   auto* avatar = root->AddComponent<OnlinePlayerAvatar>();
-  auto* preview = root->AddComponent<ShopPreviewAvatar>();
+  auto* preview = TemplateLifetimeScope::Inject(root->AddComponent<ShopPreviewAvatar>());
 
   engine::Camera* camera = rotateView ? rotateView->ViewCamera() : nullptr;
   if (camera != nullptr) {
@@ -53,7 +54,10 @@ void ShopPreviewAvatar::SetParts(OnlinePlayerCustomize* customize, engine::Camer
   picture_ = picture;
   engine::Transform* pivot = customize ? customize->transform().Find(OnlinePlayerAvatar::kPivotName) : nullptr;
   engine::Animator* animator = pivot ? pivot->object().GetComponent<engine::Animator>() : nullptr;
-  if (animator != nullptr) emotePlayer_ = std::make_unique<EmotePlayer>(animator, EmoteStateAnimatorController());
+  if (animator != nullptr) {
+    emotePlayer_ =
+        std::make_unique<EmotePlayer>(animator, EmoteStateAnimatorController(), EmotePlayer::ResourceClips(resources_));
+  }
 }
 
 engine::RawImage* ShopPreviewAvatar::MakePicture(engine::RectTransform* imageRect) {

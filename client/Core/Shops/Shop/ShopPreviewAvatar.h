@@ -18,6 +18,7 @@
 #include "Core/UI/Customize/CustomizeRotateCharacterView.h"
 
 #include "engine/Animation/AnimatorController.h"
+#include "engine/DI/LifetimeScope.h"
 #include "engine/Async/CancellationToken.h"
 #include "engine/Async/Task.h"
 #include "engine/Render/Camera.h"
@@ -35,9 +36,13 @@
 
 namespace hv {
 
-class ShopPreviewAvatar : public engine::Behaviour {
+class ShopPreviewAvatar : public engine::Behaviour, public engine::Injectable {
  public:
   static constexpr int kPictureSize = 512;
+
+  // The emotes' clips (its builder injects it).
+  HV_INJECT(DeferredAppService<EmoteResourceService>)
+  void Construct(DeferredAppService<EmoteResourceService> resources) { resources_ = resources; }
 
   // The avatar under `parent`, its camera rig on `rotateView` (whose image is `imageRect`).
   static ShopPreviewAvatar* Build(engine::SceneObject* parent, engine::RectTransform* imageRect,
@@ -81,6 +86,7 @@ class ShopPreviewAvatar : public engine::Behaviour {
   std::shared_ptr<engine::RenderTexture> target_;
   engine::Ref<ShopRotateCharacterView> rotateView_;
   std::unique_ptr<EmotePlayer> emotePlayer_;
+  DeferredAppService<EmoteResourceService> resources_;
   std::shared_ptr<engine::AnimatorController> normalController_;
   engine::CancellationTokenSource emoteCts_;
   std::optional<std::string> playingEmote_;

@@ -1,6 +1,5 @@
 #include "Core/UI/Camera/CameraManager.h"
 
-#include "Base/ServiceLocator.h"
 #include "View/UI/DefaultDialogLoader.h"
 #include "View/UI/DialogService.h"
 
@@ -77,7 +76,7 @@ bool CameraManager::CheckTap() {
 
 bool CameraManager::CanShowDialog() const {
   if (isShownDialog_) return false;
-  auto* loader = ServiceLocator::Get<DialogService>()->DialogLoaderAsDefault();
+  auto* loader = dialogs_->DialogLoaderAsDefault();
   return !loader || loader->CurrentDisplayedDialogList().empty();
 }
 

@@ -13,6 +13,9 @@
 // The hand path itself stays closed: nothing makes this client the media's owner.
 // Main thread only.
 
+#include "Base/AppService.h"
+#include "View/UI/DialogService.h"
+
 #include "engine/Render/Texture2D.h"
 #include "engine/Scene/Component.h"
 #include "engine/Scene/Ref.h"
@@ -24,7 +27,7 @@
 
 namespace hv {
 
-class CameraManager : public engine::Behaviour {
+class CameraManager : public engine::Behaviour, public engine::Injectable {
  public:
   static constexpr const char* NFTLayerName = "NFT";
   static constexpr float TapSeconds = 0.2f;
@@ -36,6 +39,10 @@ class CameraManager : public engine::Behaviour {
         handTapCursor_(other.handTapCursor_),
         graphicRaycasterArray_(other.graphicRaycasterArray_) {}
   HV_CLONEABLE(CameraManager)
+
+  // The dialogs that keep the hand pointer from opening one, found when it asks.
+  HV_INJECT(DeferredAppService<DialogService>)
+  void Construct(DeferredAppService<DialogService> dialogs) { dialogs_ = dialogs; }
 
   /* AUTHORED */
   void SetCursors(std::shared_ptr<engine::Texture2D> defaultCursor, std::shared_ptr<engine::Texture2D> handTapCursor) {
@@ -70,6 +77,7 @@ class CameraManager : public engine::Behaviour {
   float clickTimer_ = 0.f;
   bool isOwner_ = false;
   std::shared_ptr<engine::Texture2D> currentTexture_;
+  DeferredAppService<DialogService> dialogs_;
   bool anyTextureSet_ = false;
 };
 

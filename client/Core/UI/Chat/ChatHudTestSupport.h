@@ -9,6 +9,7 @@
 //   auto* log = hud.MakeLog();
 //   auto* bubble = hud.MakeBubble(/*playerUserId=*/70);
 
+#include "Base/TemplateLifetimeScope.h"
 #include "Core/Records/Extensions/InputFieldExtension.h"
 #include "Core/UI/Chat/SendTextChatPresenter.h"
 #include "Core/UI/Chat/SpeechBubblePresenter.h"
@@ -78,7 +79,7 @@ class ChatHud {
     AddLabel(row, "Message", LogWidth - 80, 28);
     engine::SceneObject::Create<engine::RectTransform>("Icon", row)->AddComponent<engine::RawImage>();
 
-    auto* controller = list->AddComponent<TextChatCellController>();
+    auto* controller = TemplateLifetimeScope::Inject(list->AddComponent<TextChatCellController>());
     controller->SetScroller(recycling, row);
     return controller;
   }

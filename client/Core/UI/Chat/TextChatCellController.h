@@ -17,6 +17,7 @@
 #include "Core/UI/Emote/CellControllerBase.h"
 #include "Core/UI/Chat/IChatIconSource.h"
 
+#include "engine/DI/LifetimeScope.h"
 #include "engine/Scene/Component.h"
 #include "engine/Scene/Ref.h"
 #include "engine/UI/RecyclingListView.h"
@@ -26,7 +27,9 @@
 
 namespace hv {
 
-class TextChatCellController : public engine::Behaviour, public engine::RecyclingListDataSource {
+class TextChatCellController : public engine::Behaviour,
+                               public engine::RecyclingListDataSource,
+                               public engine::Injectable {
  public:
   static constexpr int KeepLogCount = 20;
   static constexpr const char* CellTemplateName = "TextChatCell";
@@ -34,6 +37,9 @@ class TextChatCellController : public engine::Behaviour, public engine::Recyclin
   TextChatCellController() = default;
   TextChatCellController(const TextChatCellController& other) : engine::Behaviour(other) {}
   HV_CLONEABLE(TextChatCellController)
+  // The input settings its camera-zoom block is held in (the HUD's scope hands them in).
+  HV_INJECT(AppService<InputSettingsRepository>)
+  void Construct(InputSettingsRepository* input) { zoomBlock_.SetInput(input); }
 
   void SetScroller(engine::RecyclingListView* scroller, engine::SceneObject* cellTemplate);
   engine::RecyclingListView* scroller() const { return scroller_.Get(); }

@@ -1,8 +1,5 @@
 #include "Core/UI/Customize/CustomizeDialog.h"
 
-#include "AV/IVibrationService.h"
-#include "Base/ServiceLocator.h"
-
 namespace hv {
 
 void CustomizeDialog::OnStart() {
@@ -18,7 +15,7 @@ void CustomizeDialog::OpenDialog(AvatarType type) {
 }
 
 void CustomizeDialog::OnClickCloseButton() {
-  ServiceLocator::Get<IVibrationService>()->Vibrate(VibrationType::Selection);
+  vibration_->Vibrate(VibrationType::Selection);
   Close();
 }
 

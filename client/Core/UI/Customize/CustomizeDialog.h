@@ -10,6 +10,8 @@
 //
 // Main thread only.
 
+#include "AV/IVibrationService.h"
+#include "Base/AppService.h"
 #include "Core/Records/Avatar/PlayerAvatarAddress.h"
 #include "Core/UI/Customize/SwitchAvatarType.h"
 #include "View/UI/Dialog.h"
@@ -21,8 +23,10 @@
 
 namespace hv {
 
-class CustomizeDialog : public Dialog {
+class CustomizeDialog : public Dialog, public engine::Injectable {
  public:
+  HV_INJECT(AppService<IVibrationService>)
+  void Construct(IVibrationService* vibration) { vibration_ = vibration; }
   void OpenDialog(AvatarType type);
   void OnClickCloseButton();
   void Close() override;
@@ -41,6 +45,7 @@ class CustomizeDialog : public Dialog {
   engine::Ref<engine::Button> closeButton_;
   engine::Ref<SwitchAvatarType> switchAvatarType_;
   engine::Subject<engine::Unit> onClose_;
+  IVibrationService* vibration_ = nullptr;
 };
 
 }  // namespace hv

@@ -84,12 +84,12 @@ void ItemRowCellView::SetUnusableImageActive(bool isActive) {
 
 /* COLUMN PRESENTER */
 
-void ItemRowCellPresenter::OnCreate() { itemRowCellModel_ = std::make_unique<ItemRowCellModel>(); }
-
 void ItemRowCellPresenter::Construct(AvatarRepository* avatars, AVPlayerService* av,
                                      LocalPlayerCustomize* localPlayerCustomize, ItemSlotHandler* itemSlotHandler,
                                      ItemRowCellView* view) {
   avatars_ = avatars;
+  // Made at the first showing, on the repository the grid hands in.
+  if (!itemRowCellModel_) itemRowCellModel_ = std::make_unique<ItemRowCellModel>(*avatars);
   av_ = av;
   localPlayerCustomize_ = localPlayerCustomize;
   itemSlotHandler_ = itemSlotHandler;

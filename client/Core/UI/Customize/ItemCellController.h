@@ -80,7 +80,6 @@ class ItemRowCellPresenter : public engine::Behaviour {
   engine::Task<void> OnSwitchEquipState();
 
  protected:
-  void OnCreate() override;
   void OnStart() override;
 
  private:

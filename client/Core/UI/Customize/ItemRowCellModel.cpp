@@ -4,20 +4,19 @@
 
 namespace hv {
 
-ItemRowCellModel::ItemRowCellModel() {
-  auto* repository = ServiceLocator::Get<AvatarRepository>();
-  repository->OnEquipItem()
+ItemRowCellModel::ItemRowCellModel(AvatarRepository& repository) : repository_(&repository) {
+  repository.OnEquipItem()
       .Subscribe([this](const AvatarRepository::EquipEvent& e) {
         if (e.first) OnEquipItem(*e.first, e.second);
       })
       .AddTo(subscriptions_);
-  repository->OnRemoveItem()
+  repository.OnRemoveItem()
       .Subscribe([this](const std::shared_ptr<ItemEquipData>& item) {
         if (item) OnRemoveItem(*item);
       })
       .AddTo(subscriptions_);
-  repository->OnUpdateSkin().Subscribe([this](const std::string&) { ReloadEquipState(); }).AddTo(subscriptions_);
-  repository->OnSwapItemSlot().Subscribe([this](std::pair<int, int> s) { OnSwapSlot(s.first, s.second); })
+  repository.OnUpdateSkin().Subscribe([this](const std::string&) { ReloadEquipState(); }).AddTo(subscriptions_);
+  repository.OnSwapItemSlot().Subscribe([this](std::pair<int, int> s) { OnSwapSlot(s.first, s.second); })
       .AddTo(subscriptions_);
 }
 
@@ -30,7 +29,7 @@ void ItemRowCellModel::SetData(std::string address, bool isUsable, std::shared_p
 }
 
 void ItemRowCellModel::ReloadEquipState() {
-  auto* repository = ServiceLocator::Get<AvatarRepository>();
+  AvatarRepository* repository = repository_;
   const ItemSlotList& items = repository->CurrentEquipItemList();
   if (!Address().empty()) {
     for (size_t i = 0; i < items.size(); ++i) {

@@ -3,6 +3,7 @@
 // thumbnail, whether the user may wear it, and whether (and in which numbered slot)
 // it is worn now, kept up to date from AvatarRepository's events.
 
+#include "Core/Players/Avatar/AvatarRepository.h"
 #include "Core/Records/Avatar/ItemEquipData.h"
 
 #include "engine/Reactive/Disposable.h"
@@ -16,7 +17,8 @@ namespace hv {
 
 class ItemRowCellModel {
  public:
-  ItemRowCellModel();
+  // Follows the saved avatar's item events while it lives.
+  explicit ItemRowCellModel(AvatarRepository& repository);
   ItemRowCellModel(const ItemRowCellModel&) = delete;
   ItemRowCellModel& operator=(const ItemRowCellModel&) = delete;
 
@@ -41,6 +43,7 @@ class ItemRowCellModel {
   engine::ReactiveProperty<std::shared_ptr<engine::Sprite>> icon_;
   engine::ReactiveProperty<bool> isEquip_{false};
   engine::ReactiveProperty<bool> isUsable_{false};
+  AvatarRepository* repository_;
   engine::CompositeDisposable subscriptions_;
 };
 

@@ -1,7 +1,5 @@
 #include "Core/UI/Dialogs/BlockedDialog.h"
 
-#include "AV/IVibrationService.h"
-
 namespace hv {
 
 bool BlockedDialog::OpenDialog(const IReaderUserData& userData, WSClientReceiver* /*wsClientReceiver*/,
@@ -21,12 +19,12 @@ void BlockedDialog::OnStart() {
 }
 
 void BlockedDialog::Show() {
-  ServiceLocator::Get<IVibrationService>()->Vibrate(VibrationType::Selection);
+  vibration_->Vibrate(VibrationType::Selection);
   Dialog::Show();
 }
 
 void BlockedDialog::Close() {
-  ServiceLocator::Get<IVibrationService>()->Vibrate(VibrationType::Selection);
+  vibration_->Vibrate(VibrationType::Selection);
   Dialog::Close();
 }
 

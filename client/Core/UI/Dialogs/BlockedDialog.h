@@ -7,6 +7,8 @@
 //
 // Main thread only.
 
+#include "AV/IVibrationService.h"
+#include "Base/AppService.h"
 #include "Core/Records/User/UserData.h"
 #include "Core/Room/Socket/IOnlineUsersManager.h"
 #include "Core/Room/Socket/WSClientReceiver.h"
@@ -16,8 +18,10 @@
 
 namespace hv {
 
-class BlockedDialog : public Dialog {
+class BlockedDialog : public Dialog, public engine::Injectable {
  public:
+  HV_INJECT(AppService<IVibrationService>)
+  void Construct(IVibrationService* vibration) { vibration_ = vibration; }
   void SetParts(engine::Button* closeButton, engine::Button* okButton) {
     closeButton_ = closeButton;
     okButton_ = okButton;
@@ -34,6 +38,7 @@ class BlockedDialog : public Dialog {
  private:
   engine::Ref<engine::Button> closeButton_;
   engine::Ref<engine::Button> okButton_;
+  IVibrationService* vibration_ = nullptr;
 };
 
 }  // namespace hv

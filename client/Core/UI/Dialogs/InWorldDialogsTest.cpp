@@ -303,7 +303,7 @@ class FollowRequestPresenterTest : public TwitterFollowTest {
     presenterObject = engine::SceneObject::Create("FollowRequests");
     presenterObject->AddComponent<TwitterFollowRequestPresenter>()->Construct(
         ServiceLocator::Get<DialogService>(), ServiceLocator::Get<AVPlayerService>(),
-        ServiceLocator::Get<UserRepositorySlot>(), receiver.get());
+        ServiceLocator::Get<UserRepositorySlot>(), receiver.get(), DeferredAppService<ITwitterService>{});
   }
   void TearDown() override {
     engine::DestroyNow(presenterObject);
@@ -358,7 +358,7 @@ TEST_F(InWorldDialogsTest, FollowRequestsAreIgnoredWithoutATwitterIntegration) {
   auto* object = engine::SceneObject::Create("FollowRequests");
   object->AddComponent<TwitterFollowRequestPresenter>()->Construct(
       ServiceLocator::Get<DialogService>(), ServiceLocator::Get<AVPlayerService>(),
-      ServiceLocator::Get<UserRepositorySlot>(), &receiver);
+      ServiceLocator::Get<UserRepositorySlot>(), &receiver, DeferredAppService<ITwitterService>{});
   receiver.SendLocalMessage(R"({"ua":61,"uid":9,"time":5,"data":{"twitterId":"halvern"}})");
   engine::testing::RunFrames(2);
   Settle();

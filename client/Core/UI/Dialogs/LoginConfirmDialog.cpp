@@ -1,13 +1,11 @@
 #include "Core/UI/Dialogs/LoginConfirmDialog.h"
 
-#include "AV/IVibrationService.h"
-#include "Base/ServiceLocator.h"
 #include "Core/Services/Network/NetworkService.h"
 
 namespace hv {
 namespace {
 
-void Selection() { ServiceLocator::Get<IVibrationService>()->Vibrate(VibrationType::Selection); }
+void Selection(IVibrationService* vibration) { vibration->Vibrate(VibrationType::Selection); }
 
 }  // namespace
 
@@ -21,12 +19,12 @@ void LoginConfirmDialog::OnStart() {
 
 void LoginConfirmDialog::Show() {
   Dialog::Show();
-  Selection();
+  Selection(vibration_);
 }
 
 void LoginConfirmDialog::Close() {
   Dialog::Close();
-  Selection();
+  Selection(vibration_);
 }
 
 void LoginConfirmedDialog::OnStart() {
@@ -43,12 +41,12 @@ void LoginConfirmedDialog::OnStart() {
 
 void LoginConfirmedDialog::Show() {
   Dialog::Show();
-  Selection();
+  Selection(vibration_);
 }
 
 void LoginConfirmedDialog::Close() {
   Dialog::Close();
-  Selection();
+  Selection(vibration_);
 }
 
 }  // namespace hv

@@ -8,6 +8,8 @@
 //
 // Main thread only.
 
+#include "AV/IVibrationService.h"
+#include "Base/AppService.h"
 #include "View/UI/Dialog.h"
 
 #include "engine/Reactive/Subject.h"
@@ -18,8 +20,10 @@
 
 namespace hv {
 
-class LoginConfirmDialog : public Dialog {
+class LoginConfirmDialog : public Dialog, public engine::Injectable {
  public:
+  HV_INJECT(AppService<IVibrationService>)
+  void Construct(IVibrationService* vibration) { vibration_ = vibration; }
   void SetParts(engine::Button* defaultCloseButton, engine::Button* approvalButton, engine::Button* disapprovalButton) {
     defaultCloseButton_ = defaultCloseButton;
     approvalButton_ = approvalButton;
@@ -38,10 +42,13 @@ class LoginConfirmDialog : public Dialog {
   engine::Ref<engine::Button> approvalButton_;
   engine::Ref<engine::Button> disapprovalButton_;
   engine::Subject<engine::Unit> approve_;
+  IVibrationService* vibration_ = nullptr;
 };
 
-class LoginConfirmedDialog : public Dialog {
+class LoginConfirmedDialog : public Dialog, public engine::Injectable {
  public:
+  HV_INJECT(AppService<IVibrationService>)
+  void Construct(IVibrationService* vibration) { vibration_ = vibration; }
   static constexpr const char* OpenUrlType = "open_url";
 
   void SetParts(engine::Button* defaultCloseButton, engine::Button* mainButton) {
@@ -62,6 +69,7 @@ class LoginConfirmedDialog : public Dialog {
  private:
   engine::Ref<engine::Button> defaultCloseButton_;
   engine::Ref<engine::Button> mainButton_;
+  IVibrationService* vibration_ = nullptr;
 };
 
 }  // namespace hv

@@ -1,6 +1,5 @@
 #include "Core/UI/Dialogs/MaintenanceDialog.h"
 
-#include "AV/IVibrationService.h"
 #include "Core/Services/Network/NetworkService.h"
 
 namespace hv {
@@ -16,7 +15,7 @@ void MaintenanceDialog::OnStart() {
   Dialog::OnStart();
   if (auto* button = closeButton_.Get()) {
     button->onClick.AddListener([this] {
-      ServiceLocator::Get<IVibrationService>()->Vibrate(VibrationType::Selection);
+      vibration_->Vibrate(VibrationType::Selection);
       Close();
     });
   }
@@ -28,7 +27,7 @@ void MaintenanceDialog::OnStart() {
 }
 
 void MaintenanceDialog::Show() {
-  ServiceLocator::Get<IVibrationService>()->Vibrate(VibrationType::Selection);
+  vibration_->Vibrate(VibrationType::Selection);
   Dialog::Show();
 }
 

@@ -5,6 +5,8 @@
 //
 // Main thread only.
 
+#include "AV/IVibrationService.h"
+#include "Base/AppService.h"
 #include "Core/Services/Widgets/EasyFadeUIView.h"
 #include "View/UI/Dialog.h"
 
@@ -16,8 +18,10 @@
 
 namespace hv {
 
-class MaintenanceDialog : public Dialog {
+class MaintenanceDialog : public Dialog, public engine::Injectable {
  public:
+  HV_INJECT(AppService<IVibrationService>)
+  void Construct(IVibrationService* vibration) { vibration_ = vibration; }
   /* TEMPLATE PARTS */
   void SetParts(engine::Button* closeButton, engine::Button* viewOfficialAccountButton, engine::Label* titleText,
                 engine::Label* maintenanceText) {
@@ -47,6 +51,7 @@ class MaintenanceDialog : public Dialog {
   engine::Ref<engine::Label> maintenanceText_;
   engine::Subject<engine::Unit> onCloseSubject_;
   bool closing_ = false;
+  IVibrationService* vibration_ = nullptr;
 };
 
 }  // namespace hv

@@ -23,9 +23,8 @@ bool ListZoomBlock::IsPointerOver(const engine::RecyclingListView* list) {
 void ListZoomBlock::Update(const engine::RecyclingListView* list) {
   const bool over = IsPointerOver(list);
   if (over == held_) return;
-  auto* input = ServiceLocator::Get<InputSettingsRepository>();
-  if (over) input->AddCameraZoomableFilterCount();
-  else input->SubCameraZoomableFilterCount();
+  if (over) input_->AddCameraZoomableFilterCount();
+  else input_->SubCameraZoomableFilterCount();
   held_ = over;
 }
 

@@ -9,6 +9,10 @@
 //
 // Main thread only.
 
+#include "Base/AppService.h"
+#include "Core/Services/InputSettings/InputSettingsRepository.h"
+
+#include "engine/DI/LifetimeScope.h"
 #include "engine/Scene/Component.h"
 #include "engine/Scene/Ref.h"
 #include "engine/UI/RecyclingListView.h"
@@ -21,6 +25,8 @@ namespace hv {
 // also for lists whose delegate is no cell controller (the chat log).
 class ListZoomBlock {
  public:
+  // The input settings the block is held in (the list's owner is handed them).
+  void SetInput(InputSettingsRepository* input) { input_ = input; }
   // Takes the block when a pointer is over `list` (active), lets it go when none is.
   void Update(const engine::RecyclingListView* list);
   // Lets go of the block it holds, if any.
@@ -29,6 +35,7 @@ class ListZoomBlock {
   static bool IsPointerOver(const engine::RecyclingListView* list);
 
  private:
+  InputSettingsRepository* input_ = nullptr;
   bool held_ = false;
 };
 
@@ -42,6 +49,7 @@ class CellControllerBase : public engine::Behaviour, public engine::RecyclingLis
   void SetScroller(engine::RecyclingListView* scroller, engine::SceneObject* rowTemplate);
   engine::RecyclingListView* scroller() const { return scroller_.Get(); }
   bool HoldsCameraZoomBlock() const { return zoomBlock_.Held(); }
+  void SetZoomInput(InputSettingsRepository* input) { zoomBlock_.SetInput(input); }
 
   /* RecyclingListDataSource, in the names of the list's delegate */
   virtual int GetNumberOfCells() = 0;

@@ -39,7 +39,7 @@ void EmoteCellControllerBase::OnStart() {
 }
 
 engine::Task<void> EmoteCellControllerBase::InitializeAsync() {
-  usableEmoteProvider_ = std::make_unique<UsableEmoteProvider>();
+  usableEmoteProvider_ = std::make_unique<UsableEmoteProvider>(texts_);
   auto updating = usableEmoteProvider_->UpdateUsableEmoteDataAsync();
   co_await updating;
   for (const UsableEmoteData& emote : usableEmoteProvider_->GetUsableEmoteList()) {

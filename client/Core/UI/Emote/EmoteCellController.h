@@ -19,6 +19,7 @@
 #include "Core/UI/Emote/CellControllerBase.h"
 #include "Core/Players/Emote/UsableEmoteProvider.h"
 #include "Core/Players/Player/EmoteController.h"
+#include "Localize/ILocalizationService.h"
 #include "Localize/LanguageService.h"
 #include "Localize/LocalizationService.h"
 
@@ -60,6 +61,7 @@ class EmoteCellControllerBase : public CellControllerBase {
   LocalizationService* localization_ = nullptr;
   AvatarMasterDataService* masterData_ = nullptr;
   EmoteResourceService* resources_ = nullptr;
+  ILocalizationService* texts_ = nullptr;  // the owned emotes' names
 
  private:
   engine::Task<void> InitializeAsync();
@@ -78,17 +80,21 @@ class EmoteCellController : public EmoteCellControllerBase, public engine::Injec
   HV_CLONEABLE(EmoteCellController)
 
   HV_INJECT(AppService<AvatarRepository>, AppService<LocalizationService>, AppService<AvatarMasterDataService>,
-            AppService<EmoteResourceService>, AppService<LanguageService>, EmoteController)
+            AppService<EmoteResourceService>, AppService<LanguageService>, EmoteController,
+            AppService<ILocalizationService>, AppService<InputSettingsRepository>)
   // The emote controller is the local player's; handed to every row the list makes,
   // with the emote resources and the language.
   void Construct(AvatarRepository* avatars, LocalizationService* localization, AvatarMasterDataService* masterData,
-                 EmoteResourceService* resources, LanguageService* language, EmoteController* emoteController) {
+                 EmoteResourceService* resources, LanguageService* language, EmoteController* emoteController,
+                 ILocalizationService* texts, InputSettingsRepository* input) {
     avatars_ = avatars;
     localization_ = localization;
     masterData_ = masterData;
     resources_ = resources;
     language_ = language;
     emoteController_ = emoteController;
+    texts_ = texts;
+    SetZoomInput(input);
   }
 
   int GetNumberOfCells() override { return static_cast<int>(dataList_.size()); }

@@ -75,7 +75,7 @@ class EmoteListTest : public AvatarContentFixture {
     row->AddComponent<EmoteRowCellPresenter>();
 
     emotes_ = engine::SceneObject::Create("LocalPlayer")->AddComponent<EmoteController>();
-    emotes_->Construct(ServiceLocator::Get<UserRepositorySlot>());
+    emotes_->Construct(ServiceLocator::Get<UserRepositorySlot>(), DeferredAppService<EmoteResourceService>{});
     emotes_->OnEmoteAsObservable()
         .Subscribe([this](const EmoteEvent& e) { played_.push_back(e.EmoteId); })
         .AddTo(emotes_);
@@ -83,7 +83,8 @@ class EmoteListTest : public AvatarContentFixture {
     controller_->SetScroller(list_, row);
     controller_->Construct(ServiceLocator::Get<AvatarRepository>(), ServiceLocator::Get<LocalizationService>(),
                            ServiceLocator::Get<AvatarMasterDataService>(), ServiceLocator::Get<EmoteResourceService>(),
-                           ServiceLocator::Get<LanguageService>(), emotes_);
+                           ServiceLocator::Get<LanguageService>(), emotes_,
+                           ServiceLocator::Get<ILocalizationService>(), ServiceLocator::Get<InputSettingsRepository>());
     EXPECT_TRUE(engine::testing::RunUntilReal([&] {
       engine::testing::RunFrames(1);
       return controller_->isInitialized();

@@ -2,6 +2,7 @@
 #include "Core/UI/Hud/CursorLockerPresenter.h"
 
 #include "Base/ServiceLocatorTestScope.h"
+#include "Base/TemplateLifetimeScope.h"
 
 #include "engine/Core/Testing.h"
 #include "engine/DI/LifetimeScope.h"
@@ -89,7 +90,7 @@ TEST_F(CursorLockerTest, OnATouchDeviceTheLockDoesNothing) {
 
 TEST_F(CursorLockerTest, TheDefaultPointerIsSetOnceWhileThePointerIsFree) {
   auto arrow = std::make_shared<engine::Texture2D>(4, 4);
-  auto* cursor = engine::SceneObject::Create("Cursor")->AddComponent<CameraManager>();
+  auto* cursor = TemplateLifetimeScope::Inject(engine::SceneObject::Create("Cursor")->AddComponent<CameraManager>());
   cursor->SetCursors(arrow, std::make_shared<engine::Texture2D>(4, 4));
   engine::testing::RunFrames(3);
   EXPECT_TRUE(Free());
@@ -103,7 +104,7 @@ TEST_F(CursorLockerTest, TheDefaultPointerIsSetOnceWhileThePointerIsFree) {
 }
 
 TEST_F(CursorLockerTest, OnlyAShortClickCountsAsATap) {
-  auto* cursor = engine::SceneObject::Create("Cursor")->AddComponent<CameraManager>();
+  auto* cursor = TemplateLifetimeScope::Inject(engine::SceneObject::Create("Cursor")->AddComponent<CameraManager>());
   engine::testing::RunFrames(1);
   struct Case {
     double heldSeconds;

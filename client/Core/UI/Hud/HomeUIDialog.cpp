@@ -1,8 +1,5 @@
 #include "Core/UI/Hud/HomeUIDialog.h"
 
-#include "Base/ServiceLocator.h"
-#include "Core/Services/Shared/AVPlayerService.h"
-
 namespace hv {
 
 void HomeUIDialog::SetOutSideScreenPosition() {
@@ -18,14 +15,14 @@ void HomeUIDialog::MoveArea(const std::string& areaId) {
 }
 
 void HomeUIDialog::OnClickedTwitterButton() {
-  ServiceLocator::Get<AVPlayerService>()->Tap();
+  player_->Tap();
   accountPage_.OnNext(accountPageUrl_);
 }
 
-void HomeUIDialog::OnClickedDiscordButton() { ServiceLocator::Get<AVPlayerService>()->Tap(); }
+void HomeUIDialog::OnClickedDiscordButton() { player_->Tap(); }
 
 void HomeUIDialog::OnClickedOfficialButton() {
-  ServiceLocator::Get<AVPlayerService>()->Tap();
+  player_->Tap();
   officialPage_.OnNext(engine::Unit{});
 }
 

@@ -7,6 +7,8 @@
 //
 // The outside pages' addresses are scene settings (SetAccountPageUrl), not constants.
 
+#include "Base/AppService.h"
+#include "Core/Services/Shared/AVPlayerService.h"
 #include "Core/UI/Area/AreaIconButtonGroup.h"
 #include "View/UI/Dialog.h"
 
@@ -49,8 +51,10 @@ class HomeUIView : public engine::Behaviour {
   std::shared_ptr<engine::Texture2D> defaultIcon_;
 };
 
-class HomeUIDialog : public Dialog {
+class HomeUIDialog : public Dialog, public engine::Injectable {
  public:
+  HV_INJECT(AppService<AVPlayerService>)
+  void Construct(AVPlayerService* player) { player_ = player; }
   void SetViews(HomeUIView* view, AreaIconButtonGroup* areaIconButtonGroup) {
     homeUIView_ = view;
     areaIconButtonGroup_ = areaIconButtonGroup;
@@ -78,6 +82,7 @@ class HomeUIDialog : public Dialog {
   std::string accountPageUrl_;
   engine::Subject<std::string> accountPage_;
   engine::Subject<engine::Unit> officialPage_;
+  AVPlayerService* player_ = nullptr;
 };
 
 class OtherDialog : public Dialog {

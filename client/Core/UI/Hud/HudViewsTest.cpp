@@ -13,6 +13,7 @@
 #include "AV/SoundEffectServiceFake.h"
 #include "AV/VibrationServiceFake.h"
 #include "Base/ServiceLocatorTestScope.h"
+#include "Base/TemplateLifetimeScope.h"
 #include "Base/Settings/SettingsService.h"
 #include "Core/World/Gimmick/Shared/ActionGimmickManager.h"
 #include "Core/Services/User/UserRepository.h"
@@ -166,7 +167,7 @@ TEST_F(HudViewsTest, TheMenuAndTheEmotePaletteToggleFromTheirButtons) {
   menu->SetMenuFadeUIView(menuFade);
   menu->SetButtons(MakeButton("MenuButton", {-300, 0}), MakeButton("CloseButton", {0, 0}));
   auto* emoteFade = MakeFade("EmotePalette");
-  auto* emote = canvas->AddComponent<EmoteView>();
+  auto* emote = TemplateLifetimeScope::Inject(canvas->AddComponent<EmoteView>());
   emote->SetEmoteFadeUIView(emoteFade);
   emote->SetEmoteButton(MakeButton("EmoteButton", {300, 0}));
   engine::testing::RunFrames(1);

@@ -1,8 +1,5 @@
 #include "Core/UI/Hud/MenuView.h"
 
-#include "Base/ServiceLocator.h"
-#include "Core/Services/Shared/AVPlayerService.h"
-
 namespace hv {
 
 void MenuView::OnStart() {
@@ -33,7 +30,7 @@ void EmoteView::SetDisplayed(bool displayed) {
 }
 
 void EmoteView::OnEmoteButtonClicked() {
-  ServiceLocator::Get<AVPlayerService>()->Tap();
+  player_->Tap();
   SetDisplayed(!isDisplay_);
 }
 

@@ -3,6 +3,8 @@
 // folds it) and EmoteView: the emote palette (the emote button toggles it after the
 // tap feedback). Both switch at once and keep no state beyond what is shown.
 
+#include "Base/AppService.h"
+#include "Core/Services/Shared/AVPlayerService.h"
 #include "Core/Services/Widgets/EasyFadeUIView.h"
 
 #include "engine/Scene/Component.h"
@@ -41,12 +43,18 @@ class MenuView : public engine::Behaviour {
   bool isActive_ = false;
 };
 
-class EmoteView : public engine::Behaviour {
+class EmoteView : public engine::Behaviour, public engine::Injectable {
  public:
   EmoteView() = default;
   EmoteView(const EmoteView& other)
-      : engine::Behaviour(other), emoteFadeUIView_(other.emoteFadeUIView_), emoteButton_(other.emoteButton_) {}
+      : engine::Behaviour(other),
+        emoteFadeUIView_(other.emoteFadeUIView_),
+        emoteButton_(other.emoteButton_),
+        player_(other.player_) {}
   HV_CLONEABLE(EmoteView)
+
+  HV_INJECT(AppService<AVPlayerService>)
+  void Construct(AVPlayerService* player) { player_ = player; }
 
   void SetEmoteFadeUIView(EasyFadeUIView* fade) { emoteFadeUIView_ = fade; }
   void SetEmoteButton(engine::Button* button) { emoteButton_ = button; }
@@ -62,6 +70,7 @@ class EmoteView : public engine::Behaviour {
   engine::Ref<EasyFadeUIView> emoteFadeUIView_;
   engine::Ref<engine::Button> emoteButton_;
   bool isDisplay_ = false;
+  AVPlayerService* player_ = nullptr;
 };
 
 }  // namespace hv

@@ -1,8 +1,5 @@
 #include "Core/UI/Notification/QKNotificationView.h"
 
-#include "AV/IVibrationService.h"
-#include "Base/ServiceLocator.h"
-
 #include "engine/Core/Debug.h"
 #include "engine/Core/Exception.h"
 #include "engine/Scene/SceneObject.h"
@@ -14,7 +11,7 @@ namespace hv {
 
 namespace {
 
-void Vibrate() { ServiceLocator::Get<IVibrationService>()->Vibrate(VibrationType::ImpactMedium); }
+void Vibrate(IVibrationService* vibration) { vibration->Vibrate(VibrationType::ImpactMedium); }
 
 std::shared_ptr<engine::Tween> MoveTo(engine::RectTransform& rect, engine::Vector2 end, float duration) {
   return engine::TweenProperty(rect, &engine::RectTransform::anchoredPosition,
@@ -57,8 +54,8 @@ engine::Task<void> QKNotificationView::ShowAsync(QKNotificationData data) {
     sequence->Join(slideIn);
     sequence->SetLink(&this->object());
 
-    Vibrate();
-    VibrateAgainAsync(ct).Forget();
+    Vibrate(vibration_);
+    VibrateAgainAsync(vibration_, ct).Forget();
 
     auto slid = sequence->AwaitCompletion(ct);
     co_await slid;
@@ -75,14 +72,14 @@ engine::Task<void> QKNotificationView::ShowAsync(QKNotificationData data) {
   gate->Release();
 }
 
-engine::Task<void> QKNotificationView::VibrateAgainAsync(engine::CancellationToken ct) {
+engine::Task<void> QKNotificationView::VibrateAgainAsync(IVibrationService* vibration, engine::CancellationToken ct) {
   try {
     auto pause = engine::DelaySeconds(SecondVibrationDelay, engine::DelayType::Realtime, ct);
     co_await pause;
   } catch (const engine::OperationCanceledException&) {
     co_return;
   }
-  Vibrate();
+  Vibrate(vibration);
 }
 
 engine::Task<void> QKNotificationView::HideLaterAsync(engine::Ref<QKNotificationView> self,

@@ -8,6 +8,8 @@
 // full 5 s. Its presenter (QKNotificationPresenter) feeds it the service's records.
 // Main thread only.
 
+#include "AV/IVibrationService.h"
+#include "Base/AppService.h"
 #include "Core/UI/Notification/QKNotificationCell.h"
 
 #include "engine/Async/CancellationToken.h"
@@ -20,15 +22,19 @@
 
 namespace hv {
 
-class QKNotificationView : public engine::Behaviour {
+class QKNotificationView : public engine::Behaviour, public engine::Injectable {
  public:
   static constexpr float SlideDuration = 0.5f;
   static constexpr double ShowSeconds = 5.0;
   static constexpr double SecondVibrationDelay = 0.15;
 
   QKNotificationView() = default;
-  QKNotificationView(const QKNotificationView& other) : Behaviour(other), cellTemplate(other.cellTemplate) {}
+  QKNotificationView(const QKNotificationView& other)
+      : Behaviour(other), cellTemplate(other.cellTemplate), vibration_(other.vibration_) {}
   HV_CLONEABLE(QKNotificationView)
+
+  HV_INJECT(AppService<IVibrationService>)
+  void Construct(IVibrationService* vibration) { vibration_ = vibration; }
 
   // The card template; copies are made as children of the view.
   engine::Ref<QKNotificationCell> cellTemplate;
@@ -43,12 +49,13 @@ class QKNotificationView : public engine::Behaviour {
 
  private:
   engine::Task<void> ShowAsync(QKNotificationData data);
-  static engine::Task<void> VibrateAgainAsync(engine::CancellationToken ct);
+  static engine::Task<void> VibrateAgainAsync(IVibrationService* vibration, engine::CancellationToken ct);
   static engine::Task<void> HideLaterAsync(engine::Ref<QKNotificationView> self, engine::Ref<QKNotificationCell> cell,
                                            engine::CancellationToken ct);
 
   engine::Ref<QKNotificationCell> currentShowingCell;
   engine::Observable<engine::Unit> presentBoxOpened_;
+  IVibrationService* vibration_ = nullptr;
   // Shared with the showings still waiting for their turn.
   std::shared_ptr<engine::AsyncSemaphore> semaphore = std::make_shared<engine::AsyncSemaphore>(1, 1);
 };

@@ -2,6 +2,7 @@
 
 #include "AV/IVibrationService.h"
 #include "Base/ServiceLocatorTestScope.h"
+#include "Base/TemplateLifetimeScope.h"
 
 #include "engine/Core/Testing.h"
 #include "engine/Scene/SceneObject.h"
@@ -56,7 +57,7 @@ class NotificationBannerTest : public ::testing::Test {
     cell->contentLayoutGroup =
         engine::SceneObject::Create<engine::RectTransform>("Content", cardObject)->AddComponent<engine::VerticalLayoutGroup>();
     cardObject->SetActive(false);
-    view = banner->AddComponent<QKNotificationView>();
+    view = TemplateLifetimeScope::Inject(banner->AddComponent<QKNotificationView>());
     view->cellTemplate = cell;
     view->SetPresentBoxOpened(ServiceLocator::Get<QKNotificationService>()->OnPresentDialogOpenReceived());
     engine::testing::RunFrames(1);

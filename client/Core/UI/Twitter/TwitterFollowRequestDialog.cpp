@@ -1,7 +1,5 @@
 #include "Core/UI/Twitter/TwitterFollowRequestDialog.h"
 
-#include "AV/IVibrationService.h"
-#include "Base/ServiceLocator.h"
 #include "Core/Services/Download/NetworkServiceDownloads.h"
 #include "View/UI/TapFeedback.h"
 
@@ -81,12 +79,12 @@ void TwitterLoginDialog::OnStart() {
 }
 
 void TwitterLoginDialog::Show() {
-  ServiceLocator::Get<IVibrationService>()->Vibrate(VibrationType::Selection);
+  vibration_->Vibrate(VibrationType::Selection);
   Dialog::Show();
 }
 
 void TwitterLoginDialog::OnCloseButtonClicked() {
-  ServiceLocator::Get<IVibrationService>()->Vibrate(VibrationType::Selection);
+  vibration_->Vibrate(VibrationType::Selection);
   Close();
 }
 

@@ -8,6 +8,8 @@
 //
 // Main thread only.
 
+#include "AV/IVibrationService.h"
+#include "Base/AppService.h"
 #include "Core/Services/Twitter/ITwitterService.h"
 #include "View/UI/Dialog.h"
 
@@ -66,8 +68,10 @@ class TwitterFollowRequestDialog : public Dialog {
   engine::Subject<engine::Unit> screenName_;
 };
 
-class TwitterLoginDialog : public Dialog {
+class TwitterLoginDialog : public Dialog, public engine::Injectable {
  public:
+  HV_INJECT(AppService<IVibrationService>)
+  void Construct(IVibrationService* vibration) { vibration_ = vibration; }
   void SetParts(engine::Button* closeButton, engine::Button* twitterLoginButton) {
     closeButton_ = closeButton;
     twitterLoginButton_ = twitterLoginButton;
@@ -84,6 +88,7 @@ class TwitterLoginDialog : public Dialog {
   engine::Ref<engine::Button> closeButton_;
   engine::Ref<engine::Button> twitterLoginButton_;
   engine::Subject<engine::Unit> login_;
+  IVibrationService* vibration_ = nullptr;
 };
 
 }  // namespace hv

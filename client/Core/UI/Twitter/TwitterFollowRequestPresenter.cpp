@@ -19,23 +19,23 @@ namespace hv {
 
 namespace {
 
-ITwitterService& Twitter() { return *ServiceLocator::Get<ITwitterService>(); }
-
 std::string OwnTwitterId(const UserRepositorySlot& users) {
   auto user = users.current;
   return user ? user->UserData()->TwitterId() : std::string();
 }
 
 // None for the user's own account or no account.
-engine::Task<std::optional<TwitterRelationship>> FriendshipAsync(std::string twitterId, std::string own) {
+engine::Task<std::optional<TwitterRelationship>> FriendshipAsync(DeferredAppService<ITwitterService> twitter,
+                                                                  std::string twitterId, std::string own) {
   if (twitterId.empty() || twitterId == own) co_return std::nullopt;
-  auto asking = Twitter().FetchRelationshipAsync(own, twitterId);
+  auto asking = twitter->FetchRelationshipAsync(own, twitterId);
   co_return co_await asking;
 }
 
-engine::Task<bool> IsFollowedAsync(std::string twitterId, std::string screenName, std::string own) {
+engine::Task<bool> IsFollowedAsync(DeferredAppService<ITwitterService> twitter, std::string twitterId,
+                                   std::string screenName, std::string own) {
   if (own.empty()) co_return false;
-  auto asking = FriendshipAsync(twitterId, own);
+  auto asking = FriendshipAsync(twitter, twitterId, own);
   const std::optional<TwitterRelationship> relationship = co_await asking;
   co_return (relationship && relationship->sourceFollowingTarget) || own == screenName;
 }
@@ -43,8 +43,9 @@ engine::Task<bool> IsFollowedAsync(std::string twitterId, std::string screenName
 }  // namespace
 
 void TwitterFollowRequestPresenter::Construct(DialogService* dialogs, AVPlayerService* av, UserRepositorySlot* users,
-                                              WSClientReceiver* wsClientReceiver) {
-  services_ = Services{dialogs, av, users};
+                                              WSClientReceiver* wsClientReceiver,
+                                              DeferredAppService<ITwitterService> twitter) {
+  services_ = Services{dialogs, av, users, twitter};
   wsClientReceiver
       ->Subscribe(WSDataType::Twitter_Follow_Request,
                   [this](const WSSyncDataWithRawData& record) { OnFollowRequest(record); })
@@ -53,7 +54,7 @@ void TwitterFollowRequestPresenter::Construct(DialogService* dialogs, AVPlayerSe
 
 void TwitterFollowRequestPresenter::OnFollowRequest(const WSSyncDataWithRawData& record) {
   try {
-    ServiceLocator::Get<ITwitterService>();
+    services_.twitter.Get();
   } catch (const engine::InvalidOperationException&) {
     // This build has no Twitter integration: the dialog could show nothing.
     engine::Debug::LogWarning("follow request: no Twitter integration; ignored");
@@ -93,51 +94,54 @@ engine::Task<void> TwitterFollowRequestPresenter::ShowAccountAsync(TwitterFollow
   dialog.OnFollowAsObservable()
       .Subscribe([&dialog, twitterId, services](engine::Unit) { FollowAsync(dialog, twitterId, services).Forget(); })
       .AddTo(&dialog);
-  auto authorizing = Twitter().AuthorizeApplication();
+  auto authorizing = services.twitter->AuthorizeApplication();
   co_await authorizing;
-  auto fetching = Twitter().FetchUserAsync(twitterId, {});
+  auto fetching = services.twitter->FetchUserAsync(twitterId, {});
   const TwitterUser user = co_await fetching;
   dialog.OnScreenNameAsObservable()
       .Subscribe([screenName = user.screenName](engine::Unit) {
         NetworkService::OpenURL(TwitterSettings::GetSiteUrl() + "/" + screenName);
       })
       .AddTo(&dialog);
-  auto followed = IsFollowedAsync(twitterId, user.screenName, OwnTwitterId(*services.users));
+  auto followed = IsFollowedAsync(services.twitter, twitterId, user.screenName, OwnTwitterId(*services.users));
   const bool following = co_await followed;
   dialog.ShowAccount(user, following);
 }
 
 engine::Task<void> TwitterFollowRequestPresenter::FollowAsync(TwitterFollowRequestDialog& dialog,
                                                               std::string twitterId, Services services) {
-  if (!Twitter().IsAuthorized()) {
-    auto opening = OpenLoginAsync(dialog, services.dialogs);
+  if (!services.twitter->IsAuthorized()) {
+    auto opening = OpenLoginAsync(dialog, services);
     co_await opening;
     co_return;
   }
   services.av->Tap();
-  auto asking = FriendshipAsync(twitterId, OwnTwitterId(*services.users));
+  auto asking = FriendshipAsync(services.twitter, twitterId, OwnTwitterId(*services.users));
   const std::optional<TwitterRelationship> relationship = co_await asking;
   if (!relationship) co_return;
-  auto following = Twitter().FollowAsync(twitterId);
+  auto following = services.twitter->FollowAsync(twitterId);
   if (co_await following) dialog.SetActiveFollowButtons(true);
 }
 
 engine::Task<void> TwitterFollowRequestPresenter::OpenLoginAsync(TwitterFollowRequestDialog& dialog,
-                                                                 DialogService* dialogs) {
-  auto loading = dialogs->LoadDialogAsync<TwitterLoginDialog>(nullptr, dialog.DestroyToken());
+                                                                 Services services) {
+  auto loading = services.dialogs->LoadDialogAsync<TwitterLoginDialog>(nullptr, dialog.DestroyToken());
   TwitterLoginDialog* login = co_await loading;
   if (!login) co_return;
-  login->OnLoginAsObservable().Subscribe([login](engine::Unit) { SignInAsync(*login).Forget(); }).AddTo(login);
+  login->OnLoginAsObservable()
+      .Subscribe([login, twitter = services.twitter](engine::Unit) { SignInAsync(*login, twitter).Forget(); })
+      .AddTo(login);
   login->OpenDialog();
 }
 
-engine::Task<void> TwitterFollowRequestPresenter::SignInAsync(TwitterLoginDialog& login) {
+engine::Task<void> TwitterFollowRequestPresenter::SignInAsync(TwitterLoginDialog& login,
+                                                              DeferredAppService<ITwitterService> twitter) {
   // Following goes through the OAuth 1.0a tokens (IsAuthorized), so that is the login
   // this dialog leads to; an OAuth 2.0 sign-in alone would bring the user back here.
-  bool linked = Twitter().IsAuthorized();
+  bool linked = twitter->IsAuthorized();
   try {
     if (!linked) {
-      auto authorizing = Twitter().AuthorizeByURLScheme(login.DestroyToken());
+      auto authorizing = twitter->AuthorizeByURLScheme(login.DestroyToken());
       linked = co_await authorizing;
     }
   } catch (const engine::OperationCanceledException&) {

@@ -37,11 +37,14 @@ class TwitterFollowRequestPresenter : public engine::Behaviour, public engine::I
     DialogService* dialogs = nullptr;
     AVPlayerService* av = nullptr;
     UserRepositorySlot* users = nullptr;
+    // Found at each use: a build without the integration has none.
+    DeferredAppService<ITwitterService> twitter;
   };
 
-  HV_INJECT(AppService<DialogService>, AppService<AVPlayerService>, AppService<UserRepositorySlot>, WSClientReceiver)
+  HV_INJECT(AppService<DialogService>, AppService<AVPlayerService>, AppService<UserRepositorySlot>, WSClientReceiver,
+            DeferredAppService<ITwitterService>)
   void Construct(DialogService* dialogs, AVPlayerService* av, UserRepositorySlot* users,
-                 WSClientReceiver* wsClientReceiver);
+                 WSClientReceiver* wsClientReceiver, DeferredAppService<ITwitterService> twitter);
 
   // Wires a loaded dialog's buttons, looks the account up and shows it; bound to the dialog.
   static engine::Task<void> ShowAccountAsync(TwitterFollowRequestDialog& dialog, std::string twitterId,
@@ -51,8 +54,8 @@ class TwitterFollowRequestPresenter : public engine::Behaviour, public engine::I
   void OnFollowRequest(const WSSyncDataWithRawData& record);
   engine::Task<void> OpenAsync(std::string twitterId);
   static engine::Task<void> FollowAsync(TwitterFollowRequestDialog& dialog, std::string twitterId, Services services);
-  static engine::Task<void> OpenLoginAsync(TwitterFollowRequestDialog& dialog, DialogService* dialogs);
-  static engine::Task<void> SignInAsync(TwitterLoginDialog& login);
+  static engine::Task<void> OpenLoginAsync(TwitterFollowRequestDialog& dialog, Services services);
+  static engine::Task<void> SignInAsync(TwitterLoginDialog& login, DeferredAppService<ITwitterService> twitter);
 
   Services services_;
 };

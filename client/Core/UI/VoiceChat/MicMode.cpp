@@ -1,6 +1,5 @@
 #include "Core/UI/VoiceChat/MicMode.h"
 
-#include "Base/ServiceLocator.h"
 #include "Localize/ILocalizationService.h"
 #include "Localize/LanguageService.h"
 
@@ -28,8 +27,8 @@ std::string MicMode::ToString(Type type) {
   }
 }
 
-std::string MicMode::Localize(Type type) {
-  if (ServiceLocator::Get<LanguageService>()->GetLanguage() != LanguageType::JAPANESE) return ToString(type);
+std::string MicMode::Localize(Type type, const LanguageService& language, ILocalizationService& texts) {
+  if (language.GetLanguage() != LanguageType::JAPANESE) return ToString(type);
   const char* key = "K-UX3M";
   switch (type) {
     case Type::Music:
@@ -44,7 +43,7 @@ std::string MicMode::Localize(Type type) {
     default:
       break;
   }
-  return ServiceLocator::Get<ILocalizationService>()->GetLocalizedValue(key);
+  return texts.GetLocalizedValue(key);
 }
 
 bool MicMode::IsMusicType(Type type) {

@@ -6,7 +6,7 @@
 //   hv::MicMode::IsMusicType("Default");      // false
 //
 // Comparisons are exact and case-sensitive. Plain functions; Localize reads the
-// language and localisation services, so it runs on the main thread.
+// language and localisation services it is handed, so it runs on the main thread.
 
 #include <cstdint>
 #include <string>
@@ -14,6 +14,9 @@
 #include <vector>
 
 namespace hv {
+
+class ILocalizationService;
+class LanguageService;
 
 class MicMode {
  public:
@@ -34,8 +37,10 @@ class MicMode {
   static std::string ToString(Type type);
   // The display text: the plain text unless the app language is Japanese, then the
   // mode's localised text.
-  static std::string Localize(Type type);
-  static std::string Localize(std::string_view text) { return Localize(ToEnum(text)); }
+  static std::string Localize(Type type, const LanguageService& language, ILocalizationService& texts);
+  static std::string Localize(std::string_view text, const LanguageService& language, ILocalizationService& texts) {
+    return Localize(ToEnum(text), language, texts);
+  }
   static bool IsMusicType(Type type);
   static bool IsMusicType(std::string_view text) { return IsMusicType(ToEnum(text)); }
 };

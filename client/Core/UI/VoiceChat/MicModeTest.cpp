@@ -35,16 +35,16 @@ TEST(VoiceSettings, OnlyTheExactIdentifiersNameAService) {
 class MicModeLocalizeTest : public hv::testing::LocalizeFixture {};
 
 TEST_F(MicModeLocalizeTest, OnlyJapaneseShowsLocalisedTexts) {
-  hv::StandInLocalizationService::Install().SetTable(
-      {{"K-ASXN", "Music JA"}, {"K-9757", "Music2 JA"}, {"K-M6MN", "Music3 JA"}, {"K-UX3M", "Default JA"}});
+  auto& texts = hv::StandInLocalizationService::Install();
+  texts.SetTable({{"K-ASXN", "Music JA"}, {"K-9757", "Music2 JA"}, {"K-M6MN", "Music3 JA"}, {"K-UX3M", "Default JA"}});
   SetDeviceLanguage("en");
-  EXPECT_EQ(MicMode::Localize(Type::Music2), "Music2");
-  EXPECT_EQ(MicMode::Localize("Default"), "Default");
+  EXPECT_EQ(MicMode::Localize(Type::Music2, Languages(), texts), "Music2");
+  EXPECT_EQ(MicMode::Localize("Default", Languages(), texts), "Default");
   SetDeviceLanguage("ja");
-  EXPECT_EQ(MicMode::Localize(Type::Music), "Music JA");
-  EXPECT_EQ(MicMode::Localize("Music3"), "Music3 JA");
-  EXPECT_EQ(MicMode::Localize(static_cast<Type>(9)), "Default JA");
-  EXPECT_EQ(MicMode::Localize("anything"), "Default JA");
+  EXPECT_EQ(MicMode::Localize(Type::Music, Languages(), texts), "Music JA");
+  EXPECT_EQ(MicMode::Localize("Music3", Languages(), texts), "Music3 JA");
+  EXPECT_EQ(MicMode::Localize(static_cast<Type>(9), Languages(), texts), "Default JA");
+  EXPECT_EQ(MicMode::Localize("anything", Languages(), texts), "Default JA");
 }
 
 }  // namespace

@@ -74,7 +74,8 @@ void SoundSettingDialogPresenter::ShowMicVolume() {
 void SoundSettingDialogPresenter::ShowMicMode() {
   if (auto* modes = micModeSetting_.Get()) {
     modes->ShowModeName(
-        MicMode::Localize(Settings().GetString(SettingsKey::MicMode, MicMode::ToString(MicMode::Type::Default))));
+        MicMode::Localize(Settings().GetString(SettingsKey::MicMode, MicMode::ToString(MicMode::Type::Default)),
+                          *language_, *texts_));
   }
 }
 

@@ -13,6 +13,8 @@
 #include "Base/Settings/SettingsService.h"
 #include "Core/Services/Shared/AVPlayerService.h"
 #include "Core/UI/VoiceChat/SoundSettingViews.h"
+#include "Localize/ILocalizationService.h"
+#include "Localize/LanguageService.h"
 #include "View/UI/DialogService.h"
 
 #include "engine/Async/Task.h"
@@ -26,11 +28,15 @@ namespace hv {
 
 class SoundSettingDialogPresenter : public engine::Behaviour, public engine::Injectable {
  public:
-  HV_INJECT(AppService<SettingsService>, AppService<AudioService>, AppService<DialogService>)
-  void Construct(SettingsService* settings, AudioService* audio, DialogService* dialogs) {
+  HV_INJECT(AppService<SettingsService>, AppService<AudioService>, AppService<DialogService>,
+            AppService<LanguageService>, AppService<ILocalizationService>)
+  void Construct(SettingsService* settings, AudioService* audio, DialogService* dialogs, LanguageService* language,
+                 ILocalizationService* texts) {
     settings_ = settings;
     audio_ = audio;
     dialogs_ = dialogs;
+    language_ = language;
+    texts_ = texts;
   }
   struct Parts {
     SwitchSoundActiveTab* switchSoundActiveTab = nullptr;
@@ -66,6 +72,8 @@ class SoundSettingDialogPresenter : public engine::Behaviour, public engine::Inj
   SettingsService* settings_ = nullptr;
   AudioService* audio_ = nullptr;
   DialogService* dialogs_ = nullptr;
+  LanguageService* language_ = nullptr;
+  ILocalizationService* texts_ = nullptr;
 
   SettingsService& Settings() const { return *settings_; }
 };

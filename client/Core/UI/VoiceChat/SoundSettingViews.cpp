@@ -1,7 +1,5 @@
 #include "Core/UI/VoiceChat/SoundSettingViews.h"
 
-#include "AV/IVibrationService.h"
-#include "Base/ServiceLocator.h"
 #include "View/UI/TapFeedback.h"
 #include "View/UI/DialogTemplates.h"
 #include "View/UI/ListTemplates.h"
@@ -14,7 +12,7 @@ namespace hv {
 
 namespace {
 
-void Selection() { ServiceLocator::Get<IVibrationService>()->Vibrate(VibrationType::Selection); }
+void Selection(IVibrationService* vibration) { vibration->Vibrate(VibrationType::Selection); }
 
 }  // namespace
 
@@ -49,10 +47,10 @@ void MicModeSettingCell::OnCreate() {
   if (auto* b = button_.Get()) b->onClick.AddListener([this] { onButtonClicked_.OnNext(mode_); }).AddTo(this);
 }
 
-void MicModeSettingCell::SetMode(MicMode::Type mode) {
+void MicModeSettingCell::SetMode(MicMode::Type mode, const std::string& name) {
   FindParts();
   mode_ = mode;
-  if (auto* label = modeName_.Get()) label->SetText(MicMode::Localize(mode));
+  if (auto* label = modeName_.Get()) label->SetText(name);
 }
 
 void MicModeSettingCell::Select() {
@@ -102,7 +100,7 @@ void MicModeSettingDialog::ImplementCellContent(TableView&, TableViewCell& cell)
   const int index = cell.Index();
   if (!modeCell || index < 0 || index >= static_cast<int>(modeList_.size())) return;
   const MicMode::Type mode = modeList_[static_cast<size_t>(index)];
-  modeCell->SetMode(mode);
+  modeCell->SetMode(mode, MicMode::Localize(mode, *language_, *texts_));
   if (mode == selectedMode_) {
     modeCell->Select();
   } else {
@@ -151,7 +149,7 @@ void MicModeSetting::ShowModeName(const std::string& name) {
 }
 
 void MicModeSetting::OnClicked() {
-  Selection();
+  Selection(vibration_);
   onClicked_.OnNext(engine::Unit{});
 }
 
@@ -218,7 +216,7 @@ void SoundSettingsDialog::OnStart() {
 }
 
 void SoundSettingsDialog::Close() {
-  Selection();
+  Selection(vibration_);
   Dialog::Close();
   onClose_.OnNext(engine::Unit{});
 }

@@ -14,7 +14,11 @@
 //
 // Main thread only.
 
+#include "AV/IVibrationService.h"
+#include "Base/AppService.h"
 #include "Core/UI/VoiceChat/MicMode.h"
+#include "Localize/ILocalizationService.h"
+#include "Localize/LanguageService.h"
 #include "View/UI/Dialog.h"
 #include "View/UI/ITableViewDataSource.h"
 #include "View/UI/TableView.h"
@@ -78,7 +82,8 @@ class MicModeSettingCell : public engine::Behaviour {
     normalColor_ = normal;
     selectedColor_ = selected;
   }
-  void SetMode(MicMode::Type mode);
+  // The mode and its display text.
+  void SetMode(MicMode::Type mode, const std::string& name);
   MicMode::Type GetMode() const { return mode_; }
   void Select();
   void UnSelect();
@@ -99,9 +104,15 @@ class MicModeSettingCell : public engine::Behaviour {
   engine::Subject<MicMode::Type> onButtonClicked_;
 };
 
-class MicModeSettingDialog : public Dialog, public ITableViewDataSource {
+class MicModeSettingDialog : public Dialog, public ITableViewDataSource, public engine::Injectable {
  public:
   MicModeSettingDialog();
+  // The modes' display texts (MicMode::Localize).
+  HV_INJECT(AppService<LanguageService>, AppService<ILocalizationService>)
+  void Construct(LanguageService* language, ILocalizationService* texts) {
+    language_ = language;
+    texts_ = texts;
+  }
   static engine::SceneObject* BuildTemplate(engine::SceneObject* parent);
 
   void SetParts(TableView* tableView, engine::Button* closeButton) {
@@ -130,14 +141,18 @@ class MicModeSettingDialog : public Dialog, public ITableViewDataSource {
 
   engine::Ref<TableView> tableView_;
   engine::Ref<engine::Button> closeButton_;
+  LanguageService* language_ = nullptr;
+  ILocalizationService* texts_ = nullptr;
   std::vector<MicMode::Type> modeList_;
   MicMode::Type selectedMode_ = MicMode::Type::Default;
   engine::Subject<engine::Unit> onClose_;
   engine::Subject<MicMode::Type> onPick_;
 };
 
-class MicModeSetting : public engine::Behaviour {
+class MicModeSetting : public engine::Behaviour, public engine::Injectable {
  public:
+  HV_INJECT(AppService<IVibrationService>)
+  void Construct(IVibrationService* vibration) { vibration_ = vibration; }
   void SetParts(engine::Button* button, engine::Label* currentMode) {
     button_ = button;
     currentMode_ = currentMode;
@@ -153,6 +168,7 @@ class MicModeSetting : public engine::Behaviour {
   engine::Ref<engine::Button> button_;
   engine::Ref<engine::Label> currentMode_;
   engine::Subject<engine::Unit> onClicked_;
+  IVibrationService* vibration_ = nullptr;
 };
 
 class AudioMuteView : public engine::Behaviour {
@@ -203,8 +219,10 @@ class SwitchSoundActiveTab : public engine::Behaviour {
   engine::Subject<TabType> onSelectTab_;
 };
 
-class SoundSettingsDialog : public Dialog {
+class SoundSettingsDialog : public Dialog, public engine::Injectable {
  public:
+  HV_INJECT(AppService<IVibrationService>)
+  void Construct(IVibrationService* vibration) { vibration_ = vibration; }
   void SetCloseButton(engine::Button* closeButton) { closeButton_ = closeButton; }
   void Close() override;
   engine::Observable<engine::Unit> OnCloseAsObservable() const { return onClose_.AsObservable(); }
@@ -215,6 +233,7 @@ class SoundSettingsDialog : public Dialog {
  private:
   engine::Ref<engine::Button> closeButton_;
   engine::Subject<engine::Unit> onClose_;
+  IVibrationService* vibration_ = nullptr;
 };
 
 }  // namespace hv

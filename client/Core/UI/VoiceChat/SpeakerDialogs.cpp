@@ -1,14 +1,12 @@
 #include "Core/UI/VoiceChat/SpeakerDialogs.h"
 
-#include "AV/IVibrationService.h"
-#include "Base/ServiceLocator.h"
 #include "View/UI/TapFeedback.h"
 
 namespace hv {
 
 namespace {
 
-void Selection() { ServiceLocator::Get<IVibrationService>()->Vibrate(VibrationType::Selection); }
+void Selection(IVibrationService* vibration) { vibration->Vibrate(VibrationType::Selection); }
 void Tap() { TapFeedback::Play(); }
 
 }  // namespace
@@ -20,7 +18,7 @@ SpeakerDialog::SpeakerDialog() { IsOutsideTouchCloseEnabled = false; }
 void SpeakerDialog::OnStart() {
   Dialog::OnStart();
   auto close = [this] {
-    Selection();
+    Selection(vibration_);
     Close();
   };
   if (auto* b = closeButton_.Get()) b->onClick.AddListener(close);
@@ -57,7 +55,7 @@ void HostRequestDialog::OnStart() {
 }
 
 void HostRequestDialog::OpenDialog(std::string guideText, Dialog* playerDetailsDialog) {
-  Selection();
+  Selection(vibration_);
   SetSpeakerRequestText(std::move(guideText));
   playerDetailsDialog_ = playerDetailsDialog;
   Show();
@@ -68,7 +66,7 @@ void HostRequestDialog::SetSpeakerRequestText(std::string guideText) {
 }
 
 void HostRequestDialog::Close() {
-  Selection();
+  Selection(vibration_);
   if (auto* details = playerDetailsDialog_.Get()) details->Close();
   Dialog::Close();
 }

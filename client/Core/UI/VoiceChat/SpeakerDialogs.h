@@ -13,6 +13,8 @@
 //
 // Main thread only.
 
+#include "AV/IVibrationService.h"
+#include "Base/AppService.h"
 #include "Core/Records/User/UserData.h"
 #include "View/UI/Dialog.h"
 
@@ -28,9 +30,11 @@
 
 namespace hv {
 
-class SpeakerDialog : public Dialog {
+class SpeakerDialog : public Dialog, public engine::Injectable {
  public:
   SpeakerDialog();
+  HV_INJECT(AppService<IVibrationService>)
+  void Construct(IVibrationService* vibration) { vibration_ = vibration; }
   void SetParts(engine::Button* closeButton, engine::Button* closeOkButton) {
     closeButton_ = closeButton;
     closeOkButton_ = closeOkButton;
@@ -42,6 +46,7 @@ class SpeakerDialog : public Dialog {
  private:
   engine::Ref<engine::Button> closeButton_;
   engine::Ref<engine::Button> closeOkButton_;
+  IVibrationService* vibration_ = nullptr;
 };
 
 class SpeakerRequestDialog : public Dialog {
@@ -72,9 +77,12 @@ class SpeakerRequestDialog : public Dialog {
   engine::Subject<engine::Unit> accept_;
 };
 
-class HostRequestDialog : public Dialog {
+class HostRequestDialog : public Dialog, public engine::Injectable {
  public:
   static constexpr const char* GuideKey = "K-77T8";
+
+  HV_INJECT(AppService<IVibrationService>)
+  void Construct(IVibrationService* vibration) { vibration_ = vibration; }
 
   void SetParts(engine::Button* closeButton, engine::Button* okButton, engine::Label* guideText) {
     closeButton_ = closeButton;
@@ -96,6 +104,7 @@ class HostRequestDialog : public Dialog {
   engine::Ref<engine::Button> hostRequestOkButton_;
   engine::Ref<engine::Label> hostRequestGuideText_;
   engine::Ref<Dialog> playerDetailsDialog_;
+  IVibrationService* vibration_ = nullptr;
 };
 
 class AdminMessageDialog : public Dialog {

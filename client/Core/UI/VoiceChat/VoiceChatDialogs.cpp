@@ -1,6 +1,5 @@
 #include "Core/UI/VoiceChat/VoiceChatDialogs.h"
 
-#include "AV/IVibrationService.h"
 #include "Core/Services/Shared/WorldApplicationServices.h"
 #include "View/UI/TapFeedback.h"
 
@@ -8,14 +7,14 @@ namespace hv {
 
 namespace {
 
-void Vibrate() { ServiceLocator::Get<IVibrationService>()->Vibrate(VibrationType::Selection); }
+void Vibrate(IVibrationService* vibration) { vibration->Vibrate(VibrationType::Selection); }
 
 }  // namespace
 
 void VoiceChatDialog::OnStart() {
   Dialog::OnStart();
   auto close = [this] {
-    Vibrate();
+    Vibrate(vibration_);
     Close();
   };
   if (auto* b = closeButton_.Get()) b->onClick.AddListener(close);
@@ -26,7 +25,7 @@ void VoiceChatDialog::ShowNotice(std::optional<std::string> eventText, const std
   auto* text = voiceChatText_.Get();
   if (eventText) {
     if (text) text->SetText(std::move(*eventText));
-    Vibrate();
+    Vibrate(vibration_);
   }
   if (text && text->text().empty()) text->SetText(fallbackText);
   Dialog::Show();

@@ -10,6 +10,8 @@
 //
 // Both close on a touch outside. Main thread only.
 
+#include "AV/IVibrationService.h"
+#include "Base/AppService.h"
 #include "View/UI/Dialog.h"
 
 #include "engine/UI/Button.h"
@@ -20,10 +22,13 @@
 
 namespace hv {
 
-class VoiceChatDialog : public Dialog {
+class VoiceChatDialog : public Dialog, public engine::Injectable {
  public:
   static constexpr const char* MicEventKey = "MIC_EVENT";
   static constexpr const char* FallbackKey = "K-YA2H";
+
+  HV_INJECT(AppService<IVibrationService>)
+  void Construct(IVibrationService* vibration) { vibration_ = vibration; }
 
   void SetParts(engine::Button* closeButton, engine::Button* closeOkButton, engine::Label* voiceChatText) {
     closeButton_ = closeButton;
@@ -40,6 +45,7 @@ class VoiceChatDialog : public Dialog {
   engine::Ref<engine::Button> closeButton_;
   engine::Ref<engine::Button> closeOkButton_;
   engine::Ref<engine::Label> voiceChatText_;
+  IVibrationService* vibration_ = nullptr;
 };
 
 class MicPermissionDialog : public Dialog {

@@ -79,7 +79,10 @@ class CubeDialogPresenter : public engine::Behaviour, public engine::Injectable 
 // services when a copy wakes.
 class CubeDialogLifetimeScope : public engine::LifetimeScope {
  protected:
-  void Configure(engine::ScopeBuilder& builder) override { builder.AddComponentFound<CubeDialogPresenter>(); }
+  void Configure(engine::ScopeBuilder& builder) override {
+    builder.AddComponentFound<CubeDialogPresenter>();
+    for (auto* list : object().GetComponentsInChildren<CubeListControllerBase>(true)) builder.AddComponent(list);
+  }
 };
 
 engine::SceneObject* BuildCubeDialog(engine::SceneObject* parent);

@@ -124,10 +124,9 @@ engine::RectTransform* CubeListControllerBase::CellForIndex(engine::RecyclingLis
 
 engine::Task<std::vector<CubeListCell::DataPtr>> CharacterListController::FetchRecords() {
   proto::NovimCharacterGetListRequest request;
-  auto asking = ServiceLocator::Get<ProtoAPIService>()->RequestAsync<proto::NovimCharacterGetListResponse>(
-      request, DestroyToken());
+  auto asking = api_->RequestAsync<proto::NovimCharacterGetListResponse>(request, DestroyToken());
   proto::NovimCharacterGetListResponse response = co_await asking;
-  const int64_t worn = ServiceLocator::Get<AvatarRepository>()->CurrentCube();
+  const int64_t worn = avatars_->CurrentCube();
   std::vector<CubeListCell::DataPtr> records;
   for (const auto& character : response.novimcharacters()) {
     if (!character.has_data() || !character.data().fields().contains("data")) continue;
@@ -144,8 +143,7 @@ engine::Task<std::vector<CubeListCell::DataPtr>> CharacterListController::FetchR
 
 engine::Task<std::vector<CubeListCell::DataPtr>> CubeListController::FetchRecords() {
   proto::NovimCubeGetListRequest request;
-  auto asking =
-      ServiceLocator::Get<ProtoAPIService>()->RequestAsync<proto::NovimCubeGetListResponse>(request, DestroyToken());
+  auto asking = api_->RequestAsync<proto::NovimCubeGetListResponse>(request, DestroyToken());
   proto::NovimCubeGetListResponse response = co_await asking;
   std::vector<CubeListCell::DataPtr> records;
   for (const auto& cube : response.novimcubes()) {

@@ -13,11 +13,15 @@
 // Fills that overlap: the later one's rows stand, the earlier one's are dropped. Waits
 // end with the list (cancelled). Main thread only.
 
+#include "Base/AppService.h"
+#include "Core/Players/Avatar/AvatarRepository.h"
+#include "Core/Services/Network/ProtoAPIService.h"
 #include "Core/UI/Voxel/CubeListCell.h"
 #include "Core/UI/Voxel/CubeListRowGroup.h"
 #include "Core/UI/Voxel/VoxelUiParts.h"
 
 #include "engine/Async/Task.h"
+#include "engine/DI/LifetimeScope.h"
 #include "engine/Reactive/Subject.h"
 #include "engine/Scene/Component.h"
 #include "engine/UI/RecyclingListView.h"
@@ -30,7 +34,9 @@
 
 namespace hv {
 
-class CubeListControllerBase : public engine::Behaviour, public engine::RecyclingListDataSource {
+class CubeListControllerBase : public engine::Behaviour,
+                               public engine::RecyclingListDataSource,
+                               public engine::Injectable {
  public:
   static constexpr const char* kRowTemplate = "CubeListRowGroup";
 
@@ -44,6 +50,9 @@ class CubeListControllerBase : public engine::Behaviour, public engine::Recyclin
 
   void SetParts(engine::RecyclingListView* scroller, CubeListRowGroup* rowTemplate, CubeThumbnailGenerator* generator,
                 float cellHeight = 130.f);
+  // The server's records, asked for at each fill (the scope of what holds the list hands it in).
+  HV_INJECT(DeferredAppService<ProtoAPIService>)
+  void Construct(DeferredAppService<ProtoAPIService> api) { api_ = api; }
 
   engine::Observable<CubeListCell::DataPtr> OnCellSelected() const { return onCellSelected_.AsObservable(); }
   engine::Task<void> ReloadList();
@@ -63,6 +72,7 @@ class CubeListControllerBase : public engine::Behaviour, public engine::Recyclin
  protected:
   // The records from the server, in display order.
   virtual engine::Task<std::vector<CubeListCell::DataPtr>> FetchRecords() = 0;
+  DeferredAppService<ProtoAPIService> api_;
   engine::Task<void> CreateDataList();
   void OnCreate() override;
   void OnEnable() override;
@@ -89,9 +99,18 @@ class CubeListControllerBase : public engine::Behaviour, public engine::Recyclin
 class CharacterListController : public CubeListControllerBase {
  public:
   HV_CLONEABLE(CharacterListController)
+  // The worn character is the saved avatar's.
+  HV_INJECT(DeferredAppService<ProtoAPIService>, DeferredAppService<AvatarRepository>)
+  void Construct(DeferredAppService<ProtoAPIService> api, DeferredAppService<AvatarRepository> avatars) {
+    CubeListControllerBase::Construct(api);
+    avatars_ = avatars;
+  }
 
  protected:
   engine::Task<std::vector<CubeListCell::DataPtr>> FetchRecords() override;
+
+ private:
+  DeferredAppService<AvatarRepository> avatars_;
 };
 
 class CubeListController : public CubeListControllerBase {

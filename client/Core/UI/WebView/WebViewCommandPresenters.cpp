@@ -71,8 +71,7 @@ engine::Task<void> WebViewChangeAreaPresenters::ChangeArea(std::string id) {
   Address address(id, std::string());
   auto setting = SceneLoader::SetCurrentAddress(address, DestroyToken());
   co_await setting;
-  auto replacing = ServiceLocator::Get<IAreaSceneLoader>()->ReplaceAreaAsync(std::make_shared<const Address>(address),
-                                                                            std::nullopt);
+  auto replacing = areas_->ReplaceAreaAsync(std::make_shared<const Address>(address), std::nullopt);
   co_await replacing;
 }
 

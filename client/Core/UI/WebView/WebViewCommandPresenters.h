@@ -14,6 +14,7 @@
 #include "Base/AppService.h"
 #include "Core/Services/QuarryKnights/QKBattleService.h"
 #include "Core/Services/WebView/OvraCanvasWebView.h"
+#include "Core/World/Area/IAreaSceneLoader.h"
 #include "View/UI/Dialog.h"
 
 #include "engine/Async/Task.h"
@@ -47,13 +48,16 @@ class WebViewBattleActionPresenter : public engine::Behaviour, public engine::In
   engine::Ref<Dialog> dialog_;
 };
 
-class WebViewChangeAreaPresenters : public engine::Behaviour {
+class WebViewChangeAreaPresenters : public engine::Behaviour, public engine::Injectable {
  public:
   static constexpr std::string_view FortressWorldMark = "novim-skyland-";
 
   WebViewChangeAreaPresenters() = default;
   WebViewChangeAreaPresenters(const WebViewChangeAreaPresenters& other) = default;
   HV_CLONEABLE(WebViewChangeAreaPresenters)
+  // The area loader, found when a page asks for another area.
+  HV_INJECT(DeferredAppService<IAreaSceneLoader>)
+  void Construct(DeferredAppService<IAreaSceneLoader> areas) { areas_ = areas; }
   void SetWebView(OvraCanvasWebView* webView) { webView_ = webView; }
 
   // Area names are world ids: letters, digits, '-' and '_'.
@@ -66,6 +70,7 @@ class WebViewChangeAreaPresenters : public engine::Behaviour {
   engine::Task<void> ChangeArea(std::string id);
 
   engine::Ref<OvraCanvasWebView> webView_;
+  DeferredAppService<IAreaSceneLoader> areas_;
 };
 
 class WebViewSafeAreaPresenter : public engine::Behaviour {

@@ -16,6 +16,7 @@
 #include "Core/QuarryKnights/Fortress/Facility.h"
 
 #include "AV/ISoundEffectService.h"
+#include "Base/AppService.h"
 
 #include "engine/Async/Waits.h"
 #include "engine/Core/FrameLoop.h"
@@ -81,8 +82,11 @@ void RaidBattleBomb::InjectFrom(engine::LifetimeScope& scope) {
   // A scope without a local character (a test's, the editor's) leaves what the pool gave.
   const std::vector<ICharacterActor*> actors = scope.ResolveAll<ICharacterActor>();
   ICharacterActor* actor = actors.empty() ? localCharacterActor_ : actors.back();
+  // The room's table as the scope hands an optional app service: none outside a room.
   const IOnlineUsersManager* users =
-      onlineUsersManager_ != nullptr ? onlineUsersManager_ : ServiceLocator::TryGet<IOnlineUsersManager>();
+      onlineUsersManager_ != nullptr
+          ? onlineUsersManager_
+          : engine::DependencyTraits<OptionalAppService<IOnlineUsersManager>>::Get(scope);
   const std::vector<ILocalPlayerAvatar*> avatars = scope.ResolveAll<ILocalPlayerAvatar>();
   Constructor(users, actor, avatars.empty() ? localPlayerAvatar_ : avatars.back());
 }

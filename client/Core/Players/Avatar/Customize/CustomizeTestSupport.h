@@ -3,6 +3,7 @@
 // (an animator on the root, the pivot with a default skin child, a voxel builder),
 // and a recording remote-player state.
 
+#include "Base/TemplateLifetimeScope.h"
 #include "Core/Players/Avatar/Customize/CharacterMeshCreator.h"
 #include "Core/Players/Avatar/Customize/IOnlinePlayerAvatarState.h"
 #include "Core/Players/Avatar/Customize/PlayerCustomize.h"
@@ -72,8 +73,9 @@ inline std::shared_ptr<ItemEquipData> EquipItem(const std::string& address, std:
 
 template <class T>
 T* MakeAvatar(TestAvatar& a, std::string layerName = "Default") {
-  return a.root->AddComponent<T>(
-      PlayerCustomize::Template{&a.pivot->transform(), a.animator, a.creator, std::move(layerName), false});
+  // Injected as its maker does in the app.
+  return TemplateLifetimeScope::Inject(a.root->AddComponent<T>(
+      PlayerCustomize::Template{&a.pivot->transform(), a.animator, a.creator, std::move(layerName), false}));
 }
 
 class RecordingAvatarState : public IOnlinePlayerAvatarState {

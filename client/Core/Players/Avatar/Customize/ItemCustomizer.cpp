@@ -40,9 +40,9 @@ struct FlagGuard {
 }  // namespace
 
 ItemCustomizer::ItemCustomizer(engine::Animator* animator, std::string layerName, engine::Transform* pivotTransform,
-                               engine::CancellationToken lifetime)
+                               engine::CancellationToken lifetime, Services services)
     : animator_(animator), layerName_(std::move(layerName)), pivotTransform_(pivotTransform),
-      lifetime_(std::move(lifetime)) {}
+      lifetime_(std::move(lifetime)), services_(services) {}
 
 /* EQUIP AND REMOVE */
 
@@ -70,7 +70,7 @@ engine::Task<bool> ItemCustomizer::EquipItemAsync(std::shared_ptr<ItemEquipData>
                                                   engine::CancellationToken ct) {
   const std::string address = itemData->address;
   if (address.empty() || currentEquipItems_.contains(address)) co_return true;
-  auto* items = ServiceLocator::Get<AvatarItemService>();
+  AvatarItemService* items = services_.items.Get();
   std::vector<PlayerItem> loaded;
   for (size_t i = 0; i < itemData->equipSettings.size(); ++i) {
     engine::SceneObject* object = nullptr;
@@ -144,7 +144,7 @@ engine::Task<void> ItemCustomizer::TryRemoveAllItems() {
 }
 
 void ItemCustomizer::ReleaseObjects(const std::vector<PlayerItem>& items) {
-  auto* service = ServiceLocator::Get<AvatarItemService>();
+  AvatarItemService* service = services_.items.Get();
   for (const PlayerItem& item : items) {
     engine::Transform* root = item.Transform.Get();
     if (!root || service->ReleaseItem(root->owner())) continue;
@@ -175,13 +175,13 @@ void ItemCustomizer::PlaceModel(engine::Transform& model, const ItemEquipData::E
   model.SetLocalScale(setting.defaultScale * setting.scale);
 }
 
-engine::Task<std::shared_ptr<ItemEquipData>> ItemCustomizer::DefaultEquipDataAsync(std::string itemAddress,
-                                                                                  engine::CancellationToken ct) {
+engine::Task<std::shared_ptr<ItemEquipData>> ItemCustomizer::DefaultEquipDataAsync(
+    DeferredAppService<AvatarMasterDataService> masters, std::string itemAddress, engine::CancellationToken ct) {
   if (!CustomizeIds::IsAvatarAddressOf(itemAddress, AvatarType::Item)) {
     throw engine::ArgumentException("not an item address: '" + CustomizeIds::Printable(itemAddress) + "'");
   }
   const auto parts = PlayerAvatarAddress::GetAvatarAddressData(itemAddress);
-  auto loading = ServiceLocator::Get<AvatarMasterDataService>()->LoadMasterDataByCollectionInfoAsync(
+  auto loading = masters->LoadMasterDataByCollectionInfoAsync(
       parts.CollectionId.value_or(""), ct);
   std::shared_ptr<AvatarMasterData> master = co_await loading;
   if (ct.IsCancellationRequested()) co_return nullptr;

@@ -16,6 +16,9 @@
 // (held by shared_ptr: a running request keeps it alive) and its waits end with the
 // owner's lifetime token; main thread only.
 
+#include "Base/AppService.h"
+#include "Core/Players/Avatar/AvatarItemService.h"
+#include "Core/Players/Avatar/AvatarMasterDataService.h"
 #include "Core/Records/Avatar/ItemEquipData.h"
 #include "Core/Records/Avatar/PlayerSkin.h"
 
@@ -39,8 +42,14 @@ namespace hv {
 
 class ItemCustomizer : public std::enable_shared_from_this<ItemCustomizer> {
  public:
+  // Where the item models and their master data come from (each made at its first use).
+  struct Services {
+    DeferredAppService<AvatarItemService> items;
+    DeferredAppService<AvatarMasterDataService> masters;
+  };
+
   ItemCustomizer(engine::Animator* animator, std::string layerName, engine::Transform* pivotTransform,
-                 engine::CancellationToken lifetime);
+                 engine::CancellationToken lifetime, Services services);
   ItemCustomizer(const ItemCustomizer&) = delete;
   ItemCustomizer& operator=(const ItemCustomizer&) = delete;
 
@@ -67,8 +76,8 @@ class ItemCustomizer : public std::enable_shared_from_this<ItemCustomizer> {
   // An item known by its address alone: one setting per attach setting of its master
   // data entry, on that bone, scale 1, no offsets. Null when ct was cancelled
   // meanwhile; engine::NotFoundException when the collection or the entry is missing.
-  static engine::Task<std::shared_ptr<ItemEquipData>> DefaultEquipDataAsync(std::string itemAddress,
-                                                                           engine::CancellationToken ct);
+  static engine::Task<std::shared_ptr<ItemEquipData>> DefaultEquipDataAsync(
+      DeferredAppService<AvatarMasterDataService> masters, std::string itemAddress, engine::CancellationToken ct);
 
   /* STATE */
   const std::vector<std::string>& CurrentEquipItems() const { return orderEquipment_; }
@@ -91,6 +100,7 @@ class ItemCustomizer : public std::enable_shared_from_this<ItemCustomizer> {
   std::string layerName_;
   engine::Ref<engine::Transform> pivotTransform_;
   engine::CancellationToken lifetime_;
+  Services services_;
   std::string latestItemLoadRequestGuid_;
   bool isLoadingItem_ = false;
   std::vector<std::string> orderEquipment_;

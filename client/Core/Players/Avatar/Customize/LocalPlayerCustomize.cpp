@@ -22,20 +22,15 @@ namespace hv {
 
 namespace {
 
-AvatarRepository& Repository() { return *ServiceLocator::Get<AvatarRepository>(); }
-
-// The user of the moment; a later Init replaces it. None before the first Init.
-std::shared_ptr<UserRepository> CurrentUser() {
-  auto* users = ServiceLocator::TryGet<UserRepositorySlot>();
-  return users ? users->current : nullptr;
-}
-
 bool Wears(const ItemCustomizer& items, const std::string& address) {
   const auto& worn = items.CurrentEquipItems();
   return std::find(worn.begin(), worn.end(), address) != worn.end();
 }
 
 }  // namespace
+
+// The user of the moment, read at each call: a later sign-in replaces it. None before the first.
+std::shared_ptr<UserRepository> LocalPlayerCustomize::CurrentUser() const { return users_ ? users_->current : nullptr; }
 
 void LocalPlayerCustomize::OnStart() {
   SetObjectLayer(std::string(AvatarLayers::kPlayer));
@@ -66,15 +61,15 @@ engine::Task<void> LocalPlayerCustomize::StartAsync() {
   auto starting = UpdateAvatarByRepository();
   co_await starting;
   // Only now: an announcement made while the start-up request ran is not acted upon.
-  Repository().OnUpdateAvatar().Subscribe([this](engine::Unit) { UpdateAvatarByRepository().Forget(); }).AddTo(this);
+  repository_->OnUpdateAvatar().Subscribe([this](engine::Unit) { UpdateAvatarByRepository().Forget(); }).AddTo(this);
 }
 
 engine::Task<void> LocalPlayerCustomize::UpdateAvatarByRepository() {
-  auto updating = RequestUpdateSkin(Repository().CurrentSkinAddress(), nullptr);
+  auto updating = RequestUpdateSkin(repository_->CurrentSkinAddress(), nullptr);
   co_await updating;
   // The saved voxel character comes back on the base skin it is worn on.
-  const int64_t cube = Repository().CurrentCube();
-  if (cube != 0 && CurrentSkin().Address == NovimBaseAddress && Repository().CurrentSkinAddress() == NovimBaseAddress &&
+  const int64_t cube = repository_->CurrentCube();
+  if (cube != 0 && CurrentSkin().Address == NovimBaseAddress && repository_->CurrentSkinAddress() == NovimBaseAddress &&
       CubeObjects().empty()) {
     auto restoring = RestoreCubeAsync(cube);
     co_await restoring;
@@ -105,7 +100,7 @@ engine::Task<void> LocalPlayerCustomize::RequestUpdateSkin(std::string skinAddre
   const std::string before = CurrentSkin().Address;
   auto updating = TryUpdateSkin(skinAddress, AvatarQuality::High, std::move(avatarInfo));
   if (!co_await updating) co_return;
-  Repository().SetSkin(skinAddress, save);
+  repository_->SetSkin(skinAddress, save);
   // A worn voxel character stands on the bones of the skin it was built on and went
   // with it; the others build it from the cube text and would put it on the new skin.
   if (CurrentSkin().Address != before) {
@@ -115,7 +110,7 @@ engine::Task<void> LocalPlayerCustomize::RequestUpdateSkin(std::string skinAddre
   }
   // One after another: the item customizer lets only the newest of overlapping
   // requests through, and every saved item is to come back.
-  const ItemSlotList saved = Repository().CurrentEquipItemList();
+  const ItemSlotList saved = repository_->CurrentEquipItemList();
   for (const auto& entry : saved) {
     if (!entry || entry->address.empty()) continue;
     auto equipping = GetItemCustomizer().TryEquipItem(entry, DestroyToken());
@@ -130,7 +125,7 @@ engine::Task<void> LocalPlayerCustomize::RequestUpdateSkin(std::string skinAddre
 engine::Task<void> LocalPlayerCustomize::RequestEquipItem(std::shared_ptr<ItemEquipData> itemData, int slot) {
   if (!itemData) co_return;
   if (slot >= 0) {
-    const ItemSlotList& saved = Repository().CurrentEquipItemList();
+    const ItemSlotList& saved = repository_->CurrentEquipItemList();
     if (static_cast<size_t>(slot) < saved.size() && saved[static_cast<size_t>(slot)] &&
         !saved[static_cast<size_t>(slot)]->address.empty() &&
         Wears(GetItemCustomizer(), saved[static_cast<size_t>(slot)]->address)) {
@@ -138,7 +133,7 @@ engine::Task<void> LocalPlayerCustomize::RequestEquipItem(std::shared_ptr<ItemEq
       co_await removing;
     }
   } else {
-    const auto& events = Repository().EventEquipItemMap();
+    const auto& events = repository_->EventEquipItemMap();
     auto found = events.find(slot);
     if (found != events.end() && found->second && Wears(GetItemCustomizer(), found->second->address)) {
       auto removing = RequestRemoveItem(found->second->address, true);
@@ -146,12 +141,13 @@ engine::Task<void> LocalPlayerCustomize::RequestEquipItem(std::shared_ptr<ItemEq
     }
   }
   auto equipping = GetItemCustomizer().TryEquipItem(itemData, DestroyToken());
-  if (co_await equipping) Repository().SetItem(itemData, slot);
+  if (co_await equipping) repository_->SetItem(itemData, slot);
 }
 
 engine::Task<void> LocalPlayerCustomize::RequestEquipItem(std::string weaponAddress, int slot,
                                                           engine::CancellationToken token) {
-  auto building = ItemCustomizer::DefaultEquipDataAsync(std::move(weaponAddress), token);
+  auto building =
+      ItemCustomizer::DefaultEquipDataAsync(CustomizeServices().items.masters, std::move(weaponAddress), token);
   std::shared_ptr<ItemEquipData> itemData = co_await building;
   if (!itemData) co_return;
   auto equipping = RequestEquipItem(itemData, slot);
@@ -160,19 +156,19 @@ engine::Task<void> LocalPlayerCustomize::RequestEquipItem(std::string weaponAddr
 
 engine::Task<void> LocalPlayerCustomize::RequestRemoveItem(std::string removeItem, bool isEvent) {
   auto removing = GetItemCustomizer().TryRemoveItem(removeItem);
-  if (co_await removing) Repository().RemoveItem(removeItem, isEvent);
+  if (co_await removing) repository_->RemoveItem(removeItem, isEvent);
 }
 
 engine::Task<void> LocalPlayerCustomize::RequestRemoveAllItems() {
   auto removing = GetItemCustomizer().TryRemoveAllItems();
   co_await removing;
-  Repository().RemoveAllItems();
+  repository_->RemoveAllItems();
 }
 
 void LocalPlayerCustomize::RequestChangeTargetBone(std::shared_ptr<ItemEquipData> itemData, engine::HumanoidBone bone,
                                                    int index) {
   PlayerCustomize::RequestChangeTargetBone(itemData, bone, index);
-  Repository().ChangeItemData(itemData, ItemDataChangeInfoType::ChangeBone);
+  repository_->ChangeItemData(itemData, ItemDataChangeInfoType::ChangeBone);
 }
 
 void LocalPlayerCustomize::RequestChangeTransform(std::shared_ptr<ItemEquipData> itemData,
@@ -180,7 +176,7 @@ void LocalPlayerCustomize::RequestChangeTransform(std::shared_ptr<ItemEquipData>
   // Nothing to save or send of a placement that is not a number.
   if (!IsStorablePlacement(transform)) return;
   PlayerCustomize::RequestChangeTransform(itemData, transform, index);
-  Repository().ChangeItemData(itemData, ItemDataChangeInfoType::ChangeTransform);
+  repository_->ChangeItemData(itemData, ItemDataChangeInfoType::ChangeTransform);
 }
 
 /* CUBES */
@@ -195,8 +191,8 @@ engine::Task<void> LocalPlayerCustomize::RequestUpdateCube(int64_t characterId) 
   auto building = TryUpdateCube(characterId);
   auto [done, data] = co_await building;
   if (!done || !data) co_return;
-  Repository().SetSkin(NovimBaseAddress);
-  Repository().SetCube(characterId);
+  repository_->SetSkin(NovimBaseAddress);
+  repository_->SetCube(characterId);
   SaveCubeText(*data);
 }
 
@@ -206,18 +202,18 @@ engine::Task<void> LocalPlayerCustomize::RequestUpdateCube(int64_t characterId, 
   for (const VoxelData& voxel : voxels) *list->add_values() = voxel.ToValue();
   auto building = TryUpdateCube(std::move(voxels));
   if (!co_await building) co_return;
-  Repository().SetCube(characterId);
+  repository_->SetCube(characterId);
   SaveCubeText(data);
 }
 
 void LocalPlayerCustomize::KeepStreamedCube(int64_t characterId, const google::protobuf::Struct& data) {
   // The base skin was put on without being recorded; a skin that did not load leaves
   // the one recorded before.
-  if (CurrentSkin().Address == NovimBaseAddress && Repository().CurrentSkinAddress() != NovimBaseAddress) {
-    Repository().SetSkin(NovimBaseAddress);
+  if (CurrentSkin().Address == NovimBaseAddress && repository_->CurrentSkinAddress() != NovimBaseAddress) {
+    repository_->SetSkin(NovimBaseAddress);
   }
   SaveCubeText(data);
-  Repository().SetCube(characterId);
+  repository_->SetCube(characterId);
 }
 
 /* FIRST PERSON */

@@ -12,6 +12,8 @@
 //
 // Main thread only.
 
+#include "Core/Players/Avatar/AvatarRepository.h"
+#include "Core/Services/User/UserRepository.h"
 #include "Core/Players/Avatar/Customize/ICustomizeStateController.h"
 #include "Core/Players/Avatar/Customize/PlayerCustomize.h"
 
@@ -36,6 +38,18 @@ class LocalPlayerCustomize : public PlayerCustomize {
   // The receiver lives in the area scene's scope, which outlives the avatar; null
   // outside a room (no Change_Avatar records then).
   void Constructor(WSClientReceiver* wsClientReceiver) { wsClientReceiver_ = wsClientReceiver; }
+  // The avatar's own services, the saved avatar it follows and saves to, and the user
+  // slot (none before the app has one) whose user keeps the worn character's text.
+  HV_INJECT(DeferredAppService<AvatarSkinService>, DeferredAppService<ProtoAPIService>,
+            DeferredAppService<AvatarItemService>, DeferredAppService<AvatarMasterDataService>,
+            DeferredAppService<AvatarRepository>, OptionalAppService<UserRepositorySlot>)
+  void Construct(DeferredAppService<AvatarSkinService> skins, DeferredAppService<ProtoAPIService> api,
+                 DeferredAppService<AvatarItemService> items, DeferredAppService<AvatarMasterDataService> masters,
+                 DeferredAppService<AvatarRepository> repository, UserRepositorySlot* users) {
+    PlayerCustomize::Construct(skins, api, items, masters);
+    repository_ = repository;
+    users_ = users;
+  }
 
   // `save` false: a skin the room's operator imposes is worn but never saved.
   engine::Task<void> RequestUpdateSkin(std::string skinAddress, std::shared_ptr<const AvatarInfo> avatarInfo,
@@ -77,9 +91,12 @@ class LocalPlayerCustomize : public PlayerCustomize {
   engine::Task<void> UpdateAvatarByRepository();
   engine::Task<void> RestoreCubeAsync(int64_t characterId);
   void SaveCubeText(const google::protobuf::Struct& data);
+  std::shared_ptr<UserRepository> CurrentUser() const;
 
   ICustomizeStateController* characterStateController_ = nullptr;
   WSClientReceiver* wsClientReceiver_ = nullptr;
+  DeferredAppService<AvatarRepository> repository_;
+  UserRepositorySlot* users_ = nullptr;
   engine::Subject<engine::Unit> onRequestUpdateSkin_;
   engine::Subject<engine::Unit> onUpdateSkinAfterItemEquip_;
 };

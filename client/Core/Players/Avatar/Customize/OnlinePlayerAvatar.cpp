@@ -1,5 +1,6 @@
 #include "Core/Players/Avatar/Customize/OnlinePlayerAvatar.h"
 
+#include "Base/TemplateLifetimeScope.h"
 #include "Core/Players/Avatar/Customize/AvatarLayers.h"
 
 #include "engine/Animation/Animator.h"
@@ -13,8 +14,8 @@ void OnlinePlayerAvatar::OnCreate() {
   engine::Animator* animator = pivot->owner()->GetComponent<engine::Animator>();
   if (!animator) animator = object().GetComponentInChildren<engine::Animator>(true);
   auto* cubes = CharacterMeshCreator::AddStandard(object());
-  auto* customize = object().AddComponent<OnlinePlayerCustomize>(PlayerCustomize::Template{
-      pivot, animator, cubes, std::string(AvatarLayers::kOnlinePlayer), false});
+  auto* customize = TemplateLifetimeScope::Inject(object().AddComponent<OnlinePlayerCustomize>(
+      PlayerCustomize::Template{pivot, animator, cubes, std::string(AvatarLayers::kOnlinePlayer), false}));
   customize->Constructor(object().GetComponent<IOnlinePlayerAvatarState>());
   customize_ = customize;
 }

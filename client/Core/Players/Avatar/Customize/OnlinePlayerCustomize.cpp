@@ -37,7 +37,8 @@ engine::Task<bool> OnlinePlayerCustomize::RequestEquipItem(std::shared_ptr<ItemE
 }
 
 engine::Task<bool> OnlinePlayerCustomize::RequestEquipItem(std::string weaponAddress, engine::CancellationToken ct) {
-  auto building = ItemCustomizer::DefaultEquipDataAsync(std::move(weaponAddress), ct);
+  auto building =
+      ItemCustomizer::DefaultEquipDataAsync(CustomizeServices().items.masters, std::move(weaponAddress), ct);
   std::shared_ptr<ItemEquipData> itemData = co_await building;
   if (!itemData) co_return false;
   auto equipping = RequestEquipItem(itemData, ct);

@@ -45,7 +45,8 @@ PlayerCustomize::~PlayerCustomize() = default;
 void PlayerCustomize::OnCreate() {
   engine::Transform* pivot = playerPivotTransform_.Get();
   if (pivot && pivot->childCount() > 0) currentSkin_.SkinObject = engine::Ref<engine::SceneObject>(pivot->GetChild(0)->owner());
-  itemCustomizer_ = std::make_shared<ItemCustomizer>(animator_.Get(), layerName_, pivot, DestroyToken());
+  itemCustomizer_ =
+      std::make_shared<ItemCustomizer>(animator_.Get(), layerName_, pivot, DestroyToken(), services_.items);
   itemCustomizer_->OnUpdateCustomizeObservable()
       .Subscribe([this](engine::Unit) {
         onUpdateCustomizeSubject_.OnNext(engine::Unit{});
@@ -117,8 +118,7 @@ engine::Task<std::pair<PlayerCustomize::SkinLoad, std::optional<PlayerSkin>>> Pl
   if (skinAddress == currentSkin_.Address && !isForceUpdate_) co_return Result{SkinLoad::Unchanged, std::nullopt};
   isForceUpdate_ = false;
   try {
-    auto loading = ServiceLocator::Get<AvatarSkinService>()->LoadSkinAsync(skinAddress, quality, DestroyToken(),
-                                                                            std::move(avatarInfo));
+    auto loading = services_.skins->LoadSkinAsync(skinAddress, quality, DestroyToken(), std::move(avatarInfo));
     std::optional<PlayerSkin> skin = co_await loading;
     if (skin && skin->SkinObject) co_return Result{SkinLoad::Loaded, std::move(skin)};
     engine::Debug::LogWarning("skin '{}' was not found; the avatar keeps its skin",
@@ -318,7 +318,7 @@ engine::Task<std::optional<proto::NovimCharacterGetResponse>> PlayerCustomize::R
   }
   proto::NovimCharacterGetRequest request;
   request.set_characterid(static_cast<int32_t>(characterId));
-  auto asking = ServiceLocator::Get<ProtoAPIService>()->RequestAsync<proto::NovimCharacterGetResponse>(
+  auto asking = services_.api->RequestAsync<proto::NovimCharacterGetResponse>(
       request, DestroyToken());
   proto::NovimCharacterGetResponse response = co_await asking;
   if (!response.success()) co_return std::nullopt;
@@ -327,7 +327,7 @@ engine::Task<std::optional<proto::NovimCharacterGetResponse>> PlayerCustomize::R
 
 engine::Task<std::optional<proto::NovimCharacterGetListResponse>> PlayerCustomize::RequestNovimCharacterGetListAPI() {
   proto::NovimCharacterGetListRequest request;
-  auto asking = ServiceLocator::Get<ProtoAPIService>()->RequestAsync<proto::NovimCharacterGetListResponse>(
+  auto asking = services_.api->RequestAsync<proto::NovimCharacterGetListResponse>(
       request, DestroyToken());
   proto::NovimCharacterGetListResponse response = co_await asking;
   if (!response.success()) co_return std::nullopt;

@@ -14,6 +14,8 @@
 // gives false. Addresses whose parts are not plain ids are refused before anything is
 // asked of the network. Waits are bound to the component. Main thread only.
 
+#include "Base/AppService.h"
+#include "Core/Players/Avatar/AvatarSkinService.h"
 #include "Core/Records/Avatar/AvatarInfo.h"
 #include "Core/Records/Avatar/AvatarSettings.h"
 #include "Core/Records/Avatar/ItemEquipData.h"
@@ -22,9 +24,11 @@
 #include "Core/Players/Avatar/Customize/CharacterMeshCreator.h"
 #include "Core/Players/Avatar/Customize/ItemCustomizer.h"
 #include "Core/Players/Local/ILocalPlayerAvatar.h"
+#include "Core/Services/Network/ProtoAPIService.h"
 
 #include "engine/Animation/Animator.h"
 #include "engine/Async/Task.h"
+#include "engine/DI/LifetimeScope.h"
 #include "engine/Math/Vector3.h"
 #include "engine/Reactive/ReactiveProperty.h"
 #include "engine/Reactive/Subject.h"
@@ -48,7 +52,7 @@ class VrmInstance;
 
 namespace hv {
 
-class PlayerCustomize : public engine::Behaviour, public ILocalPlayerAvatar {
+class PlayerCustomize : public engine::Behaviour, public ILocalPlayerAvatar, public engine::Injectable {
  public:
   // What the avatar template gives: the pivot (its first child is the default skin),
   // the humanoid animator above it and the voxel builder.
@@ -65,6 +69,20 @@ class PlayerCustomize : public engine::Behaviour, public ILocalPlayerAvatar {
 
   explicit PlayerCustomize(Template settings);
   ~PlayerCustomize() override;
+
+  // The skins, the voxel characters' records and the items' models and master data,
+  // each made at its first use; its maker injects it (TemplateLifetimeScope::Inject).
+  struct Services {
+    DeferredAppService<AvatarSkinService> skins;
+    DeferredAppService<ProtoAPIService> api;
+    ItemCustomizer::Services items;
+  };
+  HV_INJECT(DeferredAppService<AvatarSkinService>, DeferredAppService<ProtoAPIService>,
+            DeferredAppService<AvatarItemService>, DeferredAppService<AvatarMasterDataService>)
+  void Construct(DeferredAppService<AvatarSkinService> skins, DeferredAppService<ProtoAPIService> api,
+                 DeferredAppService<AvatarItemService> items, DeferredAppService<AvatarMasterDataService> masters) {
+    services_ = {skins, api, {items, masters}};
+  }
 
   /* SKIN */
   void SetVisibility(bool isVisible);
@@ -118,6 +136,7 @@ class PlayerCustomize : public engine::Behaviour, public ILocalPlayerAvatar {
   // skin that could not be found or loaded.
   engine::Task<bool> TryUpdateSkin(std::string skinAddress, AvatarQuality avatarQuality,
                                    std::shared_ptr<const AvatarInfo> avatarInfo);
+  const Services& CustomizeServices() const { return services_; }
   ItemCustomizer& GetItemCustomizer() { return *itemCustomizer_; }
   const ItemCustomizer& GetItemCustomizer() const { return *itemCustomizer_; }
   void SetObjectLayer(std::string layerName);
@@ -141,6 +160,7 @@ class PlayerCustomize : public engine::Behaviour, public ILocalPlayerAvatar {
   void ReleaseSkinObject(const PlayerSkin& skin);
 
   // Template.
+  Services services_;
   engine::Ref<engine::Transform> playerPivotTransform_;
   engine::Ref<engine::Animator> animator_;
   engine::Ref<CharacterMeshCreator> characterMeshCreator_;

@@ -8,6 +8,8 @@
 //
 // Main thread only.
 
+#include "AV/IVibrationService.h"
+#include "Base/AppService.h"
 #include "Core/Records/Avatar/ItemEquipData.h"
 #include "Core/Players/Avatar/Customize/OnlinePlayerCustomize.h"
 #include "Core/UI/Customize/CustomizeRotateCharacterView.h"
@@ -21,8 +23,10 @@
 
 namespace hv {
 
-class ShopCustomizeDialog : public Dialog {
+class ShopCustomizeDialog : public Dialog, public engine::Injectable {
  public:
+  HV_INJECT(OptionalAppService<IVibrationService>)
+  void Construct(IVibrationService* vibration) { vibration_ = vibration; }
   struct Param {
     engine::Ref<OnlinePlayerCustomize> onlinePlayerCustomize;
     std::shared_ptr<ItemEquipData> itemEquipData;
@@ -52,6 +56,7 @@ class ShopCustomizeDialog : public Dialog {
   engine::Ref<engine::Button> closeButton_;
   engine::Ref<engine::Button> closeButtonP_;
   engine::Ref<engine::RawImage> previewPicture_;
+  IVibrationService* vibration_ = nullptr;
 };
 
 }  // namespace hv
