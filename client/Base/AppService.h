@@ -17,21 +17,6 @@
 
 #include "engine/DI/LifetimeScope.h"
 
-namespace hv {
-
-// An app-wide service handed in unmade: made (or found) at each use, not at the
-// injection, for a class whose use of it must not move its making earlier (a start-up
-// step whose service starts its work when made). Named in a dependency list as
-// DeferredAppService<T> and taken by value.
-template <class T>
-class DeferredAppService {
- public:
-  T* Get() const { return ServiceLocator::Get<T>(); }
-  T* operator->() const { return Get(); }
-};
-
-}  // namespace hv
-
 namespace engine {
 
 template <class T>

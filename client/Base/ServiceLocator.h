@@ -36,6 +36,9 @@ template <class T>
 struct AppService {};
 template <class T>
 struct OptionalAppService {};
+// DeferredAppService<T> (defined below): handed in unmade, made or found at each use.
+template <class T>
+class DeferredAppService;
 
 // Services that hold resources implement this; a replaced service is disposed.
 class IDisposable {
@@ -206,7 +209,8 @@ class ServiceLocator {
 
   template <class D>
   struct Dependency {
-    static_assert(sizeof(D) == 0, "a service's Dependencies are AppService<T> or OptionalAppService<T>");
+    static_assert(sizeof(D) == 0,
+                  "a service's Dependencies are AppService<T>, OptionalAppService<T> or DeferredAppService<T>");
   };
   template <class D>
   struct Dependency<AppService<D>> {
@@ -216,16 +220,20 @@ class ServiceLocator {
   struct Dependency<OptionalAppService<D>> {
     static D* Get() { return ServiceLocator::TryGet<D>(); }
   };
+  template <class D>
+  struct Dependency<DeferredAppService<D>> {
+    static DeferredAppService<D> Get() { return {}; }
+  };
   // Braced initialisation makes them left to right, in the order declared.
   template <class T, class... Ds>
   static T* NewWith(engine::Deps<Ds...>*) {
     std::tuple<decltype(Dependency<Ds>::Get())...> args{Dependency<Ds>::Get()...};
-    return std::apply([](auto*... a) { return new T(a...); }, args);
+    return std::apply([](auto... a) { return new T(a...); }, args);
   }
   template <class T, class... Ds>
   static void ConstructWith(T& service, engine::Deps<Ds...>*) {
     std::tuple<decltype(Dependency<Ds>::Get())...> args{Dependency<Ds>::Get()...};
-    std::apply([&](auto*... a) { service.Construct(a...); }, args);
+    std::apply([&](auto... a) { service.Construct(a...); }, args);
   }
 
   struct Entry {
@@ -296,6 +304,17 @@ class ServiceLocator {
   static std::map<std::type_index, Entry>& Services();
   static std::map<std::type_index, Binding>& Bindings();
   static std::string Demangle(const char* name);
+};
+
+// An app-wide service handed in unmade: made (or found) at each use, not when the class
+// that names it is made, for a class whose use of it must not move its making earlier
+// (a start-up step whose service starts its work when made, a pair that would make
+// each other) or that must see the live one of the moment. Taken by value.
+template <class T>
+class DeferredAppService {
+ public:
+  T* Get() const { return ServiceLocator::Get<T>(); }
+  T* operator->() const { return Get(); }
 };
 
 }  // namespace hv
