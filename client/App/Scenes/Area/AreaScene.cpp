@@ -441,7 +441,7 @@ void AreaScene::Compose(engine::SceneObject* root, const std::string& sceneName)
   dialog_templates::BuildUIRoot();
   root->AddComponent<AreaArrivalPresenter>();
   AddAreaShellUtilities(root);
-  auto* channel = root->AddComponent<AreaRoomChannel>();
+  auto* channel = TemplateLifetimeScope::Inject(root->AddComponent<AreaRoomChannel>());
 
   // The local character: the actor the spawner places and its brain, states and emotes.
   auto* player = engine::SceneObject::Create("Player", root);

@@ -35,6 +35,7 @@ namespace hv {
 class CacheService;
 class GFSetupService;
 class IOnlineServices;
+class IAreaSceneLoads;
 class IServerClock;
 class QKMasterDataService;
 class UserProfileService;
@@ -68,26 +69,28 @@ class BootstrapScenePresenter : public SceneBase, public engine::Injectable {
     DeferredAppService<GFSetupService> framework;
     DeferredAppService<CacheService> cache;
     DeferredAppService<IServerClock> clock;
+    DeferredAppService<IAreaSceneLoads> areaLoads;  // which the clock follows
     DeferredAppService<UserProfileService> profiles;
     DeferredAppService<QKMasterDataService> masterData;
   };
   HV_INJECT(AppService<DomainService>, AppService<StartupSteps>, AppService<SceneService>,
             AppService<ApplicationService>, AppService<AudioSettingsService>, AppService<SettingsService>,
             DeferredAppService<IOnlineServices>, DeferredAppService<GFSetupService>, DeferredAppService<CacheService>,
-            DeferredAppService<IServerClock>, DeferredAppService<UserProfileService>,
+            DeferredAppService<IServerClock>, DeferredAppService<IAreaSceneLoads>, DeferredAppService<UserProfileService>,
             DeferredAppService<QKMasterDataService>)
   void Construct(DomainService* domains, StartupSteps* steps, SceneService* scenes, ApplicationService* application,
                  AudioSettingsService* audioSettings, SettingsService* settings,
                  DeferredAppService<IOnlineServices> online, DeferredAppService<GFSetupService> framework,
                  DeferredAppService<CacheService> cache, DeferredAppService<IServerClock> clock,
-                 DeferredAppService<UserProfileService> profiles, DeferredAppService<QKMasterDataService> masterData) {
+                 DeferredAppService<IAreaSceneLoads> areaLoads, DeferredAppService<UserProfileService> profiles,
+                 DeferredAppService<QKMasterDataService> masterData) {
     domains_ = domains;
     steps_ = steps;
     scenes_ = scenes;
     application_ = application;
     audioSettings_ = audioSettings;
     settings_ = settings;
-    later_ = {online, framework, cache, clock, profiles, masterData};
+    later_ = {online, framework, cache, clock, areaLoads, profiles, masterData};
   }
   // Content catalogs loaded before the framework's first phase, whose services read
   // them (the audio catalog before the audio service). Empty: none.
