@@ -108,7 +108,7 @@ TEST_F(InWorldDialogsTest, TheMaintenanceCheckOpensTheInformationPageOnlyInMaint
   ServiceLocator::Add<IWebViewManager>(views);
   proto::SystemInfo info;
   info.mutable_domains()->set_web("https://web.example.test");
-  MaintenanceHandler handler;
+  MaintenanceHandler handler{*views};
   auto normal = handler.ShowMaintenanceDialogIfNeededAsync(info, {}, 1800, 940);
   ASSERT_TRUE(normal.IsCompleted());
   EXPECT_FALSE(normal.Result());
