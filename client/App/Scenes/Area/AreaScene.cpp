@@ -607,7 +607,7 @@ void AreaScene::Compose(engine::SceneObject* root, const std::string& sceneName)
 void AreaBuilder::OnStart() { RunAsync().Forget(); }
 
 engine::Task<void> AreaBuilder::LoadEffectsAsync() {
-  auto load = EffectAssets::LoadAsync(DestroyToken());
+  auto load = EffectAssets::LoadAsync(avatarConstants_->RemoteUrlPrefix(), DestroyToken());
   std::shared_ptr<const EffectMasterData> effects = co_await load;
   if (auto* gimmicks = gimmickImporter_.Get()) gimmicks->SetEffectMasterData(effects);
   if (auto* stage = stageImporter_.Get()) stage->SetEffectMasterData(effects);
