@@ -8,6 +8,7 @@
 #include "Core/Room/Socket/RoomChannelTestSupport.h"
 #include "Core/Room/Socket/WSClientReceiver.h"
 #include "Core/Room/Socket/WSClientSender.h"
+#include "Core/Room/Socket/RoomPartsTestSupport.h"
 
 #include "engine/Core/Testing.h"
 
@@ -58,7 +59,7 @@ BENCHMARK(BM_RecordBatch100_NlohmannParseOnly);
 
 void BM_RecordBatch100_DecodeAndDispatch(benchmark::State& state) {
   Room room;
-  WSClientReceiver receiver(engine::FrameLoop::Current().GetPostTarget());
+  WSClientReceiver receiver(engine::FrameLoop::Current().GetPostTarget(), hv::testing::ReceiverCollaborators());
   int64_t received = 0;
   auto sub = receiver.Subscribe(WSDataType::Move, [&](const WSSyncDataWithRawData& r) { received += r.time; });
   const std::string text = HundredRecordBatch();
@@ -86,7 +87,7 @@ void BM_Queue500AndFlushOneTick(benchmark::State& state) {
   world.mutable_socket()->set_sendintervalmsec(0);  // a tick every frame
   AreaInformationService::ApplyWorldInfoResponse(std::make_shared<const proto::WorldInfoResponse>(world));
   auto data = std::make_shared<WSClientData>();
-  WSClientSender sender(data);
+  WSClientSender sender(data, hv::testing::SenderCollaborators());
   engine::testing::RunFrames(1);
   const std::string jump = R"({"x":1.5,"y":0.0,"z":-3.25})";
   std::size_t sent = 0;

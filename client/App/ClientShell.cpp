@@ -157,8 +157,9 @@ void ClientShell::RegisterScenes() {
 void ClientShell::UseDevelopServer(const std::string& baseUrl) {
   std::string base = baseUrl;
   while (!base.empty() && base.back() == '/') base.pop_back();
-  Domain::SetDevelopServer(base);
-  Domain::SetDevelopServerForEveryEnvironment(true);
+  auto* developServer = ServiceLocator::Get<DevelopServerSetting>();
+  developServer->SetServer(base);
+  developServer->forEveryEnvironment = true;
   // The development server serves the language files and catalogs with its content.
   LocalizeSettings::SetLanguageStoreUrl(base + "/content/");
   // The legal pages and the support address of the development deployment.

@@ -99,10 +99,11 @@ TEST_F(ProfileFlowTest, TheTitlesMenuOpensTheProfileAndWhatTheUserEditsEndsOnThe
 
 TEST_F(ProfileFlowTest, AnUnlinkTheServerRefusesShowsTheErrorDialog) {
   const std::string address = "mika@example.test";
-  ASSERT_TRUE(Await(UserAccountEmailService::Connect(address, UserAccountEmailService::EmailSlot::First)).success());
-  ASSERT_TRUE(Await(UserAccountEmailService::Reserve(address)).success());
+  auto* emails = hv::ServiceLocator::Get<hv::UserAccountEmailService>();
+  ASSERT_TRUE(Await(emails->Connect(address, UserAccountEmailService::EmailSlot::First)).success());
+  ASSERT_TRUE(Await(emails->Reserve(address)).success());
   ASSERT_TRUE(
-      Await(UserAccountEmailService::Confirm(address, *Server().LatestLoginCode(address), UuidService::GetUuid()))
+      Await(emails->Confirm(address, *Server().LatestLoginCode(address), UuidService::GetUuid()))
           .success());
   ASSERT_NE(OpenFromTheTitle(), nullptr);
 

@@ -70,7 +70,7 @@ class StartupFlowTest : public AppShellFixture {
   }
   // Points the API at a closed port (or back at the server).
   void SetServerReachable(bool reachable) {
-    Domain::SetDevelopServer(reachable ? Server().BaseUrl() : "http://127.0.0.1:1");
+    hv::ServiceLocator::Get<hv::DevelopServerSetting>()->SetServer(reachable ? Server().BaseUrl() : "http://127.0.0.1:1");
     ServiceLocator::Get<DomainService>()->Initialize(AppEnvironment::Develop);
   }
   template <class Data>
@@ -252,7 +252,7 @@ TEST_F(StartupFlowTest, ATitleTapThatFailsOnTheNetworkCanBeRetried) {
 TEST_F(StartupFlowTest, AStartUpRequestNobodyAnswersTimesOutAndItsRetryGoesOnToTheWorld) {
   devserver::testing::SilentListener silent;
   ServiceLocator::Get<ProtoAPIService>()->SetTimeoutSeconds(0.5);
-  Domain::SetDevelopServer(silent.BaseUrl());
+  hv::ServiceLocator::Get<hv::DevelopServerSetting>()->SetServer(silent.BaseUrl());
   ClientShell::Start();
   ASSERT_TRUE(RunUntil([] { return FailureDialog() != nullptr; })) << "no start-up failure dialog";
   auto* steps = ServiceLocator::Get<StartupSteps>();
@@ -264,7 +264,7 @@ TEST_F(StartupFlowTest, AStartUpRequestNobodyAnswersTimesOutAndItsRetryGoesOnToT
   EXPECT_EQ(Find<SetupPresenter>(), nullptr);
   EXPECT_EQ(CountOf("MasterInitialGetRequest"), 0);
 
-  Domain::SetDevelopServer(Server().BaseUrl());
+  hv::ServiceLocator::Get<hv::DevelopServerSetting>()->SetServer(Server().BaseUrl());
   ServiceLocator::Get<DomainService>()->Initialize(AppEnvironment::Production);
   TapRetry();
   SignUpAsMika();

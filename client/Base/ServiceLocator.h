@@ -36,7 +36,7 @@ template <class T>
 struct AppService {};
 template <class T>
 struct OptionalAppService {};
-// DeferredAppService<T> (below the locator) hands in T unmade: made at each use.
+// DeferredAppService<T> (defined below): handed in unmade, made or found at each use.
 template <class T>
 class DeferredAppService;
 
@@ -306,10 +306,10 @@ class ServiceLocator {
   static std::string Demangle(const char* name);
 };
 
-// An app-wide service handed in unmade: made (or found) at each use, not at the
-// injection, for a class whose use of it must not move its making earlier (a start-up
-// step whose service starts its work when made). Named in a dependency list as
-// DeferredAppService<T> and taken by value.
+// An app-wide service handed in unmade: made (or found) at each use, not when the class
+// that names it is made, for a class whose use of it must not move its making earlier
+// (a start-up step whose service starts its work when made, a pair that would make
+// each other) or that must see the live one of the moment. Taken by value.
 template <class T>
 class DeferredAppService {
  public:

@@ -40,6 +40,7 @@
 #include "Core/UI/WebView/OpenWebViewButton.h"
 #include "Core/Services/User/UserRepository.h"
 #include "Core/Services/Debug/OvraService.h"
+#include "Base/TemplateLifetimeScope.h"
 #include "Core/Services/User/AreaInformationService.h"
 #include "Core/Services/WebView/IWebViewManager.h"
 #include "Core/Players/Local/LocalPlayer.h"
@@ -738,7 +739,7 @@ void MakeNotificationBanner(engine::SceneObject* canvas, engine::SceneObject* te
 engine::SceneObject* MakeDevOverlays(engine::SceneObject* canvas) {
   auto* overlays = MakeRect("DevOverlay", canvas);
   Pin(overlays, {1, 1}, {200, 176}, {-kMargin - kStep, -kMargin - kStep});
-  overlays->AddComponent<OnlyForDevObject>();
+  TemplateLifetimeScope::Inject(overlays->AddComponent<OnlyForDevObject>());
   auto* fps = MakeRect("Fps", overlays);
   Pin(fps, {0, 1}, {200, 40});
   auto* fpsView = fps->AddComponent<FpsView>();

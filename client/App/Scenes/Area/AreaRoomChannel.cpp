@@ -5,6 +5,7 @@
 
 #include "engine/Async/Waits.h"
 #include "engine/Core/Debug.h"
+#include "engine/Core/Exception.h"
 #include "engine/Reactive/Operators.h"
 #include "engine/Scene/SceneManager.h"
 #include "engine/Scene/Ref.h"
@@ -12,20 +13,23 @@
 
 namespace hv {
 
-void AreaRoomChannel::OnCreate() {
+void AreaRoomChannel::Construct(IRoomChannel* channel, RoomSenderFilter* filter, IDebugMenuClicks* debugMenu,
+                                UserRepositorySlot* users, SequentialSceneService* scenes, AreaChatScript* script) {
+  if (data_) throw engine::InvalidOperationException("AreaRoomChannel: injected twice");
   data_ = std::make_shared<WSClientData>();
-  sender_ = std::make_shared<WSClientSender>(data_);
-  receiver_ = std::make_shared<WSClientReceiver>(engine::FrameLoop::Current().GetPostTarget());
+  sender_ = std::make_shared<WSClientSender>(data_, WSClientSender::Collaborators{channel, users, {}});
+  receiver_ = std::make_shared<WSClientReceiver>(engine::FrameLoop::Current().GetPostTarget(),
+                                                 WSClientReceiver::Collaborators{filter, channel, debugMenu});
 
   presence_ = owner()->AddComponent<WSClient>();
-  presence_->Construct(data_);
+  presence_->Construct(data_, *channel);
   textChat_ = owner()->AddComponent<WSClientTextChat>();
-  textChat_->Construct(sender_, receiver_);
+  textChat_->Construct(sender_, receiver_, *users);
 
   // The pre-process may run after this scene is gone (a change that did not go through
   // an area scene): then there is nothing to withdraw.
   engine::Ref<WSClient> presence = presence_;
-  ServiceLocator::Get<SequentialSceneService>()->AddPreProcess([presence]() -> engine::Task<void> {
+  scenes->AddPreProcess([presence]() -> engine::Task<void> {
     if (presence) return presence->PreLoadNextAreaProcess();
     return engine::CompletedTask();
   });
@@ -42,7 +46,6 @@ void AreaRoomChannel::OnCreate() {
       .Subscribe([](const TextChatData& line) { engine::Debug::Log("room channel: chat from {}: {}", line.name, line.msg); })
       .AddTo(this);
 
-  auto* script = ServiceLocator::Get<AreaChatScript>();
   if (!script->lines.empty() || !script->aiLines.empty()) SayScriptedLines(script->lines, script->aiLines).Forget();
 }
 
@@ -76,6 +79,8 @@ engine::Task<void> AreaRoomChannel::SayScriptedLines(std::vector<std::string> li
 }
 
 void AreaRoomChannel::OnDestroy() {
+  // Never injected (its scene failed to build): nothing was made.
+  if (!data_) return;
   sender_->Dispose();
   receiver_->Dispose();
   data_->Dispose();

@@ -6,11 +6,15 @@
 // senders on the scene's player. Everything it made ends with
 // the scene; nothing queued survives an area change.
 //
-//   root->AddComponent<hv::AreaRoomChannel>();
+//   hv::TemplateLifetimeScope::Inject(root->AddComponent<hv::AreaRoomChannel>());   // makes its parts
 //
 // Main thread only.
 
+#include "App/Scenes/SequentialSceneService.h"
+#include "Base/AppService.h"
 #include "Base/ServiceLocator.h"
+#include "Core/Room/Socket/RoomSenderFilter.h"
+#include "Core/Services/Debug/IDebugMenuClicks.h"
 #include "Core/Room/Socket/WSClient.h"
 #include "Core/Room/Socket/WSClientData.h"
 #include "Core/Room/Socket/WSClientReceiver.h"
@@ -33,8 +37,15 @@ class AreaChatScript final : public Service<AreaChatScript> {
   std::vector<std::string> aiLines;  // typed into the AI agent chat after the room lines
 };
 
-class AreaRoomChannel : public engine::Behaviour {
+class AreaRoomChannel : public engine::Behaviour, public engine::Injectable {
  public:
+  // Injected once, as it is added: Construct makes the channel's parts, which the rest of
+  // the scene's builder takes from it.
+  HV_INJECT(AppService<IRoomChannel>, AppService<RoomSenderFilter>, OptionalAppService<IDebugMenuClicks>,
+            AppService<UserRepositorySlot>, AppService<SequentialSceneService>, AppService<AreaChatScript>)
+  void Construct(IRoomChannel* channel, RoomSenderFilter* filter, IDebugMenuClicks* debugMenu,
+                 UserRepositorySlot* users, SequentialSceneService* scenes, AreaChatScript* script);
+
   WSClientSender* Sender() const { return sender_.get(); }
   // The scene's channel objects, for the area scene's scope and the importers.
   const std::shared_ptr<WSClientData>& DataPtr() const { return data_; }
@@ -46,7 +57,6 @@ class AreaRoomChannel : public engine::Behaviour {
   WSClient* Presence() const { return presence_; }
 
  protected:
-  void OnCreate() override;
   void OnDestroy() override;
 
  private:

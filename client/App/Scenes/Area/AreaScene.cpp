@@ -441,7 +441,7 @@ void AreaScene::Compose(engine::SceneObject* root, const std::string& sceneName)
   dialog_templates::BuildUIRoot();
   TemplateLifetimeScope::Inject(root->AddComponent<AreaArrivalPresenter>());
   AddAreaShellUtilities(root);
-  auto* channel = root->AddComponent<AreaRoomChannel>();
+  auto* channel = TemplateLifetimeScope::Inject(root->AddComponent<AreaRoomChannel>());
 
   // The local character: the actor the spawner places and its brain, states and emotes.
   auto* player = engine::SceneObject::Create("Player", root);
@@ -607,7 +607,7 @@ void AreaScene::Compose(engine::SceneObject* root, const std::string& sceneName)
 void AreaBuilder::OnStart() { RunAsync().Forget(); }
 
 engine::Task<void> AreaBuilder::LoadEffectsAsync() {
-  auto load = EffectAssets::LoadAsync(DestroyToken());
+  auto load = EffectAssets::LoadAsync(avatarConstants_->RemoteUrlPrefix(), DestroyToken());
   std::shared_ptr<const EffectMasterData> effects = co_await load;
   if (auto* gimmicks = gimmickImporter_.Get()) gimmicks->SetEffectMasterData(effects);
   if (auto* stage = stageImporter_.Get()) stage->SetEffectMasterData(effects);

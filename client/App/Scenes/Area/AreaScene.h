@@ -10,6 +10,7 @@
 // A build that fails hides the loading screen and opens a dialog whose buttons retry
 // the area or go back to "Title". Main thread only.
 
+#include "Core/Records/Avatar/Constants.h"
 #include "Core/World/Area/AreaBuilderBase.h"
 #include "Core/World/Area/IAreaSceneReplacer.h"
 #include "Localize/ILocalizationService.h"
@@ -45,10 +46,12 @@ class AreaBuilder : public AreaBuilderBase {
   // From the area's scope: the build's, then the failure dialog's.
   HV_INJECT(AppService<UserRepositorySlot>, AppService<IAreaMasterDataService>, AppService<CacheService>,
             AppService<DialogService>, AppService<ILocalizationService>, AppService<IAreaSceneReplacer>,
-            AppService<SceneService>)
+            AppService<SceneService>, AppService<Avatar::Constants>)
   void Construct(UserRepositorySlot* users, IAreaMasterDataService* masterData, CacheService* cache,
-                 DialogService* dialogs, ILocalizationService* texts, IAreaSceneReplacer* replacer, SceneService* scenes) {
+                 DialogService* dialogs, ILocalizationService* texts, IAreaSceneReplacer* replacer, SceneService* scenes,
+                 Avatar::Constants* avatarConstants) {
     AreaBuilderBase::Construct(users, masterData, cache);
+    avatarConstants_ = avatarConstants;
     dialogs_ = dialogs;
     texts_ = texts;
     replacer_ = replacer;
@@ -80,6 +83,7 @@ class AreaBuilder : public AreaBuilderBase {
   engine::Task<void> OfferRetryAsync(std::string reason);
   engine::Task<void> LoadEffectsAsync();
 
+  Avatar::Constants* avatarConstants_ = nullptr;
   DialogService* dialogs_ = nullptr;
   ILocalizationService* texts_ = nullptr;
   IAreaSceneReplacer* replacer_ = nullptr;

@@ -12,6 +12,7 @@
 #include "Core/Services/Cache/CacheService.h"
 #include "Core/Players/Character/NormalMovement.h"
 #include "Core/Services/QuarryKnights/QKMasterDataService.h"
+#include "Core/Room/ServerClock/IAreaSceneLoads.h"
 #include "Core/Room/ServerClock/IServerClock.h"
 #include "Core/Services/User/IOnlineServices.h"
 #include "Core/Services/User/UserProfileService.h"
@@ -116,7 +117,7 @@ engine::Task<bool> BootstrapScenePresenter::SetupAppAsync(engine::CancellationTo
   auto cache = steps->RunAsync(
       "file cache", [files = later.cache] { return files->InitializeAsync(); }, ct);
   if (!co_await cache) co_return false;
-  later.clock->Initialize();
+  later.clock->Initialize(later.areaLoads.Get());
   later.profiles->Initialize();
   // The character's gravity watch and its start-up respawn block, once per run.
   NormalMovement::Init(later.respawn.Get(), later.movement.Get(), later.physics.Get());

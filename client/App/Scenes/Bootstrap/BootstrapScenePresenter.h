@@ -35,6 +35,7 @@ namespace hv {
 class CacheService;
 class GFSetupService;
 class IOnlineServices;
+class IAreaSceneLoads;
 class IServerClock;
 class PhysicsService;
 class QKMasterDataService;
@@ -71,6 +72,7 @@ class BootstrapScenePresenter : public SceneBase, public engine::Injectable {
     DeferredAppService<GFSetupService> framework;
     DeferredAppService<CacheService> cache;
     DeferredAppService<IServerClock> clock;
+    DeferredAppService<IAreaSceneLoads> areaLoads;  // which the clock follows
     DeferredAppService<UserProfileService> profiles;
     DeferredAppService<QKMasterDataService> masterData;
     // The character's gravity watch and start-up respawn block.
@@ -81,15 +83,15 @@ class BootstrapScenePresenter : public SceneBase, public engine::Injectable {
   HV_INJECT(AppService<DomainService>, AppService<StartupSteps>, AppService<SceneService>,
             AppService<ApplicationService>, AppService<AudioSettingsService>, AppService<SettingsService>,
             DeferredAppService<IOnlineServices>, DeferredAppService<GFSetupService>, DeferredAppService<CacheService>,
-            DeferredAppService<IServerClock>, DeferredAppService<UserProfileService>,
+            DeferredAppService<IServerClock>, DeferredAppService<IAreaSceneLoads>, DeferredAppService<UserProfileService>,
             DeferredAppService<QKMasterDataService>, DeferredAppService<RespawnAvailability>,
             DeferredAppService<VerticalMovementParameters>, DeferredAppService<PhysicsService>)
   void Construct(DomainService* domains, StartupSteps* steps, SceneService* scenes, ApplicationService* application,
                  AudioSettingsService* audioSettings, SettingsService* settings,
                  DeferredAppService<IOnlineServices> online, DeferredAppService<GFSetupService> framework,
                  DeferredAppService<CacheService> cache, DeferredAppService<IServerClock> clock,
-                 DeferredAppService<UserProfileService> profiles, DeferredAppService<QKMasterDataService> masterData,
-                 DeferredAppService<RespawnAvailability> respawn,
+                 DeferredAppService<IAreaSceneLoads> areaLoads, DeferredAppService<UserProfileService> profiles,
+                 DeferredAppService<QKMasterDataService> masterData, DeferredAppService<RespawnAvailability> respawn,
                  DeferredAppService<VerticalMovementParameters> movement, DeferredAppService<PhysicsService> physics) {
     domains_ = domains;
     steps_ = steps;
@@ -97,7 +99,7 @@ class BootstrapScenePresenter : public SceneBase, public engine::Injectable {
     application_ = application;
     audioSettings_ = audioSettings;
     settings_ = settings;
-    later_ = {online, framework, cache, clock, profiles, masterData, respawn, movement, physics};
+    later_ = {online, framework, cache, clock, areaLoads, profiles, masterData, respawn, movement, physics};
   }
   // Content catalogs loaded before the framework's first phase, whose services read
   // them (the audio catalog before the audio service). Empty: none.

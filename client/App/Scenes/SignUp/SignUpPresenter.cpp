@@ -148,7 +148,7 @@ engine::Task<void> SignUpPresenter::SignInAsync() {
     isDialogExist_ = false;
     co_return;
   }
-  auto* verify = VerifyReservePresenter::Attach(*dialog, dialogs_, texts_);
+  auto* verify = VerifyReservePresenter::Attach(*dialog, dialogs_, texts_, emails_);
   dialog->Show();
   engine::Ref<MailVerifyDialog> dialogRef(dialog);
   engine::Ref<VerifyReservePresenter> verifyRef(verify);

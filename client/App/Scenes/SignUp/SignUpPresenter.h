@@ -11,6 +11,7 @@
 
 #include "App/Models/LoginModel.h"
 #include "App/Scenes/SignUp/SignUpView.h"
+#include "Core/Services/User/UserAccountEmailService.h"
 #include "Base/AppService.h"
 #include "Base/Settings/SettingsService.h"
 #include "GameFramework/Membership/AgreementService.h"
@@ -36,9 +37,12 @@ class SignUpPresenter : public SceneBase, public engine::Injectable {
 
   // From the scene's SignUpLifetimeScope.
   HV_INJECT(SignUpView, AppService<SettingsService>, AppService<AgreementService>, AppService<LoginModel>,
-            AppService<SceneService>, AppService<DialogService>, AppService<ILocalizationService>)
+            AppService<SceneService>, AppService<DialogService>, AppService<ILocalizationService>,
+            AppService<UserAccountEmailService>)
   void Construct(SignUpView* view, SettingsService* settings, AgreementService* agreement, LoginModel* login,
-                 SceneService* scenes, DialogService* dialogs, ILocalizationService* texts) {
+                 SceneService* scenes, DialogService* dialogs, ILocalizationService* texts,
+                 UserAccountEmailService* emails) {
+    emails_ = emails;
     texts_ = texts;
     signUpView_ = view;
     settings_ = settings;
@@ -74,6 +78,7 @@ class SignUpPresenter : public SceneBase, public engine::Injectable {
   SceneService* scenes_ = nullptr;
   DialogService* dialogs_ = nullptr;
   ILocalizationService* texts_ = nullptr;
+  UserAccountEmailService* emails_ = nullptr;
   engine::CompositeDisposable subscriptions_;
   bool isDialogExist_ = false;
   bool isLoading_ = false;

@@ -12,6 +12,7 @@
 #include "Core/World/MiniGame/MiniGameFlags.h"
 #include "Core/Room/Online/RoomChannelTestSupport.h"
 #include "Core/Room/Online/WSClientService.h"
+#include "Core/Room/Socket/RoomPartsTestSupport.h"
 
 #include "engine/Assets/AssetRegistry.h"
 #include "engine/Core/FrameLoop.h"
@@ -212,8 +213,8 @@ TEST_F(BattleRoyalEndToEndTest, ThreePlayersMatchTheEarliestMemberHostsTheLastOn
   user->SetCurrentAddress(std::make_shared<Address>(kWorld, ""));
   data = std::make_shared<WSClientData>();
   data->SetRoomID(room);
-  sender = std::make_shared<WSClientSender>(data);
-  Await(WSClientSender::SendStatus("area", room));
+  sender = std::make_shared<WSClientSender>(data, hv::testing::SenderCollaborators());
+  Await(WSClientSender::SendStatus(ServiceLocator::Get<IRoomChannel>(), "area", room));
   data->SetPresentRoom(room);
 
   auto& assets = engine::AssetRegistry::Instance();

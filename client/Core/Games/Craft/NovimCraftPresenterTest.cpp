@@ -12,6 +12,7 @@
 #include "Core/Players/Voxel/VoxelCreator.h"
 #include "Core/Players/Voxel/VoxelGeometry.h"
 #include "Core/Room/Socket/RoomChannelTestSupport.h"
+#include "Core/Room/Socket/RoomPartsTestSupport.h"
 #include "Localize/StandInLocalizationService.h"
 
 #include "engine/Core/Testing.h"
@@ -74,8 +75,9 @@ class NovimCraftPresenterTest : public ::testing::Test {
     UserRepository::Init();
     ServiceLocator::Get<UserRepositorySlot>()->current->SetUID(42);
     data = std::make_shared<WSClientData>();
-    sender = std::make_unique<WSClientSender>(data);
-    receiver = std::make_unique<WSClientReceiver>(engine::FrameLoop::Current().GetPostTarget());
+    sender = std::make_unique<WSClientSender>(data, hv::testing::SenderCollaborators());
+    receiver = std::make_unique<WSClientReceiver>(engine::FrameLoop::Current().GetPostTarget(),
+        hv::testing::ReceiverCollaborators());
     auto* root = engine::SceneObject::Create("novim-craft");
     pool = root->AddComponent<MeshCreatePresenter>();
     creator = root->AddComponent<VoxelCreator>();

@@ -23,6 +23,7 @@
 #include "Core/Players/Online/RemoteActionEvents.h"
 #include "Core/Room/Socket/RoomChannelTestSupport.h"
 #include "Core/QuarryKnights/Fortress/Facility.h"
+#include "Core/Room/Socket/RoomPartsTestSupport.h"
 
 #include "engine/Core/Exception.h"
 #include "engine/Data/RecordJson.h"
@@ -233,10 +234,11 @@ class RaidPresenterTest : public RaidCombatTest {
     attack = hv::testing::WireNormalMovement(c.controller->AddState<Attack>());
     TemplateLifetimeScope::Inject(c.controller->AddState<Dead>());
     data = std::make_shared<WSClientData>();
-    sender = std::make_shared<WSClientSender>(data);
+    sender = std::make_shared<WSClientSender>(data, hv::testing::SenderCollaborators());
     root = BuildRaidBattle(nullptr);
     presenter = root->GetComponent<RaidBattlePresenter>();
-    receiver = std::make_unique<WSClientReceiver>(engine::FrameLoop::Current().GetPostTarget());
+    receiver = std::make_unique<WSClientReceiver>(engine::FrameLoop::Current().GetPostTarget(),
+        hv::testing::ReceiverCollaborators());
     presenter->Construct(sender.get(), receiver.get(), data.get(), c.actor, c.brain, AppServices());
     presenter->SetParam(std::make_shared<CustomGameBase::Param>());
     presenter->Setup();

@@ -132,7 +132,7 @@ class SheepGameEndToEndTest : public testing::RoomChannelPartsFixture {
   std::string EnterArea(bool settle = true) {
     if (EnterAsFirstPlayer().empty()) return {};
     area = engine::SceneObject::Create("Area");
-    area->AddComponent<WSClient>()->Construct(data);
+    area->AddComponent<WSClient>()->Construct(data, *hv::ServiceLocator::Get<hv::IRoomChannel>());
     if (settle) Advance(5.1);  // the room set-up, then the status with the room
     world = engine::SceneObject::Create("World");
     auto* gimmicks = ServiceLocator::Get<GimmickService>();

@@ -35,7 +35,7 @@ TEST_F(GimmickRoomTest, ASecondPlayersSwitchRecordOpensTheSameDoorHere) {
   const std::string room = EnterAsFirstPlayer();
   ASSERT_FALSE(room.empty());
   Area area(sender, receiver);
-  area.world->AddComponent<WSClient>()->Construct(data);
+  area.world->AddComponent<WSClient>()->Construct(data, *hv::ServiceLocator::Get<hv::IRoomChannel>());
   Advance(5.1);
   ASSERT_EQ(data->RoomID(), room);
   auto* door = area.Node("Door_Gate");

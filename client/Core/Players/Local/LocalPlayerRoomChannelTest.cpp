@@ -60,7 +60,7 @@ class LocalPlayerRoomChannelTest : public testing::RoomChannelPartsFixture {
   std::string Enter() {
     if (EnterAsFirstPlayer().empty()) return {};
     area = engine::SceneObject::Create("Area");
-    area->AddComponent<WSClient>()->Construct(data);
+    area->AddComponent<WSClient>()->Construct(data, *hv::ServiceLocator::Get<hv::IRoomChannel>());
     Advance(5.1);
     return data->RoomID();
   }

@@ -24,6 +24,7 @@
 #include "Core/Room/Socket/RoomChannelTestSupport.h"
 #include "Core/Room/Socket/WSClientReceiver.h"
 #include "Core/Room/Socket/WSClientSender.h"
+#include "Core/Room/Socket/RoomPartsTestSupport.h"
 #include "Localize/StandInLocalizationService.h"
 
 #include "engine/Core/Testing.h"
@@ -119,8 +120,9 @@ class LocalPlayerTest : public ::testing::Test {
     AreaInformationService::ApplyWorldInfoResponse(std::make_shared<const proto::WorldInfoResponse>(world));
     user()->SetCurrentAddress(std::make_shared<Address>("novim-skyland", ""));
     data = std::make_shared<WSClientData>();
-    sender = std::make_shared<WSClientSender>(data);
-    receiver = std::make_shared<WSClientReceiver>(engine::FrameLoop::Current().GetPostTarget());
+    sender = std::make_shared<WSClientSender>(data, hv::testing::SenderCollaborators());
+    receiver = std::make_shared<WSClientReceiver>(engine::FrameLoop::Current().GetPostTarget(),
+        hv::testing::ReceiverCollaborators());
 
     // A floor, and the player standing on it with its pivot below the actor.
     auto* floor = engine::SceneObject::Create("Floor");

@@ -56,7 +56,7 @@ class EmoteReplayEndToEndTest : public testing::RoomChannelPartsFixture {
     receiver->Subscribe(WSDataType::Animation, [this](const WSSyncDataWithRawData&) { ++arrived; }).AddTo(subs_);
     receiver->Subscribe(WSDataType::Expression, [this](const WSSyncDataWithRawData&) { ++arrived; }).AddTo(subs_);
     root = engine::SceneObject::Create("Room");
-    root->AddComponent<WSClient>()->Construct(data);
+    root->AddComponent<WSClient>()->Construct(data, *hv::ServiceLocator::Get<hv::IRoomChannel>());
     area.emplace(receiver);
     Advance(5.1);
     return data->RoomID();

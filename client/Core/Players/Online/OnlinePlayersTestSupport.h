@@ -24,6 +24,7 @@
 #include "Core/Room/Socket/RoomChannelTestSupport.h"
 #include "Core/Room/Socket/WSClientOnlinePlayerReceiver.h"
 #include "Core/Room/Socket/WSClientReceiver.h"
+#include "Core/Room/Socket/RoomPartsTestSupport.h"
 
 #include "engine/Animation/AnimatorController.h"
 #include "engine/Core/Testing.h"
@@ -125,7 +126,8 @@ class OnlinePlayersArea {
     ServiceLocator::Add<IRoomChannel>(channel);
     clock = new LoopServerClock();
     ServiceLocator::Add<IUnixtimeService>(clock);
-    Build(std::make_shared<WSClientReceiver>(engine::FrameLoop::Current().GetPostTarget()), localActor, areaBuilder);
+    Build(std::make_shared<WSClientReceiver>(engine::FrameLoop::Current().GetPostTarget(),
+        hv::testing::ReceiverCollaborators()), localActor, areaBuilder);
   }
   // On the room channel and server clock already registered, with the scene's receiver.
   explicit OnlinePlayersArea(std::shared_ptr<WSClientReceiver> sceneReceiver) { Build(std::move(sceneReceiver)); }

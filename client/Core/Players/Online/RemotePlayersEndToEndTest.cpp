@@ -6,6 +6,7 @@
 
 #include "Core/Room/Online/RoomChannelTestSupport.h"
 #include "Core/Room/Socket/WSClient.h"
+#include "Core/Room/Socket/RoomPartsTestSupport.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -48,12 +49,13 @@ class RemotePlayersEndToEndTest : public testing::RoomChannelFixture, public ::t
     user->SetUID(kUidA);
     user->SetCurrentAddress(std::make_shared<Address>("novim-skyland", ""));
     data = std::make_shared<WSClientData>();
-    receiver = std::make_shared<WSClientReceiver>(engine::FrameLoop::Current().GetPostTarget());
+    receiver = std::make_shared<WSClientReceiver>(engine::FrameLoop::Current().GetPostTarget(),
+        hv::testing::ReceiverCollaborators());
     for (WSDataType kind : {WSDataType::Info, WSDataType::Move, WSDataType::Jump, WSDataType::Animation}) {
       receiver->Subscribe(kind, [this](const WSSyncDataWithRawData&) { ++arrived; }).AddTo(subs_);
     }
     root = engine::SceneObject::Create("Room");
-    root->AddComponent<WSClient>()->Construct(data);
+    root->AddComponent<WSClient>()->Construct(data, *hv::ServiceLocator::Get<hv::IRoomChannel>());
     area.emplace(receiver);
     Advance(5.1);  // the 5-second status with the room
     if (data->RoomID() != AreaInformationService::CurrentWorldInfo()->socket().room()) return "";

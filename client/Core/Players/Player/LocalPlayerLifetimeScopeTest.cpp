@@ -13,6 +13,7 @@
 #include "Core/Players/Local/LocalPlayerJumpSender.h"
 #include "Core/Players/Local/LocalPlayerMoveSender.h"
 #include "Core/Room/Socket/RoomChannelTestSupport.h"
+#include "Core/Room/Socket/RoomPartsTestSupport.h"
 #include "Localize/StandInLocalizationService.h"
 
 #include "engine/Core/Testing.h"
@@ -72,8 +73,9 @@ class LocalPlayerLifetimeScopeTest : public ::testing::Test {
     ServiceLocator::Add<IVibrationService>(new VibrationServiceFake());
     UserRepository::Init();
     data = std::make_shared<WSClientData>();
-    WorldScope::sender = std::make_shared<WSClientSender>(data);
-    WorldScope::receiver = std::make_shared<WSClientReceiver>(engine::FrameLoop::Current().GetPostTarget());
+    WorldScope::sender = std::make_shared<WSClientSender>(data, hv::testing::SenderCollaborators());
+    WorldScope::receiver = std::make_shared<WSClientReceiver>(engine::FrameLoop::Current().GetPostTarget(),
+        hv::testing::ReceiverCollaborators());
     WorldScope::taps = &taps;
     world = engine::SceneObject::Create("World");
     world->AddComponent<GetItemHandler>();

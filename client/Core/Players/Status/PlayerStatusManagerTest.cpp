@@ -8,6 +8,7 @@
 #include "Core/Players/Status/PlayerStatusManager.h"
 #include "Core/Room/Socket/RoomChannelTestSupport.h"
 #include "Core/Room/Socket/WSClientSender.h"
+#include "Core/Room/Socket/RoomPartsTestSupport.h"
 #include "Localize/StandInLocalizationService.h"
 
 #include "engine/Core/Testing.h"
@@ -37,7 +38,7 @@ class PlayerStatusManagerTest : public ::testing::Test {
     UserRepository::Init();
     ServiceLocator::Get<UserRepositorySlot>()->current->SetUID(42);
     data = std::make_shared<WSClientData>();
-    sender = std::make_shared<WSClientSender>(data);
+    sender = std::make_shared<WSClientSender>(data, hv::testing::SenderCollaborators());
     player = engine::SceneObject::Create("LocalPlayer");
     player->AddComponent<engine::CharacterActor>();
     walk = hv::testing::WireNormalMovement(player->AddComponent<NormalMovement>());

@@ -2,10 +2,6 @@
 
 namespace hv {
 
-void Domain::SetDevelopServerForEveryEnvironment(bool on) {
-  ServiceLocator::Get<DevelopServerSetting>()->forEveryEnvironment = on;
-}
-
 std::string AppEnvironmentExtension::ToString(AppEnvironment appEnvironment) {
   switch (appEnvironment) {
     case AppEnvironment::Develop:
@@ -20,7 +16,15 @@ std::string AppEnvironmentExtension::ToString(AppEnvironment appEnvironment) {
 
 std::string AppEnvironmentExtension::ToEnvString(AppEnvironment appEnvironment) { return ToString(appEnvironment); }
 
-Domain::Domain(AppEnvironment environment) : environment_(environment) {
+namespace {
+
+std::string DevelopApiServerOf(const DevelopServerSetting* setting) {
+  return setting ? setting->apiServer : std::string(Domain::DefaultDevelopApiServer);
+}
+
+}  // namespace
+
+Domain::Domain(AppEnvironment environment, const DevelopServerSetting* developServer) : environment_(environment) {
   switch (environment) {
     case AppEnvironment::Staging:
       apiServer_ = StagingApiServer;
@@ -29,27 +33,23 @@ Domain::Domain(AppEnvironment environment) : environment_(environment) {
       apiServer_ = ProductionApiServer;
       break;
     default:
-      apiServer_ = DevelopApiServer();
+      apiServer_ = DevelopApiServerOf(developServer);
       // The development server is also the operators' tool there; the other
       // environments name no tool server.
       apiToolServer_ = apiServer_.ends_with("/api") ? apiServer_.substr(0, apiServer_.size() - 4) : apiServer_;
       break;
   }
-  // No setting made yet reads as the defaults.
-  const auto* setting = ServiceLocator::TryGet<DevelopServerSetting>();
-  if (setting && setting->forEveryEnvironment) apiServer_ = DevelopApiServer();
+  if (developServer && developServer->forEveryEnvironment) apiServer_ = DevelopApiServerOf(developServer);
 }
 
-void Domain::SetDevelopServer(const std::string& baseUrl) {
+void DevelopServerSetting::SetServer(const std::string& baseUrl) {
   std::string base = baseUrl;
   while (!base.empty() && base.back() == '/') base.pop_back();
-  ServiceLocator::Get<DevelopServerSetting>()->apiServer = base.empty() ? std::string(DefaultDevelopApiServer) : base + "/api";
+  apiServer = base.empty() ? std::string(Domain::DefaultDevelopApiServer) : base + "/api";
 }
 
-std::string Domain::DevelopApiServer() {
-  const auto* setting = ServiceLocator::TryGet<DevelopServerSetting>();
-  return setting ? setting->apiServer : std::string(DefaultDevelopApiServer);
-}
+// No setting made yet reads as the default.
+std::string Domain::DevelopApiServer() { return DevelopApiServerOf(ServiceLocator::TryGet<DevelopServerSetting>()); }
 
 std::string Domain::GetOnlinePlayerProfileImageUrl(int32_t userId, int32_t size) const {
   return profileImageUrlHeader_ + "/" + std::to_string(userId) + "/" + std::to_string(size) + "_c.png";

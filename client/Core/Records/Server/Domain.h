@@ -4,7 +4,7 @@
 // profile-image prefix handed out by the server after sign-in. AppEnvironment and its
 // text forms live here too.
 //
-//   hv::Domain domain(hv::AppEnvironment::Production);
+//   hv::Domain domain(hv::AppEnvironment::Production, developServer);
 //   domain.ApiServer();                               // the one address every API call posts to
 //   domain.GetOnlinePlayerProfileImageUrl(42);        // prefix + "/42/512_c.png"
 //
@@ -48,6 +48,8 @@ class IReaderDomain {
   virtual std::string GetOnlinePlayerProfileImageUrl(int32_t userId, int32_t size = 512) const = 0;
 };
 
+class DevelopServerSetting;
+
 class Domain final : public IEditorDomain, public IReaderDomain {
  public:
   static constexpr const char* TwitterUrl = "https://twitter.example.test/halvern";
@@ -58,16 +60,11 @@ class Domain final : public IEditorDomain, public IReaderDomain {
   // The development environment talks to hv-devserver on loopback (plain HTTP there).
   static constexpr const char* DefaultDevelopApiServer = "http://127.0.0.1:8080/api";
 
-  explicit Domain(AppEnvironment environment);
+  // `developServer`: where the development environment's API lives (none: the default).
+  Domain(AppEnvironment environment, const DevelopServerSetting* developServer);
 
-  // Where the development environment's API lives (the desktop build's --server
-  // option, or a test's development server). Read by Domains made afterwards; kept by
-  // DevelopServerSetting, so a fresh locator is back at the default.
-  static void SetDevelopServer(const std::string& baseUrl);
+  // The development server's API address of the app's setting; the default before any.
   static std::string DevelopApiServer();
-  // While on, every environment posts to the development server's API (the desktop
-  // build run with --server); the environment itself, and what it selects, stay.
-  static void SetDevelopServerForEveryEnvironment(bool on);
 
   void SetResourceStorage(std::string domain) override { resourceStorage_ = std::move(domain); }
   void SetUserResourceStorage(std::string domain) override { userResourceStorage_ = std::move(domain); }
@@ -90,10 +87,17 @@ class Domain final : public IEditorDomain, public IReaderDomain {
   std::string profileImageUrlHeader_;
 };
 
-// The development server Domain::SetDevelopServer chose, one per locator.
+// Where the development environment's API lives (the desktop build's --server option,
+// or a test's development server), one per locator, so a fresh locator is back at the
+// default. Read by Domains made afterwards.
 class DevelopServerSetting : public Service<DevelopServerSetting> {
  public:
+  // The server's base address ("/api" is added); empty: the default.
+  void SetServer(const std::string& baseUrl);
+
   std::string apiServer = Domain::DefaultDevelopApiServer;
+  // While on, every environment posts to the development server's API (the desktop
+  // build run with --server); the environment itself, and what it selects, stay.
   bool forEveryEnvironment = false;
 };
 

@@ -18,12 +18,17 @@ namespace hv {
 
 class DomainService final : public Service<DomainService> {
  public:
-  using Dependencies = engine::Deps<AppService<Avatar::Constants>>;
-  explicit DomainService(Avatar::Constants* avatarConstants) : avatarConstants_(avatarConstants) {}
+  // The development server's setting is read at each Initialize: it may be set after
+  // this service is made.
+  using Dependencies = engine::Deps<AppService<Avatar::Constants>, DeferredAppService<DevelopServerSetting>>;
+  DomainService(Avatar::Constants* avatarConstants, DeferredAppService<DevelopServerSetting> developServer)
+      : avatarConstants_(avatarConstants), developServer_(developServer) {}
 
   // A new Domain for the environment becomes the current one; server-given values of
   // an earlier one are gone.
-  void Initialize(AppEnvironment environment) { domain_ = std::make_unique<hv::Domain>(environment); }
+  void Initialize(AppEnvironment environment) {
+    domain_ = std::make_unique<hv::Domain>(environment, developServer_.Get());
+  }
 
   // The current domain. Throws InvalidOperationException before Initialize.
   const IReaderDomain& Domain() const;
@@ -39,6 +44,7 @@ class DomainService final : public Service<DomainService> {
 
  private:
   Avatar::Constants* avatarConstants_;
+  DeferredAppService<DevelopServerSetting> developServer_;
   std::unique_ptr<hv::Domain> domain_;
   bool isDomainAvailable_ = false;
 };

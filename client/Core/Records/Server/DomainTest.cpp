@@ -16,24 +16,26 @@ using hv::Domain;
 
 TEST(Domain, ApiServerFollowsTheEnvironmentAndOtherValuesGoToDevelopment) {
   hv::testing::ServiceLocatorTestScope services;
-  EXPECT_EQ(Domain(AppEnvironment::Develop).ApiServer(), Domain::DefaultDevelopApiServer);
-  EXPECT_EQ(Domain(AppEnvironment::Staging).ApiServer(), Domain::StagingApiServer);
-  EXPECT_EQ(Domain(AppEnvironment::Production).ApiServer(), Domain::ProductionApiServer);
-  EXPECT_EQ(Domain(static_cast<AppEnvironment>(7)).ApiServer(), Domain::DefaultDevelopApiServer);
-  EXPECT_EQ(Domain(AppEnvironment::Production).ApiToolServer(), "");
+  // The app's setting, as the domain service hands it in.
+  auto Setting = [] { return hv::ServiceLocator::Get<hv::DevelopServerSetting>(); };
+  EXPECT_EQ(Domain(AppEnvironment::Develop, Setting()).ApiServer(), Domain::DefaultDevelopApiServer);
+  EXPECT_EQ(Domain(AppEnvironment::Staging, Setting()).ApiServer(), Domain::StagingApiServer);
+  EXPECT_EQ(Domain(AppEnvironment::Production, Setting()).ApiServer(), Domain::ProductionApiServer);
+  EXPECT_EQ(Domain(static_cast<AppEnvironment>(7), Setting()).ApiServer(), Domain::DefaultDevelopApiServer);
+  EXPECT_EQ(Domain(AppEnvironment::Production, Setting()).ApiToolServer(), "");
 
-  Domain::SetDevelopServer("http://127.0.0.1:9000/");
-  EXPECT_EQ(Domain(AppEnvironment::Develop).ApiServer(), "http://127.0.0.1:9000/api");
-  EXPECT_EQ(Domain(AppEnvironment::Production).ApiServer(), Domain::ProductionApiServer);
-  Domain::SetDevelopServer("");
-  EXPECT_EQ(Domain(AppEnvironment::Develop).ApiServer(), Domain::DefaultDevelopApiServer);
+  Setting()->SetServer("http://127.0.0.1:9000/");
+  EXPECT_EQ(Domain(AppEnvironment::Develop, Setting()).ApiServer(), "http://127.0.0.1:9000/api");
+  EXPECT_EQ(Domain(AppEnvironment::Production, Setting()).ApiServer(), Domain::ProductionApiServer);
+  Setting()->SetServer("");
+  EXPECT_EQ(Domain(AppEnvironment::Develop, Setting()).ApiServer(), Domain::DefaultDevelopApiServer);
 
-  Domain::SetDevelopServer("http://127.0.0.1:9000");
-  Domain::SetDevelopServerForEveryEnvironment(true);
-  EXPECT_EQ(Domain(AppEnvironment::Production).ApiServer(), "http://127.0.0.1:9000/api");
+  Setting()->SetServer("http://127.0.0.1:9000");
+  Setting()->forEveryEnvironment = true;
+  EXPECT_EQ(Domain(AppEnvironment::Production, Setting()).ApiServer(), "http://127.0.0.1:9000/api");
   hv::ServiceLocator::Shutdown();  // a restart of the app forgets both
-  EXPECT_EQ(Domain(AppEnvironment::Production).ApiServer(), Domain::ProductionApiServer);
-  EXPECT_EQ(Domain(AppEnvironment::Develop).ApiServer(), Domain::DefaultDevelopApiServer);
+  EXPECT_EQ(Domain(AppEnvironment::Production, Setting()).ApiServer(), Domain::ProductionApiServer);
+  EXPECT_EQ(Domain(AppEnvironment::Develop, Setting()).ApiServer(), Domain::DefaultDevelopApiServer);
 }
 
 TEST(Domain, EnvironmentTexts) {
@@ -46,7 +48,7 @@ TEST(Domain, EnvironmentTexts) {
 }
 
 TEST(Domain, ProfileImageUrlAndStorages) {
-  Domain domain(AppEnvironment::Production);
+  Domain domain(AppEnvironment::Production, nullptr);
   domain.SetProfileImageUrlHeader("https://img.example.test/p");
   EXPECT_EQ(domain.GetOnlinePlayerProfileImageUrl(42), "https://img.example.test/p/42/512_c.png");
   EXPECT_EQ(domain.GetOnlinePlayerProfileImageUrl(42, 128), "https://img.example.test/p/42/128_c.png");
@@ -58,8 +60,9 @@ TEST(Domain, ProfileImageUrlAndStorages) {
 }
 
 TEST(DomainService, InitializeReplacesTheDomainAndReadingBeforeItFails) {
+  hv::testing::ServiceLocatorTestScope services;
   hv::Avatar::Constants avatar;
-  hv::DomainService service(&avatar);
+  hv::DomainService service(&avatar, {});
   EXPECT_THROW(service.Domain(), engine::InvalidOperationException);
   EXPECT_FALSE(service.IsDomainAvailable());
   service.Initialize(AppEnvironment::Staging);
@@ -70,7 +73,7 @@ TEST(DomainService, InitializeReplacesTheDomainAndReadingBeforeItFails) {
 
 TEST(DomainService, ServerGivenDomainsFillTheStoragesAndAnAbsentMessageOnlyWithdrawsThem) {
   hv::testing::ServiceLocatorTestScope services;
-  hv::DomainService service(hv::ServiceLocator::Get<hv::Avatar::Constants>());
+  hv::DomainService service(hv::ServiceLocator::Get<hv::Avatar::Constants>(), {});
   proto::Domains domains;
   EXPECT_THROW(service.SetupDomains(&domains), engine::InvalidOperationException);
   service.Initialize(AppEnvironment::Production);

@@ -3,6 +3,7 @@
 #include "Core/Records/Server/ApiParameter.h"
 
 #include "engine/Async/Waits.h"
+#include "engine/Core/Exception.h"
 #include "engine/Core/Debug.h"
 #include "engine/Core/FrameLoop.h"
 #include "engine/Data/RecordJson.h"
@@ -60,8 +61,8 @@ void ReleaseLater(std::shared_ptr<engine::WebSocket> socket) {
 }  // namespace
 
 OvraWebSocket::OvraWebSocket(OvraWebSocketOptions options, std::shared_ptr<ChannelLiveness> liveness)
-    : options_(options), liveness_(liveness ? std::move(liveness) : std::make_shared<ChannelLiveness>()) {
-  if (!liveness_->HasTime()) liveness_->SetTime(ServiceLocator::Get<IUnixtimeService>()->Reading());
+    : options_(options), liveness_(std::move(liveness)) {
+  if (!liveness_ || !liveness_->HasTime()) throw engine::ArgumentException("OvraWebSocket: a liveness with its time");
 }
 
 OvraWebSocket::~OvraWebSocket() { Dispose(); }

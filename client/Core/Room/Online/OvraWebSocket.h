@@ -80,9 +80,8 @@ class OvraWebSocket final : public IDisposable {
  public:
   static constexpr int64_t ReconnectThresholdTimeMs = 10'000;
 
-  // The liveness is the service's (a new one when none is given); the server time is
-  // read from IUnixtimeService.
-  explicit OvraWebSocket(OvraWebSocketOptions options = {}, std::shared_ptr<ChannelLiveness> liveness = {});
+  // The liveness is the service's, with the server time it is judged by already set.
+  OvraWebSocket(OvraWebSocketOptions options, std::shared_ptr<ChannelLiveness> liveness);
   ~OvraWebSocket() override;
   OvraWebSocket(const OvraWebSocket&) = delete;
   OvraWebSocket& operator=(const OvraWebSocket&) = delete;

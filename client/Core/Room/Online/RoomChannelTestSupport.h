@@ -26,6 +26,7 @@
 #include "Core/Room/Socket/WSClientData.h"
 #include "Core/Room/Socket/WSClientReceiver.h"
 #include "Core/Room/Socket/WSClientSender.h"
+#include "Core/Room/Socket/RoomPartsTestSupport.h"
 
 #include "engine/Core/Testing.h"
 
@@ -172,8 +173,9 @@ class RoomChannelPartsFixture : public RoomChannelFixture {
     user->SetUID(kFirstUid);
     user->SetCurrentAddress(std::make_shared<Address>("novim-skyland", ""));
     data = std::make_shared<WSClientData>();
-    sender = std::make_shared<WSClientSender>(data);
-    receiver = std::make_shared<WSClientReceiver>(engine::FrameLoop::Current().GetPostTarget());
+    sender = std::make_shared<WSClientSender>(data, hv::testing::SenderCollaborators());
+    receiver = std::make_shared<WSClientReceiver>(engine::FrameLoop::Current().GetPostTarget(),
+        hv::testing::ReceiverCollaborators());
     return AreaInformationService::CurrentWorldInfo()->socket().room();
   }
 

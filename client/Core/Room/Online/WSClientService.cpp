@@ -34,7 +34,9 @@ void WSClientService::OnCreate() {
   database_->OnClosedSubject().Subscribe([this](engine::Unit) { OnChannelClosed(); }).AddTo(this);
 }
 
-void WSClientService::Construct(DomainService* domains, QKNotificationService* notifications) {
+void WSClientService::Construct(DomainService* domains, QKNotificationService* notifications,
+                                DeferredAppService<IUnixtimeService> clock) {
+  madeClock_ = clock;
   domains_ = domains;
   notifications_ = notifications;
   InitializeAsync().Forget();
@@ -43,7 +45,7 @@ void WSClientService::Construct(DomainService* domains, QKNotificationService* n
 IUnixtimeService& WSClientService::Clock() const {
   // Made first, the channel has no clock until one is made; the first read makes it,
   // as it always did, and the clock then hands itself in.
-  return clock_ != nullptr ? *clock_ : *ServiceLocator::Get<IUnixtimeService>();
+  return clock_ != nullptr ? *clock_ : *madeClock_.Get();
 }
 
 void WSClientService::OnChannelClosed() {
@@ -61,6 +63,7 @@ engine::Task<void> WSClientService::InitializeAsync() {
   auto address = engine::WaitUntil([] { return !CurrentSocketAddress().empty(); }, ct);
   co_await address;
 
+  liveness_->SetTime(Clock().Reading());
   ovraWebSocket_ = std::make_unique<OvraWebSocket>(options_, liveness_);
   ovraWebSocket_->Initialize(CurrentSocketAddress(), database_.get());
   isInitialized_ = true;

@@ -43,10 +43,13 @@ namespace hv {
 
 class WSClientService : public BehaviourService<WSClientService>, public IRoomChannel {
  public:
-  using Dependencies = engine::Deps<AppService<DomainService>, AppService<QKNotificationService>>;
+  // The server clock needs the channel to be made: it is made at the channel's first
+  // read of the time, and then hands itself in.
+  using Dependencies = engine::Deps<AppService<DomainService>, AppService<QKNotificationService>,
+                                    DeferredAppService<IUnixtimeService>>;
   // Starts waiting for the domains and the socket address.
-  void Construct(DomainService* domains, QKNotificationService* notifications);
-  // The server clock needs the channel to be made, so it hands itself in once made.
+  void Construct(DomainService* domains, QKNotificationService* notifications,
+                 DeferredAppService<IUnixtimeService> clock);
   void SetServerClock(IUnixtimeService* clock) { clock_ = clock; }
 
   static constexpr double EchoIntervalSeconds = 1.0;
@@ -153,6 +156,7 @@ class WSClientService : public BehaviourService<WSClientService>, public IRoomCh
   DomainService* domains_ = nullptr;
   QKNotificationService* notifications_ = nullptr;
   IUnixtimeService* clock_ = nullptr;
+  DeferredAppService<IUnixtimeService> madeClock_;
 
   std::unique_ptr<OvraWebSocketDatabase> database_ = std::make_unique<OvraWebSocketDatabase>();
   std::unique_ptr<OvraWebSocket> ovraWebSocket_;

@@ -149,7 +149,7 @@ TEST_F(WSClientServiceTest, OperatorFramesArriveWithTheServersMarkAndStamp) {
 TEST_F(WSClientServiceTest, MeasuresTheServerClockOnceTheChannelIsAlive) {
   ASSERT_TRUE(EnterWorld());
   auto* clock = ServiceLocator::Get<UnixtimeService>();
-  clock->Initialize();
+  clock->Initialize(nullptr);  // Core alone has no area scenes
   ASSERT_TRUE(PumpUntil([&] { return clock->LastRoundTripMsec().has_value(); }));
   // The manual local clock starts at 2026-01-01; the server reads the wall clock.
   const int64_t expected = engine::DateTime::UtcNow().UnixMilliseconds() - testing::ManualUnixClock::kBaseUnixMs;

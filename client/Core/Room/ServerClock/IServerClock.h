@@ -7,9 +7,13 @@
 
 namespace hv {
 
+class IAreaSceneLoads;
+
 class IServerClock : public virtual IServiceBase {
  public:
-  virtual void Initialize() = 0;
+  // `areaLoads`: the app's area scenes, after each of whose loads the clock is measured
+  // again; none where there are no area scenes (Core alone, its tests).
+  virtual void Initialize(IAreaSceneLoads* areaLoads) = 0;
 };
 
 }  // namespace hv

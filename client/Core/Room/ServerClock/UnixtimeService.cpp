@@ -34,17 +34,14 @@ void UnixtimeService::OnDestroy() {
 
 void UnixtimeService::ReadLocalTime() { reading_->SetLocal(localClock_->NowUnixMilliseconds()); }
 
-void UnixtimeService::Initialize() {
+void UnixtimeService::Initialize(IAreaSceneLoads* areaLoads) {
   if (initialized_) return;
   initialized_ = true;
   wsClientService_->OnTimeMessageObservable()
       .Subscribe([this](const std::string& data) { OnReceivedTimeMessage(data); })
       .AddTo(this);
-  // Only the app shell has area scenes; Core alone (its tests) has none to follow.
-  IAreaSceneLoads* loads = ServiceLocator::TryGet<IAreaSceneLoads>();
-  if (loads == nullptr && !ServiceLocator::BoundTo<IAreaSceneLoads>().empty()) loads = ServiceLocator::Get<IAreaSceneLoads>();
-  if (loads != nullptr) {
-    loads->SubscribeAreaLoaded([this] { SendTimeRequestMessageAsync(false).Forget(); }).AddTo(this);
+  if (areaLoads != nullptr) {
+    areaLoads->SubscribeAreaLoaded([this] { SendTimeRequestMessageAsync(false).Forget(); }).AddTo(this);
   }
   SendTimeRequestMessageAsync(false).Forget();
   engine::Observables::Interval(DebugIntervalSeconds)

@@ -11,7 +11,7 @@
 // to be alive; the service's destruction ends the wait.
 //
 //   auto* clock = hv::ServiceLocator::Get<hv::UnixtimeService>();
-//   clock->Initialize();                        // once, by the start-up
+//   clock->Initialize(areaLoads);               // once, by the start-up
 //   int64_t ms = clock->UnixtimeMsecOnServer();
 //
 // Differences are taken in 64 bits and a reply whose numbers would overflow is ignored.
@@ -45,7 +45,7 @@ class UnixtimeService final : public BehaviourService<UnixtimeService>, public I
   using Dependencies = engine::Deps<AppService<ILocalUnixClock>, AppService<WSClientService>>;
   void Construct(ILocalUnixClock* localClock, WSClientService* channel);
 
-  void Initialize() override;
+  void Initialize(IAreaSceneLoads* areaLoads) override;
 
   int64_t UnixtimeSecOnServer() const override { return reading_->UnixtimeSecOnServer(); }
   int64_t UnixtimeMsecOnServer() const override { return reading_->UnixtimeMsecOnServer(); }

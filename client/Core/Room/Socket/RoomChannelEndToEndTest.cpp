@@ -54,9 +54,9 @@ TEST_F(RoomRecordsEndToEndTest, TwoPlayersSeeEachOthersRecordsAndChatAndForgerie
     receiver->Subscribe(kind, [&](const WSSyncDataWithRawData& r) { got.push_back(r); }).AddTo(subs);
   }
   auto* root = engine::SceneObject::Create("Area");
-  root->AddComponent<WSClient>()->Construct(data);
+  root->AddComponent<WSClient>()->Construct(data, *hv::ServiceLocator::Get<hv::IRoomChannel>());
   auto* chat = root->AddComponent<WSClientTextChat>();
-  chat->Construct(sender, receiver);
+  chat->Construct(sender, receiver, *hv::ServiceLocator::Get<hv::UserRepositorySlot>());
   Advance(5.1);  // the room set-up, then the 5-second status with the room
   ASSERT_EQ(data->RoomID(), room);
 
@@ -134,9 +134,9 @@ TEST_F(RoomRecordsEndToEndTest, AChatLineTypedWhileTheServerIsDownGoesOutAfterTh
   const std::string room = EnterAsFirstPlayer();
   ASSERT_FALSE(room.empty());
   auto* root = engine::SceneObject::Create("Area");
-  root->AddComponent<WSClient>()->Construct(data);
+  root->AddComponent<WSClient>()->Construct(data, *hv::ServiceLocator::Get<hv::IRoomChannel>());
   auto* chat = root->AddComponent<WSClientTextChat>();
-  chat->Construct(sender, receiver);
+  chat->Construct(sender, receiver, *hv::ServiceLocator::Get<hv::UserRepositorySlot>());
   Advance(5.1);
   const std::string token = SignUpTestUser("Rin");
 
@@ -169,7 +169,7 @@ TEST_F(RoomRecordsEndToEndTest, ABlockedUserStaysBlockedUnderANewUid) {
   std::vector<uint32_t> senders;
   auto sub = receiver->Subscribe(WSDataType::Info, [&](const WSSyncDataWithRawData& r) { senders.push_back(r.uid); });
   auto* root = engine::SceneObject::Create("Area");
-  root->AddComponent<WSClient>()->Construct(data);
+  root->AddComponent<WSClient>()->Construct(data, *hv::ServiceLocator::Get<hv::IRoomChannel>());
   Advance(5.1);
   auto sendInfo = [&](TestWebSocket& ws, uint32_t uid) {
     return ws.Send(ClientFrame("msg", room, RecordOf(WSDataType::Info, uid, "{}")));

@@ -13,6 +13,7 @@
 #include "Core/Room/Socket/WSClientReceiver.h"
 #include "Core/Room/Socket/WSClientSender.h"
 #include "Core/Room/Socket/WSClientTextChat.h"
+#include "Core/Room/Socket/RoomPartsTestSupport.h"
 #include "Localize/StandInLocalizationService.h"
 
 #include "engine/Core/Testing.h"
@@ -86,7 +87,7 @@ class RoomChannelRecordsTest : public ::testing::Test {
 TEST_F(RoomChannelRecordsTest, ATickSendsOneBatchWithTheNewestMoveLast) {
   EnterWorld("novim-skyland_3", 100);
   auto data = std::make_shared<WSClientData>();
-  WSClientSender sender(data);
+  WSClientSender sender(data, hv::testing::SenderCollaborators());
   engine::testing::RunFrames(1);
   EXPECT_EQ(data->RoomID(), "novim-skyland_3");
   EXPECT_EQ(user()->WSRoomNumberObservable().Value(), 3);
@@ -133,7 +134,7 @@ TEST_F(RoomChannelRecordsTest, TheTickFollowsTheWorldsIntervalZeroMeaningEveryFr
     channel->frames.clear();
     EnterWorld(c.room, c.interval);
     auto data = std::make_shared<WSClientData>();
-    WSClientSender sender(data);
+    WSClientSender sender(data, hv::testing::SenderCollaborators());
     engine::testing::RunFrames(1);
     // A move every frame: each tick has something to send.
     const int frames = static_cast<int>(c.seconds * 30 + 0.5);
@@ -148,7 +149,7 @@ TEST_F(RoomChannelRecordsTest, TheTickFollowsTheWorldsIntervalZeroMeaningEveryFr
 TEST_F(RoomChannelRecordsTest, RecordsQueuedWhileDownLeaveTogetherOnceUpAndNothingAfterDispose) {
   EnterWorld("novim-skyland_1", 100);
   auto data = std::make_shared<WSClientData>();
-  auto sender = std::make_unique<WSClientSender>(data);
+  auto sender = std::make_unique<WSClientSender>(data, hv::testing::SenderCollaborators());
   channel->alive = false;
   engine::testing::RunFrames(1);
   sender->SendSelfInfo();  // down: no Info is queued
@@ -195,7 +196,7 @@ TEST_F(RoomChannelRecordsTest, RecordsQueuedWhileDownLeaveTogetherOnceUpAndNothi
 TEST_F(RoomChannelRecordsTest, InfoBeforeAnyMovementOrAnimationCarriesPlainMovementStampedNow) {
   EnterWorld("novim-skyland_1", 100);
   auto data = std::make_shared<WSClientData>();
-  WSClientSender sender(data);
+  WSClientSender sender(data, hv::testing::SenderCollaborators());
   channel->nowMs = 1700000004321;
   const SyncPlayerInfoData info = sender.BuildInfoData();
   EXPECT_EQ(info.animation.type, PlayerAnimationType::NormalMovement);
@@ -236,7 +237,7 @@ TEST_F(RoomChannelRecordsTest, RoomsSplitIntoMainRoomAndNumber) {
 TEST_F(RoomChannelRecordsTest, ImmediateSendsWaitForTheChannelAndEndWithTheSender) {
   EnterWorld("novim-skyland_2");
   auto data = std::make_shared<WSClientData>();
-  auto sender = std::make_unique<WSClientSender>(data);
+  auto sender = std::make_unique<WSClientSender>(data, hv::testing::SenderCollaborators());
   engine::testing::RunFrames(1);
   channel->alive = false;
   auto noDelay = sender->SendNoDelay(WSDataType::Switch_Gimmick, std::string("s"));
@@ -280,7 +281,8 @@ class ReceiverTest : public RoomChannelRecordsTest {
  protected:
   void SetUp() override {
     RoomChannelRecordsTest::SetUp();
-    receiver = std::make_unique<WSClientReceiver>(engine::FrameLoop::Current().GetPostTarget());
+    receiver = std::make_unique<WSClientReceiver>(engine::FrameLoop::Current().GetPostTarget(),
+        hv::testing::ReceiverCollaborators());
     for (WSDataType kind : AllWSDataTypes()) {
       receiver->Subscribe(kind, [this](const WSSyncDataWithRawData& r) { got.push_back(r); }).AddTo(subscriptions);
     }
@@ -382,7 +384,7 @@ TEST_F(ReceiverTest, RecordsAreFilteredByTheServersStampNotByWhatTheyClaim) {
 // Another client's minions: the server marks their frames, each record keeps its
 // minion's uid and names its simulating client; our own minions' copies are dropped.
 TEST_F(ReceiverTest, AIRecordsKeepTheirUidAndNameTheClientThatSimulatesThem) {
-  WSClientReceiver::AddEnemyAIUid(600);  // one of ours
+  receiver->AddEnemyAIUid(600);  // one of ours
   channel->DeliverAI(Batch({Record(WSDataType::Move, 500), Record(WSDataType::Move, 7), Record(WSDataType::Move, 0),
                             Record(WSDataType::Move, kOwnUid), Record(WSDataType::Move, 600),
                             Record(WSDataType::Change_HP, 501)}),
@@ -414,11 +416,11 @@ TEST_F(ReceiverTest, BlockingHoldsTheAccountAcrossUidsAndOnlyFromTheNextText) {
 
   // Our own AI players' records are dropped until a receiver goes; blocks stay.
   got.clear();
-  WSClientReceiver::AddEnemyAIUid(5);
+  receiver->AddEnemyAIUid(5);
   channel->Deliver(Record(WSDataType::Move, 5), 5, 80);
   engine::testing::RunFrames(1);
   EXPECT_TRUE(got.empty());
-  WSClientReceiver other(engine::FrameLoop::Current().GetPostTarget());
+  WSClientReceiver other(engine::FrameLoop::Current().GetPostTarget(), hv::testing::ReceiverCollaborators());
   other.Dispose();
   channel->Deliver(Record(WSDataType::Move, 5), 5, 80);
   channel->Deliver(Record(WSDataType::Move, 7), 7, 70);
@@ -535,7 +537,7 @@ TEST_F(RoomChannelRecordsTest, PresenceIsAnnouncedAtStartEveryFiveSecondsOnEachO
   auto data = std::make_shared<WSClientData>();
   auto* root = engine::SceneObject::Create("Area");
   auto* presence = root->AddComponent<WSClient>();
-  presence->Construct(data);
+  presence->Construct(data, *hv::ServiceLocator::Get<hv::IRoomChannel>());
   engine::testing::RunFrames(1);
   auto statuses = channel->FramesOf("status");
   ASSERT_GE(statuses.size(), 1u);
@@ -564,11 +566,12 @@ TEST_F(RoomChannelRecordsTest, PresenceIsAnnouncedAtStartEveryFiveSecondsOnEachO
 TEST_F(RoomChannelRecordsTest, EachChatLineCarriesItsOwnTextAndNoneIsLostSilently) {
   EnterWorld("novim-skyland_1");
   auto data = std::make_shared<WSClientData>();
-  auto sender = std::make_shared<WSClientSender>(data);
-  auto receiver = std::make_shared<WSClientReceiver>(engine::FrameLoop::Current().GetPostTarget());
+  auto sender = std::make_shared<WSClientSender>(data, hv::testing::SenderCollaborators());
+  auto receiver = std::make_shared<WSClientReceiver>(engine::FrameLoop::Current().GetPostTarget(),
+      hv::testing::ReceiverCollaborators());
   auto* root = engine::SceneObject::Create("Area");
   auto* chat = root->AddComponent<WSClientTextChat>();
-  chat->Construct(sender, receiver);
+  chat->Construct(sender, receiver, *hv::ServiceLocator::Get<hv::UserRepositorySlot>());
   engine::testing::RunFrames(1);
   auto model = ModelLocator::Get<TextChatModel>();
   ASSERT_TRUE(model);

@@ -4,13 +4,15 @@
 #include "Core/Room/Socket/WSClientSender.h"
 
 #include "engine/Core/Debug.h"
+#include "engine/Core/Exception.h"
 #include "engine/Reactive/Operators.h"
 
 namespace hv {
 
 void WSClient::OnStart() {
+  IRoomChannel* channel = channel_;
+  if (channel == nullptr) throw engine::InvalidOperationException("WSClient: Construct must run before its start");
   SendStatusInterval();
-  IRoomChannel* channel = ServiceLocator::Get<IRoomChannel>();
   opened_.Set(channel->OnOpenedObservable().Subscribe([this](const engine::Unit&) {
     if (leaving_) return;
     engine::Debug::Log("room channel: presence announced again on the new connection");
@@ -31,15 +33,15 @@ void WSClient::SendCurrentStatus() {
     engine::Debug::Log("room channel: presence in room '{}' as uid {}", room, WSClientData::UIDValue());
   }
   announcedRoom_ = room;
-  Announce(wsClientData_, room).Forget();
+  Announce(channel_, wsClientData_, room).Forget();
 }
 
-engine::Task<void> WSClient::Announce(std::shared_ptr<WSClientData> data, std::string room) {
-  auto status = WSClientSender::SendStatus("area", room);
+engine::Task<void> WSClient::Announce(IRoomChannel* channel, std::shared_ptr<WSClientData> data, std::string room) {
+  auto status = WSClientSender::SendStatus(channel, "area", room);
   co_await status;
   // Only a channel that is up has taken the frame; at quit it may have gone meanwhile.
-  IRoomChannel* channel = ServiceLocator::TryGet<IRoomChannel>();
-  if (data && !room.empty() && channel != nullptr && channel->IsAlive()) {
+  IRoomChannel* live = ServiceLocator::TryGet<IRoomChannel>();
+  if (data && !room.empty() && live != nullptr && live->IsAlive()) {
     data->SetPresentRoom(std::move(room));
   }
 }
@@ -56,7 +58,7 @@ engine::Task<void> WSClient::PreLoadNextAreaProcess() {
   if (wsClientData_) wsClientData_->SetPresentRoom({});
   timer_.Set({});
   opened_.Set({});
-  auto leave = WSClientSender::SendStatus("area", "");
+  auto leave = WSClientSender::SendStatus(channel_, "area", "");
   co_await leave;
 }
 

@@ -7,11 +7,12 @@
 // stops the timer and withdraws the room.
 //
 //   auto* presence = root->AddComponent<hv::WSClient>();
-//   presence->Construct(wsClientData);
+//   presence->Construct(wsClientData, channel);
 //   areas->AddPreProcess([presence] { return presence->PreLoadNextAreaProcess(); });
 //
 // Main thread only.
 
+#include "Core/Room/Socket/IRoomChannel.h"
 #include "Core/Room/Socket/WSClientData.h"
 
 #include "engine/Async/Task.h"
@@ -27,7 +28,11 @@ class WSClient : public engine::Behaviour {
  public:
   static constexpr double StatusIntervalSeconds = 5.0;
 
-  void Construct(std::shared_ptr<WSClientData> wsClientData) { wsClientData_ = std::move(wsClientData); }
+  // The channel is the app's room channel, which outlives the area.
+  void Construct(std::shared_ptr<WSClientData> wsClientData, IRoomChannel& channel) {
+    wsClientData_ = std::move(wsClientData);
+    channel_ = &channel;
+  }
   engine::Task<void> PreLoadNextAreaProcess();
   // The room of the last status sent; empty before one with a room, and after leaving.
   const std::string& AnnouncedRoom() const { return announcedRoom_; }
@@ -40,9 +45,10 @@ class WSClient : public engine::Behaviour {
   void SendStatusInterval();
   void SendCurrentStatus();
   // Sends the status and, once the channel took it, marks the room as present.
-  static engine::Task<void> Announce(std::shared_ptr<WSClientData> data, std::string room);
+  static engine::Task<void> Announce(IRoomChannel* channel, std::shared_ptr<WSClientData> data, std::string room);
 
   std::shared_ptr<WSClientData> wsClientData_;
+  IRoomChannel* channel_ = nullptr;
   engine::SerialDisposable timer_;
   engine::SerialDisposable opened_;
   bool leaving_ = false;

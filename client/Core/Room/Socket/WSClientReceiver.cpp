@@ -8,21 +8,19 @@
 #include "Core/Room/Socket/WSClientData.h"
 
 #include "engine/Core/Debug.h"
+#include "engine/Core/Exception.h"
 #include "engine/Storage/Preferences.h"
 
 #include <algorithm>
 
 namespace hv {
 
-WSClientReceiver::WSClientReceiver(std::shared_ptr<engine::FrameLoop::PostTarget> mainContext)
-    : mainContext_(std::move(mainContext)),
-      loop_(&engine::FrameLoop::Current()),
-      filter_(ServiceLocator::Get<RoomSenderFilter>()) {
-  disposable_.Add(ServiceLocator::Get<IRoomChannel>()->OnMessageObservable().Subscribe(
-      [this](const RoomChannelText& text) { OnMessage(text); }));
-  // Development builds only: the menu is there once the setup scene has added its pages.
-  if (auto* menu = ServiceLocator::TryGet<IDebugMenuClicks>()) {
-    disposable_.Add(menu->OnClickSwitchGhostMode().Subscribe([this](engine::Unit) { SwitchGhostMode(); }));
+WSClientReceiver::WSClientReceiver(std::shared_ptr<engine::FrameLoop::PostTarget> mainContext, Collaborators with)
+    : mainContext_(std::move(mainContext)), loop_(&engine::FrameLoop::Current()), filter_(with.filter) {
+  if (!with.filter || !with.channel) throw engine::ArgumentNullException("WSClientReceiver: a filter and a channel");
+  disposable_.Add(with.channel->OnMessageObservable().Subscribe([this](const RoomChannelText& text) { OnMessage(text); }));
+  if (with.debugMenu) {
+    disposable_.Add(with.debugMenu->OnClickSwitchGhostMode().Subscribe([this](engine::Unit) { SwitchGhostMode(); }));
   }
 }
 
@@ -39,10 +37,8 @@ engine::Disposable WSClientReceiver::Subscribe(WSDataType wsDataType, Callback c
 }
 
 void WSClientReceiver::AddBlockedUser(uint32_t uid) { ServiceLocator::Get<RoomSenderFilter>()->BlockUid(uid); }
-void WSClientReceiver::AddEnemyAIUid(uint32_t uid) { ServiceLocator::Get<RoomSenderFilter>()->AddEnemyAIUid(uid); }
-void WSClientReceiver::RemoveEnemyAIUid(uint32_t uid) {
-  ServiceLocator::Get<RoomSenderFilter>()->RemoveEnemyAIUid(uid);
-}
+void WSClientReceiver::AddEnemyAIUid(uint32_t uid) { filter_->AddEnemyAIUid(uid); }
+void WSClientReceiver::RemoveEnemyAIUid(uint32_t uid) { filter_->RemoveEnemyAIUid(uid); }
 
 void WSClientReceiver::Streams::Publish(const WSSyncDataWithRawData& record) {
   try {

@@ -17,7 +17,7 @@
 // frame or hold the memory: what does not fit is dropped, with one log line a second.
 // Bad records are logged and skipped, their neighbours in a batch still go on.
 //
-//   hv::WSClientReceiver receiver(engine::FrameLoop::Current().GetPostTarget());
+//   hv::WSClientReceiver receiver(engine::FrameLoop::Current().GetPostTarget(), {filter, channel, debugMenu});
 //   receiver.Subscribe(hv::WSDataType::TextChat, [](const hv::WSSyncDataWithRawData& r) {
 //     auto line = hv::WSSyncData<hv::TextChatData>::ConvertTo(r.GetRawData());
 //   }).AddTo(this);
@@ -45,6 +45,7 @@
 namespace hv {
 
 struct RecordHeader;
+class IDebugMenuClicks;
 class RoomSenderFilter;
 
 class WSClientReceiver {
@@ -63,8 +64,15 @@ class WSClientReceiver {
   // and icon address stays far below it, and a 700 KB record took a frame to parse.
   static constexpr std::size_t kMaxTextChatRecordBytes = 16u << 10;
 
-  // Subscribes to the room channel's delivered texts at once.
-  explicit WSClientReceiver(std::shared_ptr<engine::FrameLoop::PostTarget> mainContext);
+  // What the receiver works with, handed in by the area's room channel.
+  struct Collaborators {
+    RoomSenderFilter* filter = nullptr;  // the run's sender rules, which outlive the receiver
+    IRoomChannel* channel = nullptr;
+    IDebugMenuClicks* debugMenu = nullptr;  // development builds, once the setup scene added its pages
+  };
+
+  // Subscribes to the channel's delivered texts at once.
+  WSClientReceiver(std::shared_ptr<engine::FrameLoop::PostTarget> mainContext, Collaborators with);
   ~WSClientReceiver();
   WSClientReceiver(const WSClientReceiver&) = delete;
   WSClientReceiver& operator=(const WSClientReceiver&) = delete;
@@ -75,8 +83,8 @@ class WSClientReceiver {
 
   // Blocks the account behind the uid for the rest of the run.
   static void AddBlockedUser(uint32_t uid);
-  static void AddEnemyAIUid(uint32_t uid);
-  static void RemoveEnemyAIUid(uint32_t uid);
+  void AddEnemyAIUid(uint32_t uid);
+  void RemoveEnemyAIUid(uint32_t uid);
 
   // A record made on this client, published before returning; no filter applies.
   void SendLocalMessage(std::string_view json);
@@ -131,7 +139,7 @@ class WSClientReceiver {
   std::shared_ptr<engine::FrameLoop::PostTarget> mainContext_;
   engine::FrameLoop* loop_ = nullptr;
   // The run's sender rules, which outlive the area's receiver (taken once, not per record).
-  RoomSenderFilter* filter_ = nullptr;
+  RoomSenderFilter* filter_;
   bool isGhostMode_ = false;
   engine::CompositeDisposable disposable_;
   std::vector<std::string> scratch_;

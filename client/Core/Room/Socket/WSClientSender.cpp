@@ -5,21 +5,13 @@
 #include "Core/Services/User/AreaInformationService.h"
 
 #include "engine/Core/Debug.h"
+#include "engine/Core/Exception.h"
 
 namespace hv {
 
-namespace {
-
-// The user of the moment, read at each record: the sender is made with the room's data
-// only, and a later Init replaces the user. None before the first Init.
-std::shared_ptr<UserRepository> CurrentUser() {
-  auto* users = ServiceLocator::TryGet<UserRepositorySlot>();
-  return users ? users->current : nullptr;
-}
-
-}  // namespace
-
-WSClientSender::WSClientSender(std::shared_ptr<WSClientData> wsClientData) : wsClientData_(std::move(wsClientData)) {
+WSClientSender::WSClientSender(std::shared_ptr<WSClientData> wsClientData, Collaborators with)
+    : wsClientData_(std::move(wsClientData)), channel_(with.channel), users_(with.users), avatar_(with.avatar) {
+  if (!channel_ || !users_) throw engine::ArgumentNullException("WSClientSender: a channel and the user slot");
   SendLoop(Token()).Forget();
 }
 
@@ -43,17 +35,17 @@ int WSClientSender::SendIntervalMs() {
   return interval;
 }
 
-engine::Task<void> WSClientSender::WaitUntilAlive(engine::CancellationToken ct) {
+engine::Task<void> WSClientSender::WaitUntilAlive(IRoomChannel* channel, engine::CancellationToken ct) {
   ct.ThrowIfCancellationRequested();
-  if (Channel().IsAlive()) co_return;
-  auto alive = engine::WaitUntil([] { return ServiceLocator::Get<IRoomChannel>()->IsAlive(); }, ct);
+  if (channel->IsAlive()) co_return;
+  auto alive = engine::WaitUntil([channel] { return channel->IsAlive(); }, ct);
   co_await alive;
 }
 
-engine::Task<void> WSClientSender::WaitUntilPresent(std::shared_ptr<WSClientData> data,
+engine::Task<void> WSClientSender::WaitUntilPresent(IRoomChannel* channel, std::shared_ptr<WSClientData> data,
                                                     engine::CancellationToken ct) {
   ct.ThrowIfCancellationRequested();
-  auto ready = [data] { return ServiceLocator::Get<IRoomChannel>()->IsAlive() && data->IsPresentInRoom(); };
+  auto ready = [channel, data] { return channel->IsAlive() && data->IsPresentInRoom(); };
   if (ready()) co_return;
   auto waiting = engine::WaitUntil(ready, ct);
   co_await waiting;
@@ -80,7 +72,7 @@ void WSClientSender::StartFlush() {
 
 engine::Task<void> WSClientSender::SendAccumulatedDataAsync(engine::CancellationToken ct) {
   flushWaiting_ = true;
-  auto alive = WaitUntilAlive(ct);
+  auto alive = WaitUntilAlive(channel_, ct);
   co_await alive;
   flushWaiting_ = false;
 
@@ -111,7 +103,8 @@ void WSClientSender::SendSelfInfo() {
 SyncPlayerInfoData WSClientSender::BuildInfoData() {
   SyncPlayerInfoData info;
   info.uid = WSClientData::UIDValue();
-  if (auto user = CurrentUser()) {
+  // The user of the moment; none before the first Init.
+  if (auto user = users_->current) {
     const IReaderUserData& u = *user->UserData();
     info.authId = u.AuthID();
     info.userID = u.UserID();
@@ -138,7 +131,7 @@ SyncPlayerInfoData WSClientSender::BuildInfoData() {
   CacheLatestInfoData& cache = wsClientData_->CacheLatestInfo();
   info.move = cache.move;
 
-  const IAvatarEquipment& avatar = *ServiceLocator::Get<IAvatarEquipment>();
+  const IAvatarEquipment& avatar = *avatar_.Get();
   SyncPlayerCustomizeData skin;
   skin.address = avatar.CurrentSkin();
   skin.avatarInfo = avatar.AvatarInfoFor(skin.address);
@@ -162,8 +155,8 @@ SyncPlayerInfoData WSClientSender::BuildInfoData() {
   return info;
 }
 
-engine::Task<void> WSClientSender::SendStatus(std::string roomKey, std::string room) {
-  auto status = Channel().SendStatus(std::move(roomKey), std::move(room), WSClientData::UID(), WSClientData::UserID(),
+engine::Task<void> WSClientSender::SendStatus(IRoomChannel* channel, std::string roomKey, std::string room) {
+  auto status = channel->SendStatus(std::move(roomKey), std::move(room), WSClientData::UID(), WSClientData::UserID(),
                                      WSClientData::UserName(), WSClientData::AreaName(),
                                      WSClientData::AreaDisplayName(), WSClientData::Env());
   co_await status;
@@ -172,7 +165,7 @@ engine::Task<void> WSClientSender::SendStatus(std::string roomKey, std::string r
 engine::Task<void> WSClientSender::SendGroupMatching(WSMatchingType type, std::string groupId, std::string json) {
   if (IsDisposed() && type != WSMatchingType::GroupMatchingLeave) co_return;
   if (type != WSMatchingType::GroupMatchingLeave) {
-    auto present = WaitUntilPresent(wsClientData_, Token());
+    auto present = WaitUntilPresent(channel_, wsClientData_, Token());
     co_await present;
   }
   auto send = Channel().SendGroupMatching(wsClientData_->RoomID(), WSClientData::UID(), ToKebabName(type),
@@ -183,7 +176,7 @@ engine::Task<void> WSClientSender::SendGroupMatching(WSMatchingType type, std::s
 engine::Task<void> WSClientSender::SendRoomMatching(WSMatchingType type, std::string json) {
   if (IsDisposed() && type != WSMatchingType::RoomMatchingLeave) co_return;
   if (type != WSMatchingType::RoomMatchingLeave) {
-    auto present = WaitUntilPresent(wsClientData_, Token());
+    auto present = WaitUntilPresent(channel_, wsClientData_, Token());
     co_await present;
   }
   auto send = Channel().SendRoomMatching(wsClientData_->RoomID(), WSClientData::UID(), ToKebabName(type),

@@ -6,7 +6,7 @@
 // Every wait is bound to the sender: after Dispose nothing more is queued or sent.
 //
 //   auto data = std::make_shared<hv::WSClientData>();
-//   hv::WSClientSender sender(data);
+//   hv::WSClientSender sender(data, {channel, users});
 //   sender.Send(hv::WSDataType::Jump, jump);          // next tick, in the room's batch
 //   sender.SetMoveData(moveText);                     // only the newest move leaves
 //   bool sent = co_await chatTask;                    // SendTextChat: true once handed over
@@ -20,6 +20,8 @@
 #include "Core/Room/Socket/IRoomChannel.h"
 #include "Core/Room/Socket/WSClientData.h"
 
+#include "Base/ServiceLocator.h"
+
 #include "engine/Async/CancellationToken.h"
 #include "engine/Async/Task.h"
 #include "engine/Async/Waits.h"
@@ -32,9 +34,19 @@
 
 namespace hv {
 
+class IAvatarEquipment;
+class UserRepositorySlot;
+
 class WSClientSender {
  public:
-  explicit WSClientSender(std::shared_ptr<WSClientData> wsClientData);
+  // What the sender works with, handed in by the area's room channel.
+  struct Collaborators {
+    IRoomChannel* channel = nullptr;      // the app's room channel, which outlives the sender
+    UserRepositorySlot* users = nullptr;  // read at each record: a later sign-in is seen
+    DeferredAppService<IAvatarEquipment> avatar;  // made at the first Info record
+  };
+
+  WSClientSender(std::shared_ptr<WSClientData> wsClientData, Collaborators with);
   ~WSClientSender();
   WSClientSender(const WSClientSender&) = delete;
   WSClientSender& operator=(const WSClientSender&) = delete;
@@ -52,7 +64,7 @@ class WSClientSender {
   template <class T>
   engine::Task<void> SendNoDelay(WSDataType wsDataType, T data, std::optional<std::string> roomId = std::nullopt) {
     if (IsDisposed()) co_return;
-    auto alive = WaitUntilAlive(Token());
+    auto alive = WaitUntilAlive(channel_, Token());
     co_await alive;
     CacheInfoDataIfNeeded(wsDataType, data);
     std::string text = BuildSendDataJson(wsDataType, std::move(data));
@@ -62,7 +74,7 @@ class WSClientSender {
   template <class T>
   engine::Task<void> SendDirectMessage(uint32_t toUid, WSDataType wsDataType, T data) {
     if (IsDisposed()) co_return;
-    auto alive = WaitUntilAlive(Token());
+    auto alive = WaitUntilAlive(channel_, Token());
     co_await alive;
     std::string text = BuildSendDataJson(wsDataType, std::move(data));
     auto send = Channel().SendDirectMessage(toUid, WSClientData::UID(), std::move(text));
@@ -79,7 +91,7 @@ class WSClientSender {
     auto linked = engine::CancellationTokenSource::CreateLinkedTokenSource(Token(), callerToken);
     const engine::CancellationToken ct = linked.Token();
     for (;;) {
-      auto alive = WaitUntilAlive(ct);
+      auto alive = WaitUntilAlive(channel_, ct);
       co_await alive;
       std::string text = BuildSendDataJson(WSDataType::TextChat, data);
       auto send = Channel().SendTextChat(wsClientData_->MainRoom(), WSClientData::UID(), std::move(text));
@@ -95,7 +107,8 @@ class WSClientSender {
   SyncPlayerInfoData BuildInfoData();
   void SetMoveData(std::string data) { wsClientData_->SetMoveData(std::move(data)); }
 
-  static engine::Task<void> SendStatus(std::string roomKey, std::string room);
+  // Through `channel`, the app's room channel.
+  static engine::Task<void> SendStatus(IRoomChannel* channel, std::string roomKey, std::string room);
   // After Dispose only the leave messages still go out.
   engine::Task<void> SendGroupMatching(WSMatchingType type, std::string groupId, std::string json = "");
   engine::Task<void> SendRoomMatching(WSMatchingType type, std::string json = "");
@@ -105,7 +118,7 @@ class WSClientSender {
 
   // The record text of one payload, stamped with the local uid and the server clock.
   template <class T>
-  static std::string BuildSendDataJson(WSDataType wsDataType, T data) {
+  std::string BuildSendDataJson(WSDataType wsDataType, T data) const {
     WSSyncData<T> record;
     record.ua = wsDataType;
     record.uid = WSClientData::UIDValue();
@@ -119,10 +132,11 @@ class WSClientSender {
   static int SendIntervalMs();
 
  private:
-  static IRoomChannel& Channel() { return *ServiceLocator::Get<IRoomChannel>(); }
-  static engine::Task<void> WaitUntilAlive(engine::CancellationToken ct);
+  IRoomChannel& Channel() const { return *channel_; }
+  static engine::Task<void> WaitUntilAlive(IRoomChannel* channel, engine::CancellationToken ct);
   // Until the channel is up and this connection's status named the scene's room.
-  static engine::Task<void> WaitUntilPresent(std::shared_ptr<WSClientData> data, engine::CancellationToken ct);
+  static engine::Task<void> WaitUntilPresent(IRoomChannel* channel, std::shared_ptr<WSClientData> data,
+                                             engine::CancellationToken ct);
   engine::CancellationToken Token() const { return cts_.Token(); }
 
   template <class T>
@@ -139,6 +153,9 @@ class WSClientSender {
   engine::Task<void> SendAccumulatedDataAsync(engine::CancellationToken ct);
 
   std::shared_ptr<WSClientData> wsClientData_;
+  IRoomChannel* channel_;
+  UserRepositorySlot* users_;
+  DeferredAppService<IAvatarEquipment> avatar_;
   engine::CancellationTokenSource cts_;
   bool disposed_ = false;
   bool flushWaiting_ = false;

@@ -8,21 +8,11 @@
 
 namespace hv {
 
-namespace {
-
-// The user of the moment, read at each line: the area's channel hands this component the
-// room's sender and receiver only. None before the first Init.
-std::shared_ptr<UserRepository> CurrentUser() {
-  auto* users = ServiceLocator::TryGet<UserRepositorySlot>();
-  return users ? users->current : nullptr;
-}
-
-}  // namespace
-
 void WSClientTextChat::Construct(std::shared_ptr<WSClientSender> wsClientSender,
-                                 std::shared_ptr<WSClientReceiver> wsClientReceiver) {
+                                 std::shared_ptr<WSClientReceiver> wsClientReceiver, UserRepositorySlot& users) {
   wsClientSender_ = std::move(wsClientSender);
   wsClientReceiver_ = std::move(wsClientReceiver);
+  users_ = &users;
 }
 
 std::shared_ptr<TextChatModel> WSClientTextChat::Model() {
@@ -61,7 +51,8 @@ void WSClientTextChat::OnMessage(const TextChatData& line) {
 
 engine::Task<bool> WSClientTextChat::SendAsync(std::string message) {
   TextChatData line;
-  if (auto user = CurrentUser()) {
+  // The user of the moment; none before the first Init.
+  if (auto user = users_ ? users_->current : nullptr) {
     const IReaderUserData& u = *user->UserData();
     line.userID = u.UserID();
     line.name = u.Username();

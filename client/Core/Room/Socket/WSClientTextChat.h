@@ -8,7 +8,7 @@
 // send-failed stream and in the log, never dropped unseen.
 //
 //   auto* chat = root->AddComponent<hv::WSClientTextChat>();
-//   chat->Construct(sender, receiver);
+//   chat->Construct(sender, receiver, users);
 //   auto sent = chat->SendAsync("hello");          // true once handed to the channel
 //
 // Main thread only.
@@ -17,6 +17,7 @@
 #include "Core/Room/Chat/TextChatModel.h"
 #include "Core/Room/Socket/WSClientReceiver.h"
 #include "Core/Room/Socket/WSClientSender.h"
+#include "Core/Services/User/UserRepository.h"
 
 #include "engine/Async/Task.h"
 #include "engine/Reactive/Subject.h"
@@ -29,7 +30,9 @@ namespace hv {
 
 class WSClientTextChat : public engine::Behaviour {
  public:
-  void Construct(std::shared_ptr<WSClientSender> wsClientSender, std::shared_ptr<WSClientReceiver> wsClientReceiver);
+  // `users`: the app's user slot, read at each line (a later sign-in is seen).
+  void Construct(std::shared_ptr<WSClientSender> wsClientSender, std::shared_ptr<WSClientReceiver> wsClientReceiver,
+                 UserRepositorySlot& users);
 
   engine::Observable<TextChatData> OnSendTextChatObservable() const { return onSendTextChatSubject_.AsObservable(); }
   engine::Observable<TextChatData> OnReceiveTextChatObservable() const {
@@ -51,6 +54,7 @@ class WSClientTextChat : public engine::Behaviour {
 
   std::shared_ptr<WSClientSender> wsClientSender_;
   std::shared_ptr<WSClientReceiver> wsClientReceiver_;
+  UserRepositorySlot* users_ = nullptr;
   engine::Subject<TextChatData> onSendTextChatSubject_;
   engine::Subject<TextChatData> onReceiveTextChatSubject_;
   std::shared_ptr<TextChatModel> textChatModel_;

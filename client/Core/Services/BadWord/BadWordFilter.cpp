@@ -9,8 +9,8 @@ void BadWordFilter::SetTexts(std::vector<engine::Label*> labels) {
   for (auto* label : labels) texts_.emplace_back(label);
 }
 
-std::string BadWordFilter::RemoveBadWords(const std::string& text) {
-  auto* filter = ServiceLocator::Get<BadWordService>();
+std::string BadWordFilter::RemoveBadWords(const std::string& text) const {
+  BadWordService* filter = words_;
   filter->SetSimpleCheck(true);
   std::string result = filter->ReplaceAll(text);
   filter->SetSimpleCheck(false);

@@ -3,6 +3,10 @@
 // every text a label is given from the next frame on. A behaviour of the bad-word
 // service, not a view: it shows nothing of its own.
 
+#include "Core/Services/BadWord/BadWordService.h"
+
+#include "Base/AppService.h"
+
 #include "engine/Scene/Component.h"
 #include "engine/Scene/Ref.h"
 #include "engine/UI/Label.h"
@@ -12,11 +16,13 @@
 
 namespace hv {
 
-class BadWordFilter : public engine::Behaviour {
+class BadWordFilter : public engine::Behaviour, public engine::Injectable {
  public:
   BadWordFilter() = default;
-  BadWordFilter(const BadWordFilter& other) : engine::Behaviour(other), texts_(other.texts_) {}
+  BadWordFilter(const BadWordFilter& other) : engine::Behaviour(other), words_(other.words_), texts_(other.texts_) {}
   HV_CLONEABLE(BadWordFilter)
+  HV_INJECT(AppService<BadWordService>)
+  void Construct(BadWordService* words) { words_ = words; }
 
   // Authored: the labels kept clean (plain and rich-text labels alike).
   void SetTexts(std::vector<engine::Label*> labels);
@@ -26,8 +32,9 @@ class BadWordFilter : public engine::Behaviour {
   void OnUpdate() override;
 
  private:
-  static std::string RemoveBadWords(const std::string& text);
+  std::string RemoveBadWords(const std::string& text) const;
 
+  BadWordService* words_ = nullptr;
   std::vector<engine::Ref<engine::Label>> texts_;
   std::vector<std::string> lastSeen_;
   bool watching_ = false;

@@ -18,7 +18,7 @@ void OnlyForDevObject::OnStart() {
   // Staging and production builds never show it; nor does an app with no domain yet.
   bool develop = false;
   try {
-    develop = ServiceLocator::Get<DomainService>()->Domain().Environment() == AppEnvironment::Develop;
+    develop = domains_->Domain().Environment() == AppEnvironment::Develop;
   } catch (const engine::InvalidOperationException&) {
   }
   if (!develop) object().SetActive(false);

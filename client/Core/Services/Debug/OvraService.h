@@ -13,7 +13,9 @@
 // Main thread only.
 
 #include "Base/DebugMenu/DebugMenuService.h"
+#include "Base/AppService.h"
 #include "Base/ServiceLocator.h"
+#include "Core/Records/Server/DomainService.h"
 
 #include "engine/Math/Color.h"
 #include "engine/Scene/Component.h"
@@ -22,12 +24,19 @@
 
 namespace hv {
 
-class OnlyForDevObject : public engine::Behaviour {
+class OnlyForDevObject : public engine::Behaviour, public engine::Injectable {
  public:
+  OnlyForDevObject() = default;
+  OnlyForDevObject(const OnlyForDevObject& other) : engine::Behaviour(other), domains_(other.domains_) {}
   HV_CLONEABLE(OnlyForDevObject)
+  HV_INJECT(AppService<DomainService>)
+  void Construct(DomainService* domains) { domains_ = domains; }
 
  protected:
   void OnStart() override;
+
+ private:
+  DomainService* domains_ = nullptr;
 };
 
 class DebugScript : public engine::Behaviour {

@@ -61,7 +61,7 @@ class CachedDownloadTest : public ::testing::Test {
   hv::testing::ServiceLocatorTestScope services_;
   engine::apptest::TempDir data;
   hv::testing::RecordingContentServer server;
-  hv::NetworkServiceDownloads network;
+  hv::NetworkServiceDownloads network{hv::DeferredAppService<hv::CacheService>{}};
 };
 
 TEST_F(CachedDownloadTest, AHitIsServedFromDiskAfterARestartAndAVersionChangeFetchesAgain) {

@@ -75,7 +75,8 @@ engine::Task<std::shared_ptr<engine::Texture2D>> NetworkServiceDownloads::Downlo
   co_return engine::Texture2D::FromImage(*image);
 }
 
-NetworkServiceDownloads::NetworkServiceDownloads() : remoteAudioLoader(std::make_unique<RemoteAudioLoader>()) {}
+NetworkServiceDownloads::NetworkServiceDownloads(DeferredAppService<CacheService> cache)
+    : cache_(cache), remoteAudioLoader(std::make_unique<RemoteAudioLoader>()) {}
 
 engine::Task<std::shared_ptr<engine::AudioClip>> NetworkServiceDownloads::GetAudioClipAsync(
     std::string url, engine::CancellationToken ct) {
@@ -89,7 +90,7 @@ engine::Task<std::optional<engine::Bytes>> NetworkServiceDownloads::DownloadByte
     std::shared_ptr<const ICacheable> data, DownloadProgress progress, int timeoutSec) {
   for (;;) {
     const std::shared_ptr<MetaData> item = data->CreateMetaData();
-    CacheService* cache = ServiceLocator::Get<CacheService>();
+    CacheService* cache = cache_.Get();
     auto probe = cache->HasCache(item->RemotePath);
     if (!co_await probe) {
       auto download = DownloadAsync<engine::BufferDownloadHandler>(item->RemotePathWithCacheBuster(), progress,

@@ -14,6 +14,7 @@
 
 #include "AV/IRemoteAudioLoader.h"
 #include "Base/Network/ContentDownload.h"
+#include "Base/ServiceLocator.h"
 #include "Base/Network/TextureDownloadHandler.h"
 
 #include "engine/Async/CancellationToken.h"
@@ -33,12 +34,15 @@
 
 namespace hv {
 
+class CacheService;
+
 class NetworkServiceDownloads {
  public:
-  // Creates its own RemoteAudioLoader for GetAudioClipAsync.
-  NetworkServiceDownloads();
-  explicit NetworkServiceDownloads(std::unique_ptr<IRemoteAudioLoader> audioLoader)
-      : remoteAudioLoader(std::move(audioLoader)) {}
+  // `cache`: the file cache of the cached downloads, taken at each one (it has its own
+  // start-up step). Creates its own RemoteAudioLoader for GetAudioClipAsync.
+  explicit NetworkServiceDownloads(DeferredAppService<CacheService> cache);
+  NetworkServiceDownloads(DeferredAppService<CacheService> cache, std::unique_ptr<IRemoteAudioLoader> audioLoader)
+      : cache_(cache), remoteAudioLoader(std::move(audioLoader)) {}
   virtual ~NetworkServiceDownloads() = default;
 
   static constexpr int DefaultTimeoutSec = ContentDownload::DefaultTimeoutSec;
@@ -108,6 +112,9 @@ class NetworkServiceDownloads {
   engine::Task<std::optional<engine::Bytes>> DownloadByteArrayAsync(std::shared_ptr<const ICacheable> data,
                                                                     DownloadProgress progress = {},
                                                                     int timeoutSec = -1);
+
+ private:
+  DeferredAppService<CacheService> cache_;
 
  protected:
   std::unique_ptr<IRemoteAudioLoader> remoteAudioLoader;

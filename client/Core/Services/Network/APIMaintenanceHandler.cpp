@@ -11,12 +11,13 @@
 
 namespace hv {
 
-engine::Task<bool> APIMaintenanceHandler::TransitionToTitleIfNeededAsync(std::optional<proto::SystemInfo> systemInfo) {
+engine::Task<bool> APIMaintenanceHandler::TransitionToTitleIfNeededAsync(DeferredAppService<SceneService> scenes,
+                                                                         std::optional<proto::SystemInfo> systemInfo) {
   if (!systemInfo) throw engine::ArgumentNullException("systemInfo");
   if (!systemInfo->ismaintenance()) co_return false;
   auto frames = engine::DelayFrames(5);
   co_await frames;
-  auto replacing = ServiceLocator::Get<SceneService>()->ReplaceSceneAsync(std::make_shared<TitleSceneData>());
+  auto replacing = scenes->ReplaceSceneAsync(std::make_shared<TitleSceneData>());
   co_await replacing;
   co_return true;
 }

@@ -3,9 +3,11 @@
 // system information reports maintenance; the area-change loader asks it with the
 // latest system information.
 //
-//   bool sentToTitle = co_await hv::APIMaintenanceHandler::TransitionToTitleIfNeededAsync(info);
+//   bool sentToTitle = co_await hv::APIMaintenanceHandler::TransitionToTitleIfNeededAsync(scenes, info);
 //
 // Main thread only.
+
+#include "Base/ServiceLocator.h"
 
 #include "engine/Async/Task.h"
 
@@ -15,6 +17,8 @@
 
 namespace hv {
 
+class SceneService;
+
 class APIMaintenanceHandler {
  public:
   APIMaintenanceHandler() = delete;
@@ -22,8 +26,10 @@ class APIMaintenanceHandler {
   // False at once without maintenance. With maintenance: waits 5 frames, replaces the
   // scenes with "Title" (no transition, no cancellation: maintenance must win over the
   // screen that asked) and gives true once that has finished. No system information is
-  // an engine::ArgumentNullException; a failed replacement fails the task.
-  static engine::Task<bool> TransitionToTitleIfNeededAsync(std::optional<proto::SystemInfo> systemInfo);
+  // an engine::ArgumentNullException; a failed replacement fails the task. The scene
+  // service is the one of the moment the scenes are replaced.
+  static engine::Task<bool> TransitionToTitleIfNeededAsync(DeferredAppService<SceneService> scenes,
+                                                           std::optional<proto::SystemInfo> systemInfo);
 };
 
 }  // namespace hv

@@ -25,7 +25,8 @@ class APIMaintenanceHandlerTest : public SceneFixture {
 };
 
 TEST_F(APIMaintenanceHandlerTest, WithoutMaintenanceAnswersFalseAtOnce) {
-  auto task = APIMaintenanceHandler::TransitionToTitleIfNeededAsync(Info(false));
+  auto task = APIMaintenanceHandler::TransitionToTitleIfNeededAsync(hv::DeferredAppService<hv::SceneService>{},
+      Info(false));
   ASSERT_TRUE(task.IsCompleted());
   EXPECT_FALSE(task.Result());
   EXPECT_TRUE(Loaded("A"));
@@ -34,7 +35,8 @@ TEST_F(APIMaintenanceHandlerTest, WithoutMaintenanceAnswersFalseAtOnce) {
 
 TEST_F(APIMaintenanceHandlerTest, MaintenanceReplacesTheScenesWithTitleAfterFiveFrames) {
   AddTitle();
-  auto task = APIMaintenanceHandler::TransitionToTitleIfNeededAsync(Info(true));
+  auto task = APIMaintenanceHandler::TransitionToTitleIfNeededAsync(hv::DeferredAppService<hv::SceneService>{},
+      Info(true));
   engine::testing::RunFrames(4);
   EXPECT_FALSE(task.IsCompleted());
   EXPECT_TRUE(SceneLog().empty());  // nothing told to leave yet
@@ -46,11 +48,13 @@ TEST_F(APIMaintenanceHandlerTest, MaintenanceReplacesTheScenesWithTitleAfterFive
 }
 
 TEST_F(APIMaintenanceHandlerTest, MissingInformationAndFailedReplacementFailTheTask) {
-  auto missing = APIMaintenanceHandler::TransitionToTitleIfNeededAsync(std::nullopt);
+  auto missing = APIMaintenanceHandler::TransitionToTitleIfNeededAsync(hv::DeferredAppService<hv::SceneService>{},
+      std::nullopt);
   ASSERT_TRUE(missing.IsCompleted());
   EXPECT_THROW(missing.Result(), engine::ArgumentNullException);
 
-  auto failing = APIMaintenanceHandler::TransitionToTitleIfNeededAsync(Info(true));
+  auto failing = APIMaintenanceHandler::TransitionToTitleIfNeededAsync(hv::DeferredAppService<hv::SceneService>{},
+      Info(true));
   Finish(failing);
   EXPECT_TRUE(failing.IsFaulted());  // this test has no Title scene
 }

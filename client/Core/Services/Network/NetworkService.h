@@ -33,7 +33,8 @@ class NetworkService : public Service<NetworkService>, public NetworkServiceDown
   using FormFields = std::vector<std::pair<std::string, std::string>>;
   using StreamCompleted = std::function<void(const std::string& streamID)>;
 
-  NetworkService() = default;
+  using Dependencies = engine::Deps<DeferredAppService<CacheService>>;
+  explicit NetworkService(DeferredAppService<CacheService> cache) : NetworkServiceDownloads(cache) {}
   virtual ~NetworkService() = default;
 
   // POSTs the UTF-8 text as "application/json"; the answer body as text. The whole

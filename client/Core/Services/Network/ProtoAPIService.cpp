@@ -89,7 +89,8 @@ engine::Task<std::string> ProtoAPIService::PostAsync(NetworkService* network, st
   co_return answer;
 }
 
-engine::Task<void> ProtoAPIService::ShowParseFailureAsync(std::string typeName, std::exception_ptr failure) {
+engine::Task<void> ProtoAPIService::ShowParseFailureAsync(DeferredAppService<IMessageDialogPresenter> dialogs,
+                                                          std::string typeName, std::exception_ptr failure) {
   std::string reason;
   try {
     std::rethrow_exception(failure);
@@ -99,7 +100,6 @@ engine::Task<void> ProtoAPIService::ShowParseFailureAsync(std::string typeName, 
   }
   // The parser's text names offsets, never the answer's text: that holds the token.
   engine::Debug::LogError("API response {} did not parse: {}", typeName, reason);
-  IMessageDialogPresenter* dialogs = ServiceLocator::Get<IMessageDialogPresenter>();
   std::string message = fmt::format("{0}のパースに失敗しました。Error: {1}", typeName, reason);
   try {
     engine::Task<void> showing = dialogs->ShowRawMessageAsync(std::move(message));
@@ -109,7 +109,8 @@ engine::Task<void> ProtoAPIService::ShowParseFailureAsync(std::string typeName, 
   }
 }
 
-void ProtoAPIService::ShowErrorIfNeeded(const google::protobuf::Message& response) {
+void ProtoAPIService::ShowErrorIfNeeded(DeferredAppService<IMessageDialogPresenter> dialogs,
+                                        const google::protobuf::Message& response) {
   const google::protobuf::Descriptor* descriptor = response.GetDescriptor();
   const google::protobuf::Reflection* reflection = response.GetReflection();
   const google::protobuf::FieldDescriptor* success = descriptor->FindFieldByName("success");
@@ -121,7 +122,6 @@ void ProtoAPIService::ShowErrorIfNeeded(const google::protobuf::Message& respons
   const google::protobuf::FieldDescriptor* note = descriptor->FindFieldByName("note");
   if (note == nullptr || note->is_repeated() || note->type() != google::protobuf::FieldDescriptor::TYPE_STRING) return;
   std::string text = reflection->GetString(response, note);
-  IMessageDialogPresenter* dialogs = ServiceLocator::Get<IMessageDialogPresenter>();
   // Not awaited: the caller has its response; a failure here is an unobserved one.
   dialogs->ShowRawMessageAsync(std::move(text)).Forget();
 }

@@ -36,15 +36,20 @@
 
 namespace hv {
 
+class IMessageDialogPresenter;
+
 class ProtoAPIService final : public Service<ProtoAPIService> {
  public:
-  using Dependencies = engine::Deps<AppService<DomainService>, AppService<NetworkService>>;
-  ProtoAPIService(DomainService* domains, NetworkService* network) : domains_(domains), network_(network) {}
+  // The dialogs are made at their first note, not with the service.
+  using Dependencies = engine::Deps<AppService<DomainService>, AppService<NetworkService>,
+                                    DeferredAppService<IMessageDialogPresenter>>;
+  ProtoAPIService(DomainService* domains, NetworkService* network, DeferredAppService<IMessageDialogPresenter> dialogs)
+      : domains_(domains), network_(network), dialogs_(dialogs) {}
 
   // The envelope is built before the first suspension, so `request` need not outlive the call.
   template <class T>
   engine::Task<T> RequestAsync(const google::protobuf::Message& request, engine::CancellationToken ct = {}) {
-    return PostAndParseAsync<T>(network_, GetUri(), CommandOf(request), ToJson(CommandOf(request), request),
+    return PostAndParseAsync<T>(network_, dialogs_, GetUri(), CommandOf(request), ToJson(CommandOf(request), request),
                                 std::move(ct), timeoutSeconds_);
   }
 
@@ -72,8 +77,9 @@ class ProtoAPIService final : public Service<ProtoAPIService> {
 
  private:
   template <class T>
-  static engine::Task<T> PostAndParseAsync(NetworkService* network, std::string uri, std::string command,
-                                           std::string envelope, engine::CancellationToken ct, double timeoutSeconds) {
+  static engine::Task<T> PostAndParseAsync(NetworkService* network, DeferredAppService<IMessageDialogPresenter> dialogs,
+                                           std::string uri, std::string command, std::string envelope,
+                                           engine::CancellationToken ct, double timeoutSeconds) {
     engine::Task<std::string> posting =
         PostAsync(network, std::move(uri), command, std::move(envelope), std::move(ct), timeoutSeconds);
     std::string answer = co_await posting;
@@ -85,11 +91,11 @@ class ProtoAPIService final : public Service<ProtoAPIService> {
       parseFailure = std::current_exception();
     }
     if (parseFailure) {
-      engine::Task<void> showing = ShowParseFailureAsync(QualifiedTypeName(*T::descriptor()), parseFailure);
+      engine::Task<void> showing = ShowParseFailureAsync(dialogs, QualifiedTypeName(*T::descriptor()), parseFailure);
       co_await showing;
       std::rethrow_exception(parseFailure);
     }
-    ShowErrorIfNeeded(response);
+    ShowErrorIfNeeded(dialogs, response);
     co_return response;
   }
 
@@ -97,12 +103,15 @@ class ProtoAPIService final : public Service<ProtoAPIService> {
   static engine::Task<std::string> PostAsync(NetworkService* network, std::string uri, std::string command,
                                              std::string envelope, engine::CancellationToken ct, double timeoutSeconds);
   // Never fails: a dialog that cannot be shown must not hide the parse failure.
-  static engine::Task<void> ShowParseFailureAsync(std::string typeName, std::exception_ptr failure);
+  static engine::Task<void> ShowParseFailureAsync(DeferredAppService<IMessageDialogPresenter> dialogs,
+                                                  std::string typeName, std::exception_ptr failure);
   // Starts the note dialog of a response whose `success` is false, without waiting.
-  static void ShowErrorIfNeeded(const google::protobuf::Message& response);
+  static void ShowErrorIfNeeded(DeferredAppService<IMessageDialogPresenter> dialogs,
+                                const google::protobuf::Message& response);
 
   DomainService* domains_;
   NetworkService* network_;
+  DeferredAppService<IMessageDialogPresenter> dialogs_;
   double timeoutSeconds_ = DefaultTimeoutSeconds;
 };
 

@@ -118,7 +118,7 @@ class ProtoAPIServiceTest : public hv::devserver::testing::DevServerFixture {
     DevServerFixture::SetUp();
     SetHeaderValues();
     ApiParameter::SetValue(ApiParameter::AtokenKey, "secret-access-token");
-    hv::Domain::SetDevelopServer(Server().BaseUrl());
+    hv::ServiceLocator::Get<hv::DevelopServerSetting>()->SetServer(Server().BaseUrl());
     hv::ServiceLocator::Get<hv::DomainService>()->Initialize(hv::AppEnvironment::Develop);
     hv::ServiceLocator::Add<hv::IMessageDialogPresenter>(new RecordingMessageDialog(shown_));
   }
@@ -133,7 +133,7 @@ class ProtoAPIServiceTest : public hv::devserver::testing::DevServerFixture {
     hv::BindCoreBaseServices();
     SetHeaderValues();
     ApiParameter::SetValue(ApiParameter::AtokenKey, "secret-access-token");
-    hv::Domain::SetDevelopServer(Server().BaseUrl());
+    hv::ServiceLocator::Get<hv::DevelopServerSetting>()->SetServer(Server().BaseUrl());
     hv::ServiceLocator::Get<hv::DomainService>()->Initialize(hv::AppEnvironment::Develop);
   }
 
@@ -408,7 +408,7 @@ TEST_F(ProtoAPIServiceTest, HttpFailureRaisesWebRequestErrorWithoutDialog) {
 TEST_F(ProtoAPIServiceTest, ARequestNobodyAnswersFailsAsATimeOutAfterTheSetLimit) {
   EXPECT_EQ(Api().TimeoutSeconds(), 60) << "the downloads' limit unless set";
   hv::devserver::testing::SilentListener silent;
-  hv::Domain::SetDevelopServer(silent.BaseUrl());
+  hv::ServiceLocator::Get<hv::DevelopServerSetting>()->SetServer(silent.BaseUrl());
   hv::ServiceLocator::Get<hv::DomainService>()->Initialize(hv::AppEnvironment::Develop);
   Api().SetTimeoutSeconds(0.5);
   const auto start = std::chrono::steady_clock::now();

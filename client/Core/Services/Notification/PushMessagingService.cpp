@@ -25,8 +25,9 @@ std::string CurrentAtoken() { return ApiParameter::GetValue(ApiParameter::Atoken
 }  // namespace
 
 PushMessagingService::PushMessagingService(NotificationService* switches, SettingsService* settings,
-                                           ProtoAPIService* api, QKNotificationService* notifications)
-    : settings_(settings), notifications_(notifications) {
+                                           ProtoAPIService* api, QKNotificationService* notifications,
+                                           DeferredAppService<IPushService> push)
+    : settings_(settings), notifications_(notifications), pushService_(push) {
   state_->switches = switches;
   state_->api = api;
 }
@@ -38,9 +39,7 @@ PushMessagingService::~PushMessagingService() {
 
 void PushMessagingService::Initialize() {
   if (state_->initialized) return;
-  // Looked up here: a logout makes this service too, on a device that may have no push
-  // service bound at all.
-  IPushService* push = ServiceLocator::Get<IPushService>();
+  IPushService* push = pushService_.Get();
   state_->push = push;
   bool available = true;
   try {

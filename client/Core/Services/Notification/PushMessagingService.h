@@ -30,10 +30,13 @@ namespace hv {
 
 class PushMessagingService final : public Service<PushMessagingService> {
  public:
+  // The push service is made at Initialize: a logout makes this service too, on a
+  // device that may have no push service bound at all.
   using Dependencies = engine::Deps<AppService<NotificationService>, AppService<SettingsService>,
-                                    AppService<ProtoAPIService>, AppService<QKNotificationService>>;
+                                    AppService<ProtoAPIService>, AppService<QKNotificationService>,
+                                    DeferredAppService<IPushService>>;
   PushMessagingService(NotificationService* switches, SettingsService* settings, ProtoAPIService* api,
-                       QKNotificationService* notifications);
+                       QKNotificationService* notifications, DeferredAppService<IPushService> push);
   ~PushMessagingService() override;
 
   // Starts push messaging; a second call does nothing. With no push service on this
@@ -70,6 +73,7 @@ class PushMessagingService final : public Service<PushMessagingService> {
 
   SettingsService* settings_;
   QKNotificationService* notifications_;
+  DeferredAppService<IPushService> pushService_;
   std::shared_ptr<State> state_ = std::make_shared<State>();
   engine::CancellationTokenSource lifetime_;
   engine::CompositeDisposable subscriptions_;

@@ -27,10 +27,6 @@ std::string WebDomain() {
   return system->domains().web();
 }
 
-void OpenPage(const std::string& url) {
-  ServiceLocator::Get<IWebViewManager>()->OpenFullScreenWebView(url, {}, kDefaultWebViewWidth, kDefaultWebViewHeight);
-}
-
 int64_t NowUnixSeconds() {
   using namespace std::chrono;
   return duration_cast<seconds>(system_clock::now().time_since_epoch()).count();
@@ -66,7 +62,7 @@ void QKNotificationService::Handle(std::string_view json) {
   if (!envelope.has_localizekey()) return;
 
   const engine::FormatParameters parameters = NotificationEnvelope::Parameters(envelope.customdata());
-  auto& texts = *ServiceLocator::Get<ILocalizationService>();
+  auto& texts = *texts_.Get();
   auto localise = [&](const std::string& key) { return key.empty() ? std::string() : texts.GetLocalizedValue(key, parameters); };
   const auto& keys = envelope.localizekey();
 
@@ -124,6 +120,10 @@ void QKNotificationService::PostChatLine(std::string localizedTitle, std::string
   line.profileImageURL = std::move(iconUrl);
   line.isQKSystemChat = true;
   onReceivedTextChat_.OnNext(line);
+}
+
+void QKNotificationService::OpenPage(const std::string& url) const {
+  webViews_->OpenFullScreenWebView(url, {}, kDefaultWebViewWidth, kDefaultWebViewHeight);
 }
 
 std::function<void()> QKNotificationService::ClanPage(int32_t clanId) {

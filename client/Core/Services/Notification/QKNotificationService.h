@@ -47,8 +47,16 @@ struct QKNotificationData {
   bool ShouldShowActionButton() const { return ActionText && !ActionText->empty() && OnClickAction != nullptr; }
 };
 
+class IWebViewManager;
+class ILocalizationService;
+
 class QKNotificationService final : public Service<QKNotificationService> {
  public:
+  // Both are used at a notification, not made with the service (it is made at start-up).
+  using Dependencies = engine::Deps<DeferredAppService<IWebViewManager>, DeferredAppService<ILocalizationService>>;
+  QKNotificationService(DeferredAppService<IWebViewManager> webViews, DeferredAppService<ILocalizationService> texts)
+      : webViews_(webViews), texts_(texts) {}
+
   // Which message page an id opens.
   enum class MessageType { Thread = 0, ClanInvitation = 1 };
 
@@ -113,6 +121,10 @@ class QKNotificationService final : public Service<QKNotificationService> {
                                         std::string message, std::string messageType,
                                         std::optional<int64_t> replyToChatId);
   std::function<void()> BattleHelp(const std::string& worldId);
+  void OpenPage(const std::string& url) const;
+
+  DeferredAppService<IWebViewManager> webViews_;
+  DeferredAppService<ILocalizationService> texts_;
 
   engine::Subject<QKNotificationData> defaultNotification_;
   engine::Subject<engine::Unit> clanBadge_;

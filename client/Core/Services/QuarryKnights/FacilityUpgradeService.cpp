@@ -44,9 +44,7 @@ engine::Task<proto::UserFacilityReduceTimeResponse> FacilityUpgradeService::Redu
 }
 
 void FacilityUpgradeService::Apply(const proto::UserFacilityUpgradeResponse& reply) {
-  // Looked up late: made here first, the cache would fetch its status at the fortress's
-  // entry (which holds this service) instead of at the first upgrade dialog.
-  if (reply.has_adstatus()) ServiceLocator::Get<AdRewardStatusCacheService>()->UpdateAdRewardStatus(reply.adstatus());
+  if (reply.has_adstatus()) adStatus_->UpdateAdRewardStatus(reply.adstatus());
   if (reply.has_consumedcost()) {
     user_->AddResource(
         QKBattleData::ToQKResourceType(reply.consumedcost().currency()), reply.consumedcost().amount());
@@ -66,7 +64,7 @@ void FacilityUpgradeService::Apply(const proto::UserFacilityUpgradeNowResponse& 
 }
 
 void FacilityUpgradeService::Apply(const proto::UserFacilityReduceTimeResponse& reply) {
-  if (reply.has_adstatus()) ServiceLocator::Get<AdRewardStatusCacheService>()->UpdateAdRewardStatus(reply.adstatus());
+  if (reply.has_adstatus()) adStatus_->UpdateAdRewardStatus(reply.adstatus());
   if (reply.has_facility()) updated_.OnNext(reply.facility());
   if (reply.has_upgradingstatus()) {
     upgrading_->UpdateUpgradingStatus(reply.upgradingstatus());

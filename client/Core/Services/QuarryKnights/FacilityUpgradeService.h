@@ -30,12 +30,17 @@
 
 namespace hv {
 
+class AdRewardStatusCacheService;
+
 class FacilityUpgradeService final : public Service<FacilityUpgradeService>, public IDisposable {
  public:
-  using Dependencies =
-      engine::Deps<AppService<ProtoAPIService>, AppService<QKUserDataService>, AppService<UpgradingStatusService>>;
-  FacilityUpgradeService(ProtoAPIService* api, QKUserDataService* user, UpgradingStatusService* upgrading)
-      : api_(api), user_(user), upgrading_(upgrading) {}
+  // The advertisement cache is made at the first reply that carries its status: made
+  // with this service, it would fetch its status at the fortress's entry instead.
+  using Dependencies = engine::Deps<AppService<ProtoAPIService>, AppService<QKUserDataService>,
+                                    AppService<UpgradingStatusService>, DeferredAppService<AdRewardStatusCacheService>>;
+  FacilityUpgradeService(ProtoAPIService* api, QKUserDataService* user, UpgradingStatusService* upgrading,
+                         DeferredAppService<AdRewardStatusCacheService> adStatus)
+      : api_(api), user_(user), upgrading_(upgrading), adStatus_(adStatus) {}
 
   engine::Task<proto::UserFacilityUpgradeResponse> UpgradeAsync(std::string modelId, engine::CancellationToken ct = {});
   // `expendCost`: the finish-now price shown; the server refuses one below its own.
@@ -61,6 +66,7 @@ class FacilityUpgradeService final : public Service<FacilityUpgradeService>, pub
   ProtoAPIService* api_;
   QKUserDataService* user_;
   UpgradingStatusService* upgrading_;
+  DeferredAppService<AdRewardStatusCacheService> adStatus_;
   engine::CancellationTokenSource lifetime_;
   engine::Subject<proto::UserFacility> updated_;
 };

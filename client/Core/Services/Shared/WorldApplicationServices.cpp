@@ -4,8 +4,8 @@
 
 namespace hv::core {
 
-ReviewRequester::ReviewRequester()
-    : request_([] { return ServiceLocator::Get<GFDialogService>()->ShowReviewDialogIfPossible(); }) {}
+ReviewRequester::ReviewRequester(DeferredAppService<GFDialogService> dialogs)
+    : request_([dialogs] { return dialogs->ShowReviewDialogIfPossible(); }) {}
 
 engine::Task<void> ReviewRequester::ShowReviewDialog() {
   if (isAlreadyShowReviewRequest_) co_return;

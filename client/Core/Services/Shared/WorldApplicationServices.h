@@ -17,6 +17,10 @@
 
 #include <functional>
 
+namespace hv {
+class GFDialogService;
+}  // namespace hv
+
 namespace hv::core {
 
 class ApplicationService {
@@ -28,8 +32,9 @@ class ApplicationService {
 class ReviewRequester : public Service<ReviewRequester> {
  public:
   using Request = std::function<engine::Task<void>()>;
-  // Asks through the framework's review dialog.
-  ReviewRequester();
+  // Asks through the framework's review dialog, made at the first request.
+  using Dependencies = engine::Deps<DeferredAppService<GFDialogService>>;
+  explicit ReviewRequester(DeferredAppService<GFDialogService> dialogs);
   explicit ReviewRequester(Request request) : request_(std::move(request)) {}
   engine::Task<void> ShowReviewDialog();
 

@@ -72,16 +72,17 @@ TEST_F(AccountServicesTest, ARefusedCodeChangeShowsTheNoteAndStillReturnsTheAnsw
 TEST_F(AccountServicesTest, LoginTransferGivesThisDeviceTheTokenOfTheAccountOwningTheAddress) {
   SignUp("Mika");
   const std::string owner = ApiParameter::GetValue(ApiParameter::AtokenKey);
-  auto connected = Await(UserAccountEmailService::Connect("mika@example.test", UserAccountEmailService::EmailSlot::First));
+  auto* emails = hv::ServiceLocator::Get<hv::UserAccountEmailService>();
+  auto connected = Await(emails->Connect("mika@example.test", UserAccountEmailService::EmailSlot::First));
   EXPECT_TRUE(connected.success());
   EXPECT_EQ(LastData("UserAccountEmailConnectRequest")["slot"], 1);
 
   // Another device, signed in as nobody.
   ApiParameter::SetValue(ApiParameter::AtokenKey, "");
-  EXPECT_TRUE(Await(UserAccountEmailService::Reserve("mika@example.test")).success());
+  EXPECT_TRUE(Await(emails->Reserve("mika@example.test")).success());
   std::optional<std::string> code = Server().LatestLoginCode("mika@example.test");
   ASSERT_TRUE(code);
-  auto confirmed = Await(UserAccountEmailService::Confirm("mika@example.test", *code, UuidService::GetUuid()));
+  auto confirmed = Await(emails->Confirm("mika@example.test", *code, UuidService::GetUuid()));
   ASSERT_TRUE(confirmed.success());
   EXPECT_EQ(confirmed.credential().atoken(), owner);
 

@@ -13,14 +13,12 @@ engine::Task<proto::UserAccountTwitterConnectResponse> AccountTwitterService::Co
   request.set_twitterid(std::move(twitterId));
   request.set_twitterrowid(std::move(twitterRowId));
   request.set_twittertoken(std::move(twitterToken));
-  return ServiceLocator::Get<ProtoAPIService>()->RequestAsync<proto::UserAccountTwitterConnectResponse>(request,
-                                                                                                        std::move(ct));
+  return api_->RequestAsync<proto::UserAccountTwitterConnectResponse>(request, std::move(ct));
 }
 
 engine::Task<proto::UserAccountTwitterDisconnectResponse> AccountTwitterService::Disconnect(engine::CancellationToken ct) {
   proto::UserAccountTwitterDisconnectRequest request;
-  return ServiceLocator::Get<ProtoAPIService>()->RequestAsync<proto::UserAccountTwitterDisconnectResponse>(request,
-                                                                                                           std::move(ct));
+  return api_->RequestAsync<proto::UserAccountTwitterDisconnectResponse>(request, std::move(ct));
 }
 
 }  // namespace hv

@@ -4,10 +4,13 @@
 // server checks against the Twitter service) and unlink. Transport errors reach the
 // caller; refusals come back as the answer (the request layer shows their note).
 //
-//   auto linking = AccountTwitterService::Connect(user.id, user.screenName, bearer);
+//   auto linking = accounts->Connect(user.id, user.screenName, bearer);   // the service handed in
 //
 // The bearer token goes into the request only; it is never logged or stored here.
 // Main thread only.
+
+#include "Base/ServiceLocator.h"
+#include "Core/Services/Network/ProtoAPIService.h"
 
 #include "engine/Async/CancellationToken.h"
 #include "engine/Async/Task.h"
@@ -18,13 +21,18 @@
 
 namespace hv {
 
-class AccountTwitterService {
+class AccountTwitterService final : public Service<AccountTwitterService> {
  public:
-  AccountTwitterService() = delete;
-  static engine::Task<proto::UserAccountTwitterConnectResponse> Connect(std::string twitterRowId, std::string twitterId,
-                                                                        std::string twitterToken,
-                                                                        engine::CancellationToken ct = {});
-  static engine::Task<proto::UserAccountTwitterDisconnectResponse> Disconnect(engine::CancellationToken ct = {});
+  using Dependencies = engine::Deps<AppService<ProtoAPIService>>;
+  explicit AccountTwitterService(ProtoAPIService* api) : api_(api) {}
+
+  engine::Task<proto::UserAccountTwitterConnectResponse> Connect(std::string twitterRowId, std::string twitterId,
+                                                                 std::string twitterToken,
+                                                                 engine::CancellationToken ct = {});
+  engine::Task<proto::UserAccountTwitterDisconnectResponse> Disconnect(engine::CancellationToken ct = {});
+
+ private:
+  ProtoAPIService* api_;
 };
 
 }  // namespace hv

@@ -52,7 +52,7 @@ void TakeCredentialAndGameData(const proto::UserDetail& detail) {
 
 template <class Request>
 void FillDeviceContext(Request& request) {
-  const DeviceContext context = ServiceLocator::Get<IDeviceContextProvider>()->Gather();
+  const DeviceContext context = State().devices->Gather();
   request.set_uuid(ApiParameter::GetValue(ApiParameter::UUIDKey));
   request.set_lang(context.appLanguage);
   request.set_region(context.appRegion);
@@ -65,10 +65,14 @@ void FillDeviceContext(Request& request) {
 }  // namespace
 
 AreaInformationRecords::AreaInformationRecords(ProtoAPIService* api, SettingsService* settings,
-                                               QKUserDataService* userData)
+                                               QKUserDataService* userData,
+                                               DeferredAppService<IDeviceContextProvider> devices,
+                                               DeferredAppService<ILocalizationService> texts)
     : api(api),
       settings(settings),
       userData(userData),
+      devices(devices),
+      texts(texts),
       latestSystemInfo(MakeProperty<proto::SystemInfo>()),
       latestWorldInfo(MakeProperty<proto::WorldInfoResponse>()),
       latestUserInfo(MakeProperty<proto::UserDetail>()) {}
@@ -148,9 +152,9 @@ std::string AreaInformationService::GetCurrentWorldName() {
   if (info.worldtype() == "personal" && world->has_userinfo()) {
     engine::FormatParameters parameters;
     parameters["userName"] = engine::FormatArg(world->userinfo().username());
-    return ServiceLocator::Get<ILocalizationService>()->GetLocalizedValue(info.worldname(), parameters);
+    return State().texts->GetLocalizedValue(info.worldname(), parameters);
   }
-  return ServiceLocator::Get<ILocalizationService>()->GetLocalizedValue(info.worldname());
+  return State().texts->GetLocalizedValue(info.worldname());
 }
 
 std::string AreaInformationService::GetCurrentWorldID() { return CurrentWorldInfo()->info().worldid(); }

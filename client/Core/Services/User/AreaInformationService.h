@@ -31,6 +31,9 @@
 
 namespace hv {
 
+class IDeviceContextProvider;
+class ILocalizationService;
+
 class AreaInformationService {
  public:
   AreaInformationService() = delete;
@@ -78,13 +81,18 @@ class AreaInformationRecords : public Service<AreaInformationRecords> {
   template <class T>
   using Record = AreaInformationService::Record<T>;
 
+  // The device context and the texts are made at the first request and world name.
   using Dependencies =
-      engine::Deps<AppService<ProtoAPIService>, AppService<SettingsService>, AppService<QKUserDataService>>;
-  AreaInformationRecords(ProtoAPIService* api, SettingsService* settings, QKUserDataService* userData);
+      engine::Deps<AppService<ProtoAPIService>, AppService<SettingsService>, AppService<QKUserDataService>,
+                   DeferredAppService<IDeviceContextProvider>, DeferredAppService<ILocalizationService>>;
+  AreaInformationRecords(ProtoAPIService* api, SettingsService* settings, QKUserDataService* userData,
+                         DeferredAppService<IDeviceContextProvider> devices, DeferredAppService<ILocalizationService> texts);
 
   ProtoAPIService* const api;
   SettingsService* const settings;
   QKUserDataService* const userData;
+  const DeferredAppService<IDeviceContextProvider> devices;
+  const DeferredAppService<ILocalizationService> texts;
 
   engine::ReactiveProperty<Record<proto::SystemInfo>> latestSystemInfo;
   engine::ReactiveProperty<Record<proto::WorldInfoResponse>> latestWorldInfo;

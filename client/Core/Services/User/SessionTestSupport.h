@@ -88,7 +88,7 @@ class SessionFixture : public devserver::testing::DevServerFixture {
     ApiParameter::SetValue(ApiParameter::PlatformKey, "android");
     ApiParameter::SetValue(ApiParameter::VersionKey, "1.0.0");
     ApiParameter::SetValue(ApiParameter::UUIDKey, "device-1");
-    Domain::SetDevelopServer(Server().BaseUrl());
+    hv::ServiceLocator::Get<hv::DevelopServerSetting>()->SetServer(Server().BaseUrl());
     ServiceLocator::Get<DomainService>()->Initialize(AppEnvironment::Develop);
     ServiceLocator::Add<IMessageDialogPresenter>(new RecordingMessages(shown_));
     ServiceLocator::Add<IDeviceContextProvider>(new FixedDeviceContext(SampleContext()));

@@ -5,15 +5,6 @@
 
 namespace hv {
 
-namespace {
-
-template <class Response>
-engine::Task<Response> Send(const google::protobuf::Message& request, engine::CancellationToken ct = {}) {
-  return ServiceLocator::Get<ProtoAPIService>()->RequestAsync<Response>(request, std::move(ct));
-}
-
-}  // namespace
-
 engine::Task<proto::UserLoginByEmailReserveResponse> UserAccountEmailService::Reserve(std::string email,
                                                                                       engine::CancellationToken ct) {
   proto::UserLoginByEmailReserveRequest request;

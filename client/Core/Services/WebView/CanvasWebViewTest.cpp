@@ -10,6 +10,7 @@
 #include "Core/Services/WebView/WebViewPageRelay.h"
 
 #include "Base/ServiceLocatorTestScope.h"
+#include "Base/TemplateLifetimeScope.h"
 
 #include "engine/Core/Testing.h"
 #include "engine/Scene/SceneObject.h"
@@ -29,6 +30,16 @@ namespace {
 using T = WebViewReceiveCommandType;
 constexpr const char* kWeb = "http://127.0.0.1:9000/web";
 
+// As the web view dialogs make it: injected before it wakes.
+OvraCanvasWebView* MakeCanvas(const char* name) {
+  auto* object = engine::SceneObject::Create<engine::RectTransform>(name);
+  object->SetActive(false);
+  auto* canvas = object->AddComponent<OvraCanvasWebView>();
+  TemplateLifetimeScope::Inject(*object);
+  object->SetActive(true);
+  return canvas;
+}
+
 class CanvasWebViewTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -41,8 +52,7 @@ class CanvasWebViewTest : public ::testing::Test {
     AreaInformationService::ApplyUserGetResponse(response);
     ApiParameter::SetValue(ApiParameter::AtokenKey, "tok\"en\\1</script>");
     ApiParameter::SetValue(ApiParameter::UserIdKey, "42");
-    auto* object = engine::SceneObject::Create<engine::RectTransform>("Page");
-    canvas_ = object->AddComponent<OvraCanvasWebView>();
+    canvas_ = MakeCanvas("Page");
     page_ = engine::CanvasWebViews::Current().InProcessViews().back();
   }
 
@@ -130,7 +140,7 @@ TEST_F(CanvasWebViewTest, EveryFinishedLoadGetsTheLogger) {
 
 TEST_F(CanvasWebViewTest, RelaysReachEveryOpenTrustedPageAndNothingIsKeptForLaterOnes) {
   // A second view showing a page of another origin: it gets no previews of the user's messages.
-  auto* outside = engine::SceneObject::Create<engine::RectTransform>("Outside")->AddComponent<OvraCanvasWebView>();
+  auto* outside = MakeCanvas("Outside");
   engine::testing::RunFrames(1);
   engine::InProcessWebView* outsidePage = engine::CanvasWebViews::Current().InProcessViews().back();
   outsidePage->Load("https://example.com/chat-viewer", {});
@@ -145,7 +155,7 @@ TEST_F(CanvasWebViewTest, RelaysReachEveryOpenTrustedPageAndNothingIsKeptForLate
   engine::Destroy(&canvas_->object());
   engine::testing::RunFrames(1);
   relay->SendToPages(SendReceivedMessageData{8}.ToJson());  // no page: lost
-  auto* later = engine::SceneObject::Create<engine::RectTransform>("Later")->AddComponent<OvraCanvasWebView>();
+  auto* later = MakeCanvas("Later");
   engine::testing::RunFrames(1);
   EXPECT_TRUE(engine::CanvasWebViews::Current().InProcessViews().back()->Posted().empty());
   EXPECT_EQ(ServiceLocator::Get<WebViewPageRelay>()->PageCount(), 1u);
@@ -182,14 +192,14 @@ TEST(WebPageTrustTest, OnlyTheWebDomainsOriginOverHttpsOrTheDevelopmentServerIsT
 // server by --server: its http pages on this machine are the development server's.
 TEST_F(CanvasWebViewTest, AProductionAppPointedAtAGameServerOnThisMachineTrustsItsHttpPages) {
   const std::string page = std::string(kWeb) + "?mode=webview";
-  Domain::SetDevelopServerForEveryEnvironment(true);
-  Domain::SetDevelopServer("http://127.0.0.1:9000");
+  hv::ServiceLocator::Get<hv::DevelopServerSetting>()->forEveryEnvironment = true;
+  hv::ServiceLocator::Get<hv::DevelopServerSetting>()->SetServer("http://127.0.0.1:9000");
   ServiceLocator::Get<DomainService>()->Initialize(AppEnvironment::Production);
-  EXPECT_TRUE(WebPageTrust::IsTrusted(page));
-  EXPECT_FALSE(WebPageTrust::IsTrusted("http://localhost:9000/web")) << "another origin still";
-  Domain::SetDevelopServerForEveryEnvironment(false);
+  EXPECT_TRUE(WebPageTrust::IsTrusted(page, ServiceLocator::Get<DomainService>()));
+  EXPECT_FALSE(WebPageTrust::IsTrusted("http://localhost:9000/web", ServiceLocator::Get<DomainService>())) << "another origin still";
+  hv::ServiceLocator::Get<hv::DevelopServerSetting>()->forEveryEnvironment = false;
   ServiceLocator::Get<DomainService>()->Initialize(AppEnvironment::Production);
-  EXPECT_FALSE(WebPageTrust::IsTrusted(page)) << "a production server's page over http";
+  EXPECT_FALSE(WebPageTrust::IsTrusted(page, ServiceLocator::Get<DomainService>())) << "a production server's page over http";
 }
 
 }  // namespace

@@ -16,8 +16,7 @@ engine::Task<bool> MaintenanceHandler::ShowMaintenanceDialogIfNeededAsync(proto:
   auto latest = AreaInformationService::LatestSystemInfo();
   std::string web = latest ? latest->domains().web() : std::string();
   if (web.empty()) web = systemData.domains().web();
-  ServiceLocator::Get<IWebViewManager>()->OpenFullScreenWebView(web + InformationPath, ct, static_cast<int>(sizeX),
-                                                                static_cast<int>(sizeY));
+  webViews_->OpenFullScreenWebView(web + InformationPath, ct, static_cast<int>(sizeX), static_cast<int>(sizeY));
   co_return true;
 }
 

@@ -12,9 +12,14 @@
 
 namespace hv {
 
+class IWebViewManager;
+
 class MaintenanceHandler {
  public:
   static constexpr const char* InformationPath = "/qk2/information";
+
+  // The information page opens in `webViews`, which outlives the handler.
+  explicit MaintenanceHandler(IWebViewManager& webViews) : webViews_(&webViews) {}
 
   engine::Task<bool> ShowMaintenanceDialogIfNeededAsync(proto::SystemInfo systemData, engine::CancellationToken ct,
                                                         float sizeX, float sizeY);
@@ -23,6 +28,7 @@ class MaintenanceHandler {
   engine::ReadOnlyReactiveProperty<bool> IsShowMaintenanceDialog() const { return isShowMaintenanceDialog_.AsReadOnly(); }
 
  private:
+  IWebViewManager* webViews_;
   engine::ReactiveProperty<bool> isShowMaintenanceDialog_{false};
 };
 

@@ -34,8 +34,7 @@ bool ActsForTheUser(WebViewReceiveCommandType type) {
 // Commands that leave the app (the system browser): only on the user's own tap.
 bool NeedsUserAction(WebViewReceiveCommandType type) { return type == WebViewReceiveCommandType::ClickedLink; }
 
-std::string EnvironmentText() {
-  auto* domains = ServiceLocator::TryGet<DomainService>();
+std::string EnvironmentText(const DomainService* domains) {
   if (!domains) return "error";
   try {
     return AppEnvironmentExtension::ToString(domains->Domain().Environment());
@@ -53,7 +52,7 @@ engine::Disposable OvraCanvasWebView::Subscribe(WebViewReceiveCommandType type,
   return stream->AsObservable().Subscribe(std::move(handler));
 }
 
-bool OvraCanvasWebView::IsPageTrusted() const { return view_ && WebPageTrust::IsTrusted(view_->Url()); }
+bool OvraCanvasWebView::IsPageTrusted() const { return view_ && WebPageTrust::IsTrusted(view_->Url(), domains_); }
 
 engine::Task<void> OvraCanvasWebView::WaitUntilInitialized() {
   if (!view_) throw engine::InvalidOperationException("the web view is gone");
@@ -136,16 +135,16 @@ void OvraCanvasWebView::OnCreate() {
         if (auto* v = self.Get()) WebViewLogger::InjectLogger(v->view_.get(), v->DestroyToken()).Forget();
       })
       .AddTo(subscriptions_);
-  Subscribe(WebViewReceiveCommandType::PlayTapSound, [](const Arguments&) {
-    ServiceLocator::Get<AVPlayerService>()->Tap();
+  Subscribe(WebViewReceiveCommandType::PlayTapSound, [tap = tapFeedback_](const Arguments&) {
+    tap->Tap();
   }).AddTo(subscriptions_);
   Subscribe(WebViewReceiveCommandType::RequestEnvironment, [self](const Arguments&) {
-    if (auto* v = self.Get()) v->Send(CommonSendData{"env", EnvironmentText()}.ToJson()).Forget();
+    if (auto* v = self.Get()) v->Send(CommonSendData{"env", EnvironmentText(v->domains_)}.ToJson()).Forget();
   }).AddTo(subscriptions_);
   Subscribe(WebViewReceiveCommandType::GetBasicInfo, [self](const Arguments&) {
     if (auto* v = self.Get()) v->AnswerBasicInfo();
   }).AddTo(subscriptions_);
-  ServiceLocator::Get<WebViewPageRelay>()->Join(this);
+  relay_->Join(this);
 }
 
 void OvraCanvasWebView::OnStart() { UpdateRect(); }

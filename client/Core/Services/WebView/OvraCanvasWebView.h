@@ -16,7 +16,12 @@
 //
 // Main thread only. The page is shown while the component is active and enabled.
 
+#include "Core/Records/Server/DomainService.h"
+#include "Core/Services/Shared/AVPlayerService.h"
+#include "Core/Services/WebView/WebViewPageRelay.h"
 #include "Core/Services/WebView/WebViewReceiveCommand.h"
+
+#include "Base/AppService.h"
 
 #include "engine/Async/Task.h"
 #include "engine/Reactive/Disposable.h"
@@ -32,13 +37,23 @@
 
 namespace hv {
 
-class OvraCanvasWebView : public engine::Behaviour {
+class OvraCanvasWebView : public engine::Behaviour, public engine::Injectable {
  public:
   using Arguments = std::vector<std::string>;
 
   OvraCanvasWebView() = default;
-  OvraCanvasWebView(const OvraCanvasWebView& other) : engine::Behaviour(other) {}
+  OvraCanvasWebView(const OvraCanvasWebView& other)
+      : engine::Behaviour(other), tapFeedback_(other.tapFeedback_), relay_(other.relay_), domains_(other.domains_) {}
   HV_CLONEABLE(OvraCanvasWebView)
+  // Injected before it wakes: OnCreate joins the relay. The tap feedback is made at the
+  // page's first tap sound; the domains (the environment, the development server) are
+  // read when there are any.
+  HV_INJECT(DeferredAppService<AVPlayerService>, AppService<WebViewPageRelay>, OptionalAppService<DomainService>)
+  void Construct(DeferredAppService<AVPlayerService> tapFeedback, WebViewPageRelay* relay, DomainService* domains) {
+    tapFeedback_ = tapFeedback;
+    relay_ = relay;
+    domains_ = domains;
+  }
 
   // Handlers of one type run in the order they subscribed.
   engine::Disposable Subscribe(WebViewReceiveCommandType type, std::function<void(const Arguments&)> handler);
@@ -72,6 +87,9 @@ class OvraCanvasWebView : public engine::Behaviour {
   void UpdateRect();
   void AnswerBasicInfo();
 
+  DeferredAppService<AVPlayerService> tapFeedback_;
+  WebViewPageRelay* relay_ = nullptr;
+  DomainService* domains_ = nullptr;
   std::unique_ptr<engine::ICanvasWebView> view_;
   std::map<WebViewReceiveCommandType, std::shared_ptr<engine::Subject<Arguments>>> events_;
   engine::CompositeDisposable subscriptions_;

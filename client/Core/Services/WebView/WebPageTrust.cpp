@@ -16,8 +16,7 @@ bool IsLoopback(const std::string& host) {
 
 // The development environment, or any build pointed at a game server on this machine
 // over http: that is the development server, whatever environment the app started in.
-bool Development() {
-  auto* domains = ServiceLocator::TryGet<DomainService>();
+bool Development(const DomainService* domains) {
   if (!domains) return false;
   try {
     const auto& domain = domains->Domain();
@@ -41,10 +40,10 @@ bool WebPageTrust::IsTrusted(std::string_view pageUrl, std::string_view webDomai
   return development && page->Scheme() == "http" && IsLoopback(page->Host());
 }
 
-bool WebPageTrust::IsTrusted(std::string_view pageUrl) {
+bool WebPageTrust::IsTrusted(std::string_view pageUrl, const DomainService* domains) {
   auto info = AreaInformationService::LatestSystemInfo();
   if (!info) return false;
-  return IsTrusted(pageUrl, info->domains().web(), Development());
+  return IsTrusted(pageUrl, info->domains().web(), Development(domains));
 }
 
 }  // namespace hv

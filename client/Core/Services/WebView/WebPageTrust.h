@@ -5,7 +5,7 @@
 // machine. Every token write, every "basic-info" answer and every command that acts
 // on the user's behalf asks here first, with the page's address at that moment.
 //
-//   if (!hv::WebPageTrust::IsTrusted(view->Url())) return;   // no token, no command
+//   if (!hv::WebPageTrust::IsTrusted(view->Url(), domains)) return;   // no token, no command
 //
 // Main thread only (reads the latest system information).
 
@@ -14,10 +14,13 @@
 
 namespace hv {
 
+class DomainService;
+
 class WebPageTrust {
  public:
   WebPageTrust() = delete;
-  static bool IsTrusted(std::string_view pageUrl);
+  // `domains`: the app's, which tell the development server; none (not made yet) tells none.
+  static bool IsTrusted(std::string_view pageUrl, const DomainService* domains);
   // The same rule against a given web domain; `development`: the development server's
   // http origin on this machine counts too.
   static bool IsTrusted(std::string_view pageUrl, std::string_view webDomain, bool development);

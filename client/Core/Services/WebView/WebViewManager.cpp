@@ -70,8 +70,7 @@ engine::Task<FullScreenWebViewDialog*> WebViewManager::OpenFullScreenWebViewAsyn
   auto load = dialogs_->LoadDialogAsync<FullScreenWebViewDialog>(nullptr, ct);
   FullScreenWebViewDialog* dialog = co_await load;
   if (!dialog) co_return nullptr;
-  auto* languages = ServiceLocator::TryGet<LanguageService>();
-  dialog->SetAcceptLanguage(languages ? LanguageService::GetLanguageCode(languages->GetLanguage()) : "en");
+  dialog->SetAcceptLanguage(LanguageService::GetLanguageCode(languages_->GetLanguage()));
   dialog->Show();
   if (sizeX * sizeX + sizeY * sizeY < 1e-10f) {
     dialog->Init(url).Forget();

@@ -11,6 +11,7 @@
 
 #include "Core/Services/WebView/IWebViewManager.h"
 #include "Core/Services/WebView/WebViewService.h"
+#include "Localize/LanguageService.h"
 #include "View/UI/DialogService.h"
 
 #include "engine/App/RuntimePlatform.h"
@@ -24,8 +25,9 @@ class FullScreenWebViewDialog;
 
 class WebViewManager final : public Service<WebViewManager>, public IWebViewManager {
  public:
-  using Dependencies = engine::Deps<AppService<DialogService>, AppService<WebViewService>>;
-  WebViewManager(DialogService* dialogs, WebViewService* webViews) : dialogs_(dialogs), webViews_(webViews) {}
+  using Dependencies = engine::Deps<AppService<DialogService>, AppService<WebViewService>, AppService<LanguageService>>;
+  WebViewManager(DialogService* dialogs, WebViewService* webViews, LanguageService* languages)
+      : dialogs_(dialogs), webViews_(webViews), languages_(languages) {}
   // Ends an Initialize still waiting for its probe view.
   ~WebViewManager() override { lifetime_.Cancel(); }
   WebViewManager(const WebViewManager&) = delete;
@@ -50,6 +52,7 @@ class WebViewManager final : public Service<WebViewManager>, public IWebViewMana
  private:
   DialogService* dialogs_;
   WebViewService* webViews_;
+  LanguageService* languages_;
   engine::CancellationTokenSource lifetime_;
   engine::CompositeDisposable subscriptions_;
   bool initialized_ = false;

@@ -27,12 +27,12 @@ void ApiErrorHandlerDialog::OnStart() {
 
 void ApiErrorHandlerDialog::Show() {
   Dialog::Show();
-  ServiceLocator::Get<IVibrationService>()->Vibrate(VibrationType::Selection);
+  vibration_->Vibrate(VibrationType::Selection);
 }
 
 void ApiErrorHandlerDialog::Close() {
   Dialog::Close();
-  ServiceLocator::Get<IVibrationService>()->Vibrate(VibrationType::Selection);
+  vibration_->Vibrate(VibrationType::Selection);
 }
 
 }  // namespace hv

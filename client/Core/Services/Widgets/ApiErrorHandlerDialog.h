@@ -3,6 +3,8 @@
 // caller to retry, the close button only closes; either one publishes the close event
 // first. An outside touch does not close it.
 
+#include "AV/IVibrationService.h"
+#include "Base/AppService.h"
 #include "View/UI/Dialog.h"
 
 #include "engine/Reactive/Subject.h"
@@ -11,8 +13,10 @@
 
 namespace hv {
 
-class ApiErrorHandlerDialog : public Dialog {
+class ApiErrorHandlerDialog : public Dialog, public engine::Injectable {
  public:
+  HV_INJECT(AppService<IVibrationService>)
+  void Construct(IVibrationService* vibration) { vibration_ = vibration; }
   engine::Observable<engine::Unit> OnCloseObservable() const { return closeSubject_.AsObservable(); }
   engine::Observable<engine::Unit> OnClickedReRequestObservable() const { return reRequestSubject_.AsObservable(); }
 
@@ -27,6 +31,7 @@ class ApiErrorHandlerDialog : public Dialog {
   void OnStart() override;
 
  private:
+  IVibrationService* vibration_ = nullptr;
   engine::Ref<engine::Button> defaultCloseButton_;
   engine::Ref<engine::Button> mainButton_;
   engine::Subject<engine::Unit> closeSubject_;

@@ -6,7 +6,7 @@
 
 namespace hv {
 
-void ButtonVibration::Vibration() { ServiceLocator::Get<IVibrationService>()->Vibrate(VibrationType::Selection); }
+void ButtonVibration::Vibration() { vibration_->Vibrate(VibrationType::Selection); }
 
 void ButtonVibration::OnStart() {
   if (!button_) button_ = object().GetComponent<engine::Button>();

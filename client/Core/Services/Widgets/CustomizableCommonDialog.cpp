@@ -58,7 +58,7 @@ void CustomizableCommonDialog::SetIconTexture(std::shared_ptr<engine::Texture2D>
 }
 
 void CustomizableCommonDialog::OnCloseButtonClicked(engine::Unit unit) {
-  ServiceLocator::Get<IVibrationService>()->Vibrate(VibrationType::Selection);
+  vibration_->Vibrate(VibrationType::Selection);
   OkCancelDialog::OnCloseButtonClicked(unit);
 }
 

@@ -3,6 +3,8 @@
 // icon picked from an authored table, renamable buttons and an optional cancel button.
 // Callers set the texts through RawTitle and RawMessage before showing.
 
+#include "AV/IVibrationService.h"
+#include "Base/AppService.h"
 #include "View/UI/OkCancelDialog.h"
 
 #include "engine/Render/Texture2D.h"
@@ -15,8 +17,10 @@
 
 namespace hv {
 
-class CustomizableCommonDialog : public OkCancelDialog {
+class CustomizableCommonDialog : public OkCancelDialog, public engine::Injectable {
  public:
+  HV_INJECT(AppService<IVibrationService>)
+  void Construct(IVibrationService* vibration) { vibration_ = vibration; }
   // There is no value 1.
   enum class IconType : int32_t { OvraIcon = 0, AppQuit = 2, LogOut = 3, SmartDevice = 4, Ad = 5, Success = 6 };
 
@@ -47,6 +51,7 @@ class CustomizableCommonDialog : public OkCancelDialog {
   void OnCloseButtonClicked(engine::Unit unit) override;
 
  private:
+  IVibrationService* vibration_ = nullptr;
   engine::Ref<engine::RawImage> iconRawImage_;
   std::vector<IconData> iconDataArray_;
   engine::Ref<engine::Label> okButtonText_;

@@ -14,6 +14,7 @@
 #include "AV/VibrationServiceFake.h"
 #include "Base/ServiceLocator.h"
 #include "Base/ServiceLocatorTestScope.h"
+#include "Base/TemplateLifetimeScope.h"
 
 #include "engine/Assets/AssetRegistry.h"
 #include "engine/Core/Testing.h"
@@ -85,7 +86,7 @@ TEST_F(FeedbackWidgetsTest, ButtonsGiveTheTapFeedbackOrASelectionVibration) {
   auto* tap = Make<engine::Button>("Tap", {0, 300});
   tap->object().AddComponent<ButtonSoundEffect>();
   auto* buzz = Make<engine::Button>("Buzz", {0, 0});
-  buzz->object().AddComponent<ButtonVibration>();
+  TemplateLifetimeScope::Inject(buzz->object().AddComponent<ButtonVibration>());
   auto* settingsButton = Make<engine::Button>("Settings", {0, -300});
   auto* settings = settingsButton->object().AddComponent<SettingsView>();
   settings->SetSettingsButton(settingsButton);
@@ -105,8 +106,8 @@ TEST_F(FeedbackWidgetsTest, ButtonsGiveTheTapFeedbackOrASelectionVibration) {
 }
 
 TEST_F(FeedbackWidgetsTest, APressVibratesWithItsKindOrImpactLight) {
-  auto* plain = Make<PointerDownVibration>("Plain", {0, 200});
-  auto* heavy = Make<PointerDownVibration>("Heavy", {0, -200});
+  auto* plain = TemplateLifetimeScope::Inject(Make<PointerDownVibration>("Plain", {0, 200}));
+  auto* heavy = TemplateLifetimeScope::Inject(Make<PointerDownVibration>("Heavy", {0, -200}));
   heavy->SetVibrationType(VibrationType::ImpactHeavy);
   (void)plain;
   ui.Click("Canvas/Plain");
@@ -177,7 +178,7 @@ TEST_F(FeedbackWidgetsTest, LabelsStayFreeOfTheWordsOfTheShippedList) {
   auto* rich = o2->AddComponent<engine::Label>();
   rich->SetRichText(true);
   rich->SetText("<b>nice</b> day");
-  auto* filter = canvas->AddComponent<BadWordFilter>();
+  auto* filter = TemplateLifetimeScope::Inject(canvas->AddComponent<BadWordFilter>());
   filter->SetTexts({plain, rich});
   engine::testing::RunFrames(1);
   EXPECT_EQ(plain->text(), "You ****** ****");

@@ -5,7 +5,7 @@
 namespace hv {
 
 void PointerDownVibration::OnPointerDown(engine::PointerEventData&) {
-  ServiceLocator::Get<IVibrationService>()->Vibrate(vibrationType_);
+  vibration_->Vibrate(vibrationType_);
 }
 
 }  // namespace hv

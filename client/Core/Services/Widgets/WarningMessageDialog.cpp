@@ -9,7 +9,7 @@ void WarningMessageDialog::OnCreate() {
   engine::Ref<WarningMessageDialog> self(this);
   auto vibrateAndClose = [self] {
     if (!self) return;
-    ServiceLocator::Get<IVibrationService>()->Vibrate(VibrationType::Selection);
+    self->vibration_->Vibrate(VibrationType::Selection);
     self->Close();
   };
   if (mainButton_) mainButton_->onClick.AddListener(vibrateAndClose);

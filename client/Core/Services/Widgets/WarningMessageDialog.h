@@ -3,6 +3,8 @@
 // supplies what the main button and the closing do. Both buttons vibrate and close,
 // so on a main-button click the closing actions run before the main-button actions.
 
+#include "AV/IVibrationService.h"
+#include "Base/AppService.h"
 #include "View/UI/Dialog.h"
 
 #include "engine/Render/Texture2D.h"
@@ -16,8 +18,10 @@
 
 namespace hv {
 
-class WarningMessageDialog : public Dialog {
+class WarningMessageDialog : public Dialog, public engine::Injectable {
  public:
+  HV_INJECT(AppService<IVibrationService>)
+  void Construct(IVibrationService* vibration) { vibration_ = vibration; }
   // Completes at once.
   engine::Task<void> Init(std::shared_ptr<engine::Texture2D> texture, std::string title, std::string message,
                           std::string mainButtonText);
@@ -38,6 +42,7 @@ class WarningMessageDialog : public Dialog {
   void OnCreate() override;
 
  private:
+  IVibrationService* vibration_ = nullptr;
   engine::Ref<engine::RawImage> rawImage_;
   engine::Ref<engine::Label> titleText_;
   engine::Ref<engine::Label> messageText_;

@@ -11,6 +11,7 @@
 #include "Core/Room/Socket/WSClientReceiver.h"
 #include "Core/Services/Widgets/EasyFadeUIView.h"
 #include "Core/Services/Widgets/LoadingScreen.h"
+#include "Core/Room/Socket/RoomPartsTestSupport.h"
 
 #include "engine/App/Application.h"
 #include "engine/Core/Testing.h"
@@ -96,7 +97,8 @@ class StageScenePresenterTest : public ::testing::Test {
     ServiceLocator::Add<IWorldListService>(worlds);
     UserRepository::Init();
     ServiceLocator::Get<UserRepositorySlot>()->current->SetUID(kOwnUid);
-    receiver = std::make_unique<WSClientReceiver>(engine::FrameLoop::Current().GetPostTarget());
+    receiver = std::make_unique<WSClientReceiver>(engine::FrameLoop::Current().GetPostTarget(),
+        hv::testing::ReceiverCollaborators());
   }
 
   // The area scene: a canvas with the loading screen and an area icon, and the scene's

@@ -46,9 +46,9 @@ class ChatEndToEndTest : public testing::RoomChannelPartsFixture {
     auto user = ServiceLocator::Get<UserRepositorySlot>()->current;
     if (user->UserData()->UserID() == 0) user->SetUserID(kUserIdA);  // as a stored sign-in has it
     area = engine::SceneObject::Create("Area");
-    area->AddComponent<WSClient>()->Construct(data);
+    area->AddComponent<WSClient>()->Construct(data, *hv::ServiceLocator::Get<hv::IRoomChannel>());
     relay = area->AddComponent<WSClientTextChat>();
-    relay->Construct(sender, receiver);
+    relay->Construct(sender, receiver, *hv::ServiceLocator::Get<hv::UserRepositorySlot>());
     Advance(5.1);  // the room set-up, then the 5-second status with the room
     return AreaInformationService::CurrentWorldInfo()->socket().room();
   }

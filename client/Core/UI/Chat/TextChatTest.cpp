@@ -14,6 +14,7 @@
 #include "Core/Room/Socket/WSClientTextChat.h"
 #include "Core/UI/Chat/ChatHudTestSupport.h"
 #include "Core/UI/Chat/UnselectableInputField.h"
+#include "Core/Room/Socket/RoomPartsTestSupport.h"
 #include "Localize/StandInLocalizationService.h"
 
 #include "engine/Core/Testing.h"
@@ -60,11 +61,12 @@ class TextChatTest : public ::testing::Test {
 
   // The area's relay on the fake channel.
   WSClientTextChat* MakeRelay() {
-    sender = std::make_shared<WSClientSender>(std::make_shared<WSClientData>());
-    receiver = std::make_shared<WSClientReceiver>(engine::FrameLoop::Current().GetPostTarget());
+    sender = std::make_shared<WSClientSender>(std::make_shared<WSClientData>(), hv::testing::SenderCollaborators());
+    receiver = std::make_shared<WSClientReceiver>(engine::FrameLoop::Current().GetPostTarget(),
+        hv::testing::ReceiverCollaborators());
     auto* area = engine::SceneObject::Create("Area");
     auto* relay = area->AddComponent<WSClientTextChat>();
-    relay->Construct(sender, receiver);
+    relay->Construct(sender, receiver, *hv::ServiceLocator::Get<hv::UserRepositorySlot>());
     return relay;
   }
   std::shared_ptr<TextChatModel> Hub() { return ModelLocator::GetOrSet(std::make_shared<TextChatModel>(), true); }
@@ -171,7 +173,8 @@ TEST_F(TextChatTest, AFailedSendFinishesTellsTheUserAndKeepsTheLineForARetry) {
 
   // The next area's sender: the retry is one press, and it clears the notice.
   channel->alive = true;
-  relay->Construct(std::make_shared<WSClientSender>(std::make_shared<WSClientData>()), receiver);
+  relay->Construct(std::make_shared<WSClientSender>(std::make_shared<WSClientData>(),
+      hv::testing::SenderCollaborators()), receiver, *hv::ServiceLocator::Get<hv::UserRepositorySlot>());
   ui.Click("Canvas/SendPanel/SendButton");
   engine::testing::RunFrames(3);
   EXPECT_EQ(SentTexts(), (std::vector<std::string>{"again"}));

@@ -8,6 +8,7 @@
 #include "Core/UI/Customize/CloseCustomizeWindow.h"
 #include "Core/UI/Customize/CustomizeWindowView.h"
 #include "Core/Services/Widgets/EasyFadeUIView.h"
+#include "Core/Room/Socket/RoomPartsTestSupport.h"
 
 #include "engine/UI/Canvas.h"
 
@@ -105,7 +106,7 @@ TEST_F(CustomizeWindowShellTest, WithoutALocalAvatarNothingOpensAndTheFailureIsR
 }
 
 TEST_F(CustomizeWindowShellTest, RoomRecordsHideAndShowTheOpenButton) {
-  WSClientReceiver receiver(engine::FrameLoop::Current().GetPostTarget());
+  WSClientReceiver receiver(engine::FrameLoop::Current().GetPostTarget(), hv::testing::ReceiverCollaborators());
   auto* button = dialog_templates::MakeButton("CustomizeButton", dialog_templates::BuildUIRoot(), {0, 0});
   auto* opener = button->owner()->AddComponent<OpenCustomizeWindow>();
   opener->SetButton(button);

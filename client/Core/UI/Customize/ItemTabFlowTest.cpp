@@ -16,6 +16,7 @@
 #include "Core/Room/Socket/WSClientData.h"
 #include "Core/Room/Socket/WSClientReceiver.h"
 #include "Core/Room/Socket/WSClientSender.h"
+#include "Core/Room/Socket/RoomPartsTestSupport.h"
 
 #include "engine/Data/RecordJson.h"
 #include "engine/Render/RenderTexture.h"
@@ -144,9 +145,9 @@ class ItemTabFlowTest : public testing::AvatarContentFixture {
     ui_.DragAt(from, from + by, 6);
   }
 
-  WSClientReceiver receiver_{engine::FrameLoop::Current().GetPostTarget()};
+  WSClientReceiver receiver_{engine::FrameLoop::Current().GetPostTarget(), hv::testing::ReceiverCollaborators()};
   std::shared_ptr<WSClientData> wsData_ = std::make_shared<WSClientData>();
-  WSClientSender wsSender_{wsData_};
+  WSClientSender wsSender_{wsData_, hv::testing::SenderCollaborators()};
   testing::TestAvatar avatar_;
   LocalPlayerCustomize* local_ = nullptr;
   LocalPlayerCustomizeSender* sender_ = nullptr;

@@ -12,6 +12,7 @@
 #include "Core/UI/Customize/CustomizeRotateCharacterView.h"
 #include "Core/UI/Customize/ItemCellController.h"
 #include "Core/UI/Customize/ItemTransformHandle.h"
+#include "Core/Room/Socket/RoomPartsTestSupport.h"
 
 #include "engine/Storage/Preferences.h"
 
@@ -52,7 +53,7 @@ class ItemTabInWindowTest : public CustomizeWindowFixture {
   }
 
   std::shared_ptr<WSClientData> wsData_ = std::make_shared<WSClientData>();
-  WSClientSender wsSender_{wsData_};
+  WSClientSender wsSender_{wsData_, hv::testing::SenderCollaborators()};
 };
 
 TEST_F(ItemTabInWindowTest, TapTheTabTheItemAndDragTheHandleAndThePlacementIsSavedAndSent) {

@@ -11,6 +11,7 @@
 #include "Core/Players/Local/LocalPlayerEventSenders.h"
 #include "Core/Room/Socket/WSClientData.h"
 #include "Core/Room/Socket/WSClientSender.h"
+#include "Core/Room/Socket/RoomPartsTestSupport.h"
 
 #include "engine/Storage/Preferences.h"
 
@@ -88,7 +89,7 @@ class SkinTabTest : public CustomizeWindowFixture {
   std::string Saved() { return engine::Preferences::Default().GetString(UserDataKey::GetSkinKey(), ""); }
 
   std::shared_ptr<WSClientData> data_ = std::make_shared<WSClientData>();
-  WSClientSender sender_{data_};
+  WSClientSender sender_{data_, hv::testing::SenderCollaborators()};
 };
 
 TEST_F(SkinTabTest, TheGridFoldsGroupsAndATapWearsSavesAndSendsTheSkin) {

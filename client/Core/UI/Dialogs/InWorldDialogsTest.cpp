@@ -14,6 +14,7 @@
 #include "Core/UI/Dialogs/LoginConfirmDialog.h"
 #include "Core/UI/Dialogs/MaintenanceDialog.h"
 #include "Core/UI/Twitter/TwitterFollowRequestDialog.h"
+#include "Core/Room/Socket/RoomPartsTestSupport.h"
 #include "View/UI/DialogTestSupport.h"
 
 #include "engine/App/Application.h"
@@ -107,7 +108,7 @@ TEST_F(InWorldDialogsTest, TheMaintenanceCheckOpensTheInformationPageOnlyInMaint
   ServiceLocator::Add<IWebViewManager>(views);
   proto::SystemInfo info;
   info.mutable_domains()->set_web("https://web.example.test");
-  MaintenanceHandler handler;
+  MaintenanceHandler handler{*views};
   auto normal = handler.ShowMaintenanceDialogIfNeededAsync(info, {}, 1800, 940);
   ASSERT_TRUE(normal.IsCompleted());
   EXPECT_FALSE(normal.Result());
@@ -299,7 +300,8 @@ class FollowRequestPresenterTest : public TwitterFollowTest {
   void SetUp() override {
     TwitterFollowTest::SetUp();
     ServiceLocator::Add<IRoomChannel>(new testing::FakeRoomChannel());
-    receiver = std::make_unique<WSClientReceiver>(engine::FrameLoop::Current().GetPostTarget());
+    receiver = std::make_unique<WSClientReceiver>(engine::FrameLoop::Current().GetPostTarget(),
+        hv::testing::ReceiverCollaborators());
     presenterObject = engine::SceneObject::Create("FollowRequests");
     presenterObject->AddComponent<TwitterFollowRequestPresenter>()->Construct(
         ServiceLocator::Get<DialogService>(), ServiceLocator::Get<AVPlayerService>(),
@@ -354,7 +356,7 @@ TEST_F(FollowRequestPresenterTest, AnOpeningThatFailsLeavesNoDialogBehindThatBlo
 
 TEST_F(InWorldDialogsTest, FollowRequestsAreIgnoredWithoutATwitterIntegration) {
   ServiceLocator::Add<IRoomChannel>(new testing::FakeRoomChannel());
-  WSClientReceiver receiver(engine::FrameLoop::Current().GetPostTarget());
+  WSClientReceiver receiver(engine::FrameLoop::Current().GetPostTarget(), hv::testing::ReceiverCollaborators());
   auto* object = engine::SceneObject::Create("FollowRequests");
   object->AddComponent<TwitterFollowRequestPresenter>()->Construct(
       ServiceLocator::Get<DialogService>(), ServiceLocator::Get<AVPlayerService>(),

@@ -7,6 +7,7 @@
 #include "Core/Room/Socket/RoomChannelTestSupport.h"
 #include "Core/UI/InWorld/OnlinePlayerGachaExecute.h"
 #include "Core/UI/InWorld/ServerTextureLoader.h"
+#include "Core/Room/Socket/RoomPartsTestSupport.h"
 
 #include "engine/Core/Debug.h"
 #include "engine/Core/Testing.h"
@@ -57,7 +58,8 @@ class GachaReplayTest : public ::testing::Test {
 
 TEST_F(GachaReplayTest, OnlyThePlayersOwnRecordThrowsItsItemsOneByOneThenPlaysTheEffect) {
   Player player;
-  auto receiver = std::make_shared<WSClientReceiver>(engine::FrameLoop::Current().GetPostTarget());
+  auto receiver = std::make_shared<WSClientReceiver>(engine::FrameLoop::Current().GetPostTarget(),
+      hv::testing::ReceiverCollaborators());
   auto* avatar = engine::SceneObject::Create("Avatar");
   avatar->AddComponent<OnlinePlayerGachaExecute>()->Constructor(receiver, &player,
                                                                 ServiceLocator::Get<FieldItemRepository>());

@@ -50,7 +50,8 @@ void EmailVerifyDialogsTest::SetUp() {
 
   Await(AreaInformationService::GetUserInfo());
   ownerToken_ = ApiParameter::GetValue(ApiParameter::AtokenKey);
-  ASSERT_TRUE(Await(UserAccountEmailService::Connect(kAddress, UserAccountEmailService::EmailSlot::First)).success());
+  auto* emails = ServiceLocator::Get<UserAccountEmailService>();
+  ASSERT_TRUE(Await(emails->Connect(kAddress, UserAccountEmailService::EmailSlot::First)).success());
   ApiParameter::SetValue(ApiParameter::AtokenKey, "");
 
   auto* uiRoot = engine::SceneObject::Create("UI");
@@ -88,7 +89,8 @@ MailVerifyDialog* EmailVerifyDialogsTest::OpenMailDialog() {
   MailVerifyDialog* dialog = Await(loading);
   EXPECT_NE(dialog, nullptr);
   verify_ = VerifyReservePresenter::Attach(*dialog, ServiceLocator::Get<DialogService>(),
-                                           ServiceLocator::Get<ILocalizationService>());
+                                           ServiceLocator::Get<ILocalizationService>(),
+                                           ServiceLocator::Get<UserAccountEmailService>());
   verify_->VerifyResult().Subscribe([this](bool ok) { results_.push_back(ok); }).AddTo(*dialog);
   dialog->Show();
   Settle();

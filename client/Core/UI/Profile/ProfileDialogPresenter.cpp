@@ -76,7 +76,7 @@ engine::Task<void> ProfileDialogPresenter::OpenVerifyReserveDialog(std::string a
   VerifyReserveDialog* loaded = co_await loading;
   if (loaded == nullptr) co_return;
   engine::Ref<VerifyReserveDialog> reserve(loaded);
-  engine::Ref<VerifyReservePresenter> verify(VerifyReservePresenter::Attach(*loaded, dialogs_, texts_));
+  engine::Ref<VerifyReservePresenter> verify(VerifyReservePresenter::Attach(*loaded, dialogs_, texts_, emails_));
   loaded->Init(address);
   loaded->SetLoading(true);
   loaded->Show();
@@ -99,13 +99,13 @@ engine::Task<void> ProfileDialogPresenter::RegisterAddress(std::string address, 
   // Only the tapped slot, and never an empty address: the other slot is not the user's
   // request.
   if (address.empty()) co_return;
-  auto linking = UserAccountEmailService::Connect(std::move(address), slot);
+  auto linking = emails_->Connect(std::move(address), slot);
   co_await linking;
 }
 
 engine::Task<void> ProfileDialogPresenter::DisconnectEmailAddress(std::string email, EmailSlot slot) {
   if (email.empty()) co_return;
-  auto disconnecting = UserAccountEmailService::Disconnect(slot);
+  auto disconnecting = emails_->Disconnect(slot);
   proto::UserAccountEmailDisconnectResponse answer = co_await disconnecting;
   if (answer.success()) {
     auto refreshing = RefreshAsync();

@@ -13,6 +13,7 @@
 // Main thread only.
 
 #include "Base/AppService.h"
+#include "Core/Services/User/UserAccountEmailService.h"
 #include "Core/Services/User/UserRepository.h"
 #include "Core/UI/Profile/ProfileDialog.h"
 #include "Localize/ILocalizationService.h"
@@ -34,9 +35,11 @@ class ProfileDialogPresenter : public engine::Behaviour, public engine::Injectab
  public:
   using EmailSlot = ProfileDialog::EmailSlot;
 
-  HV_INJECT(AppService<DialogService>, AppService<UserRepositorySlot>, ProfileDialog, AppService<ILocalizationService>)
+  HV_INJECT(AppService<DialogService>, AppService<UserRepositorySlot>, ProfileDialog, AppService<ILocalizationService>,
+            AppService<UserAccountEmailService>)
   void Construct(DialogService* dialogs, UserRepositorySlot* users, ProfileDialog* dialog,
-                 ILocalizationService* texts) {
+                 ILocalizationService* texts, UserAccountEmailService* emails) {
+    emails_ = emails;
     dialogs_ = dialogs;
     texts_ = texts;
     users_ = users;
@@ -70,6 +73,7 @@ class ProfileDialogPresenter : public engine::Behaviour, public engine::Injectab
   DialogService* dialogs_ = nullptr;
   ILocalizationService* texts_ = nullptr;
   UserRepositorySlot* users_ = nullptr;
+  UserAccountEmailService* emails_ = nullptr;
   engine::Ref<ProfileDialog> dialog_;
   std::string defaultCode_;
   std::string defaultProfileText_;

@@ -54,10 +54,11 @@ void ProfileDialogTest::Register(const std::string& name,
 }
 
 void ProfileDialogTest::VerifyOnServer(const std::string& address, Slot slot) {
-  ASSERT_TRUE(Await(UserAccountEmailService::Connect(address, slot)).success());
-  ASSERT_TRUE(Await(UserAccountEmailService::Reserve(address)).success());
+  auto* emails = hv::ServiceLocator::Get<hv::UserAccountEmailService>();
+  ASSERT_TRUE(Await(emails->Connect(address, slot)).success());
+  ASSERT_TRUE(Await(emails->Reserve(address)).success());
   ASSERT_TRUE(
-      Await(UserAccountEmailService::Confirm(address, *Server().LatestLoginCode(address), UuidService::GetUuid()))
+      Await(emails->Confirm(address, *Server().LatestLoginCode(address), UuidService::GetUuid()))
           .success());
 }
 

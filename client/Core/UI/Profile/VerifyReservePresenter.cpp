@@ -13,10 +13,11 @@
 namespace hv {
 
 VerifyReservePresenter* VerifyReservePresenter::Attach(VerifyReserveDialog& dialog, DialogService* dialogs,
-                                                      ILocalizationService* texts) {
+                                                      ILocalizationService* texts, UserAccountEmailService* emails) {
   auto* presenter = dialog.object().AddComponent<VerifyReservePresenter>();
   presenter->dialogs_ = dialogs;
   presenter->texts_ = texts;
+  presenter->emails_ = emails;
   presenter->dialog_ = &dialog;
   engine::Ref<VerifyReservePresenter> self(presenter);
   dialog.OnSendAsObservable()
@@ -29,7 +30,7 @@ VerifyReservePresenter* VerifyReservePresenter::Attach(VerifyReserveDialog& dial
 
 engine::Task<void> VerifyReservePresenter::SendAsync(std::string address) {
   if (auto* dialog = dialog_.Get()) dialog->SetLoading(true);
-  auto reserving = UserAccountEmailService::Reserve(address, DestroyToken());
+  auto reserving = emails_->Reserve(address, DestroyToken());
   proto::UserLoginByEmailReserveResponse answer = co_await reserving;
   if (answer.success()) {
     auto verifying = VerifyAsync(address);
@@ -59,8 +60,8 @@ engine::Task<void> VerifyReservePresenter::VerifyAsync(std::string address) {
   codeDialog->Init();
   engine::Ref<VerifyReservePresenter> self(this);
   codeDialog->OnConfirmAsObservable()
-      .Subscribe([self, codeDialog, address, dialogs = dialogs_](const std::string& code) {
-        if (self) ConfirmAsync(*codeDialog, self, address, code, dialogs).Forget();
+      .Subscribe([self, codeDialog, address, dialogs = dialogs_, emails = emails_](const std::string& code) {
+        if (self) ConfirmAsync(*codeDialog, self, address, code, dialogs, emails).Forget();
       })
       .AddTo(codeDialog);
   codeDialog->Show();
@@ -68,10 +69,11 @@ engine::Task<void> VerifyReservePresenter::VerifyAsync(std::string address) {
 
 engine::Task<void> VerifyReservePresenter::ConfirmAsync(VerifyDialog& codeDialog,
                                                         engine::Ref<VerifyReservePresenter> self, std::string address,
-                                                        std::string code, DialogService* dialogs) {
+                                                        std::string code, DialogService* dialogs,
+                                                        UserAccountEmailService* emails) {
   codeDialog.SetLoading(true);
   engine::Task<proto::UserLoginByEmailConfirmResponse> confirming =
-      UserAccountEmailService::Confirm(address, code, UuidService::GetUuid());
+      emails->Confirm(address, code, UuidService::GetUuid());
   proto::UserLoginByEmailConfirmResponse answer = co_await confirming;
 
   engine::Task<VerifyResultDialog*> loading =

@@ -30,13 +30,14 @@ namespace hv {
 
 class DialogService;
 class ILocalizationService;
+class UserAccountEmailService;
 
 class VerifyReservePresenter : public engine::Component {
  public:
   // Adds the presenter to the dialog's object and subscribes it to the dialog's sends;
-  // the code, result and error dialogs load through `dialogs`.
+  // the code, result and error dialogs load through `dialogs`, the requests go through `emails`.
   static VerifyReservePresenter* Attach(VerifyReserveDialog& dialog, DialogService* dialogs,
-                                        ILocalizationService* texts);
+                                        ILocalizationService* texts, UserAccountEmailService* emails);
 
   engine::Observable<bool> VerifyResult() const { return verifyResult_.AsObservable(); }
   // The token of the accepted account; none until a success. Never logged.
@@ -49,10 +50,12 @@ class VerifyReservePresenter : public engine::Component {
   engine::Task<void> ShowReserveErrorAsync();
   // Bound to the code dialog: a confirmation still running when it goes ends with it.
   static engine::Task<void> ConfirmAsync(VerifyDialog& codeDialog, engine::Ref<VerifyReservePresenter> self,
-                                         std::string address, std::string code, DialogService* dialogs);
+                                         std::string address, std::string code, DialogService* dialogs,
+                                         UserAccountEmailService* emails);
 
   DialogService* dialogs_ = nullptr;
   ILocalizationService* texts_ = nullptr;
+  UserAccountEmailService* emails_ = nullptr;
   engine::Ref<VerifyReserveDialog> dialog_;
   engine::Subject<bool> verifyResult_;
   std::optional<std::string> newAToken_;

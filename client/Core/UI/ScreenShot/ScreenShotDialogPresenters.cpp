@@ -36,8 +36,8 @@ void Release(const std::shared_ptr<engine::Texture2D>& texture) {
 void ScreenShotSharePresenter::Construct(TwitterService* twitter, NativeService* native, DialogService* dialogs,
                                          IAreaSceneLoader* areas, ILocalizationService* texts,
                                          IDeviceGallery* gallery, UserRepositorySlot* users,
-                                         SaveDataService* saveData) {
-  services_ = {twitter, native, dialogs, areas, texts, gallery, users, saveData};
+                                         SaveDataService* saveData, AccountTwitterService* accounts) {
+  services_ = {twitter, native, dialogs, areas, texts, gallery, users, saveData, accounts};
   auto& v2 = twitter->V2();
   v2.OnAuthorizationChangedAsObservable()
       .Subscribe([this](bool) { LinkAsync(services_, DestroyToken()).Forget(); })
@@ -141,7 +141,8 @@ engine::Task<void> ScreenShotSharePresenter::LinkAsync(Services services, engine
     TwitterUser user = co_await fetching;
     if (user.error || user.screenName.empty()) co_return;
     LinkTwitterModel::OnEditedTwitterID(*services.users, user.screenName);
-    auto linking = LinkTwitterModel::OnLinkWithTwitter(user, services.twitter, services.users, services.saveData);
+    auto linking =
+        LinkTwitterModel::OnLinkWithTwitter(user, services.twitter, services.accounts, services.users, services.saveData);
     co_await linking;
   } catch (...) {
     // Nothing is shown or retried: the next sign-in links again.

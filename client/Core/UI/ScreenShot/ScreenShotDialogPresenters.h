@@ -23,6 +23,7 @@
 #include "Base/Native/NativeService.h"
 #include "Core/Services/SaveData/SaveDataService.h"
 #include "Core/Services/Twitter/TwitterService.h"
+#include "Core/Services/User/AccountTwitterService.h"
 #include "Core/Services/User/UserRepository.h"
 #include "Core/UI/ScreenShot/DeviceGallery.h"
 #include "Core/UI/ScreenShot/ScreenshotAPIService.h"
@@ -60,15 +61,16 @@ class ScreenShotSharePresenter : public engine::Behaviour, public engine::Inject
     IDeviceGallery* gallery = nullptr;
     UserRepositorySlot* users = nullptr;
     SaveDataService* saveData = nullptr;
+    AccountTwitterService* accounts = nullptr;
   };
   // The area loader is made by the time an area shows; without one (tests) the area
   // is not reloaded.
   HV_INJECT(AppService<TwitterService>, AppService<NativeService>, AppService<DialogService>,
             OptionalAppService<IAreaSceneLoader>, AppService<ILocalizationService>, AppService<IDeviceGallery>,
-            AppService<UserRepositorySlot>, AppService<SaveDataService>)
+            AppService<UserRepositorySlot>, AppService<SaveDataService>, AppService<AccountTwitterService>)
   void Construct(TwitterService* twitter, NativeService* native, DialogService* dialogs, IAreaSceneLoader* areas,
                  ILocalizationService* texts, IDeviceGallery* gallery, UserRepositorySlot* users,
-                 SaveDataService* saveData);
+                 SaveDataService* saveData, AccountTwitterService* accounts);
 
   void SetDialog(ScreenShotShareDialog* dialog) { dialog_ = dialog; }
   engine::Task<void> Share(ShareType shareType, engine::CancellationToken ct);

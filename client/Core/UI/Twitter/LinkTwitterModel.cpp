@@ -38,13 +38,14 @@ std::string LinkTwitterModel::To400x400ProfileIconUrl(std::string url) {
 }
 
 engine::Task<void> LinkTwitterModel::OnLinkWithTwitter(TwitterUser user, TwitterService* twitter,
-                                                       UserRepositorySlot* users, SaveDataService* saveData) {
+                                                       AccountTwitterService* accounts, UserRepositorySlot* users,
+                                                       SaveDataService* saveData) {
   if (user.error || user.id.empty()) {
     engine::Debug::LogWarning("twitter link: the Twitter account could not be read; not linked");
     co_return;
   }
   const std::string icon = To400x400ProfileIconUrl(user.profileImageUrlHttps);
-  auto linking = AccountTwitterService::Connect(user.id, user.screenName, twitter->V2().BearerToken());
+  auto linking = accounts->Connect(user.id, user.screenName, twitter->V2().BearerToken());
   co_await linking;
   if (!icon.empty()) TakeIconOver(icon, users, saveData).Forget();
 }

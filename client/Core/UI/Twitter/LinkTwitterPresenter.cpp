@@ -63,7 +63,7 @@ engine::Task<void> LinkTwitterPresenter::OpenTwitterLoginDialog() {
 }
 
 engine::Task<void> LinkTwitterPresenter::UnlinkWithTwitter() {
-  auto unlinking = AccountTwitterService::Disconnect();
+  auto unlinking = accounts_->Disconnect();
   const proto::UserAccountTwitterDisconnectResponse answer = co_await unlinking;
   if (!answer.success()) {
     if (linkButton_) linkButton_->SetIsOn(true);
@@ -86,7 +86,7 @@ engine::Task<void> LinkTwitterPresenter::OnAuthorizedAsync() {
   auto fetching = FetchUserMe(DestroyToken());
   const TwitterUser user = co_await fetching;
   SetProfile(user);
-  auto linking = LinkTwitterModel::OnLinkWithTwitter(user, twitter_, users_, saveData_);
+  auto linking = LinkTwitterModel::OnLinkWithTwitter(user, twitter_, accounts_, users_, saveData_);
   co_await linking;
 }
 

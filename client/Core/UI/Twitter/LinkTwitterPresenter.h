@@ -15,6 +15,7 @@
 #include "Core/Services/SaveData/SaveDataService.h"
 #include "Core/Services/Shared/AVPlayerService.h"
 #include "Core/Services/Twitter/TwitterService.h"
+#include "Core/Services/User/AccountTwitterService.h"
 #include "Core/Services/User/UserRepository.h"
 #include "Core/UI/Twitter/LinkTwitterView.h"
 #include "View/UI/ToggleButton.h"
@@ -36,12 +37,14 @@ class LinkTwitterPresenter : public engine::Behaviour, public engine::Injectable
   static constexpr double ResumeCheckSeconds = 1.5;
 
   HV_INJECT(AppService<TwitterService>, AppService<UserRepositorySlot>, AppService<SaveDataService>,
-            AppService<AVPlayerService>)
-  void Construct(TwitterService* twitter, UserRepositorySlot* users, SaveDataService* saveData, AVPlayerService* av) {
+            AppService<AVPlayerService>, AppService<AccountTwitterService>)
+  void Construct(TwitterService* twitter, UserRepositorySlot* users, SaveDataService* saveData, AVPlayerService* av,
+                 AccountTwitterService* accounts) {
     twitter_ = twitter;
     users_ = users;
     saveData_ = saveData;
     av_ = av;
+    accounts_ = accounts;
   }
 
   void SetParts(LinkTwitterView* view, ToggleButton* linkButton, engine::Button* userLinkButton) {
@@ -75,6 +78,7 @@ class LinkTwitterPresenter : public engine::Behaviour, public engine::Injectable
   UserRepositorySlot* users_ = nullptr;
   SaveDataService* saveData_ = nullptr;
   AVPlayerService* av_ = nullptr;
+  AccountTwitterService* accounts_ = nullptr;
 
   engine::Ref<LinkTwitterView> linkTwitterView_;
   engine::Ref<ToggleButton> linkButton_;

@@ -22,6 +22,7 @@
 #include "Core/Room/Socket/WSClientData.h"
 #include "Core/Room/Socket/WSClientReceiver.h"
 #include "Core/Room/Socket/WSClientSender.h"
+#include "Core/Room/Socket/RoomPartsTestSupport.h"
 
 #include "AV/ISoundEffectService.h"
 #include "AV/IVibrationService.h"
@@ -81,8 +82,9 @@ class VoiceChatFixture : public DialogFixture {
     user()->SetUID(kOwnUid);
     user()->SetUsername("Mika");
     data = std::make_shared<WSClientData>();
-    sender = std::make_unique<WSClientSender>(data);
-    receiver = std::make_unique<WSClientReceiver>(engine::FrameLoop::Current().GetPostTarget());
+    sender = std::make_unique<WSClientSender>(data, hv::testing::SenderCollaborators());
+    receiver = std::make_unique<WSClientReceiver>(engine::FrameLoop::Current().GetPostTarget(),
+        hv::testing::ReceiverCollaborators());
   }
   void TearDown() override {
     DialogFixture::TearDown();

@@ -11,6 +11,7 @@
 #include "Core/UI/VoiceChat/VanduSettingsSetupService.h"
 #include "Core/UI/VoiceChat/VoicePresenceFrames.h"
 #include "Core/Room/Socket/WSClientReceiver.h"
+#include "Core/Room/Socket/RoomPartsTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -180,7 +181,7 @@ TEST_F(VoicePresenceEndToEndTest, OnlyAnOperatorsFrameChangesTheVoiceRole) {
   Pump(std::chrono::milliseconds(50));
 
   // As the voice presenter handles the command.
-  WSClientReceiver receiver(engine::FrameLoop::Current().GetPostTarget());
+  WSClientReceiver receiver(engine::FrameLoop::Current().GetPostTarget(), hv::testing::ReceiverCollaborators());
   receiver
       .Subscribe(WSDataType::Change_VoiceRole,
                  [this](const WSSyncDataWithRawData& record) {

@@ -21,6 +21,8 @@
 #include "Core/Services/User/UserRepository.h"
 #include "Core/World/Area/IAreaMasterDataService.h"
 #include "Core/World/Gimmick/GimmickImporter.h"
+#include "Core/Services/Network/NetworkService.h"
+#include "Core/World/Material/MaterialService.h"
 #include "Core/World/ModelImport/MaterialImporter.h"
 #include "Core/World/ModelImport/ModelImporter.h"
 #include "Core/World/Stage/StageImporter.h"
@@ -55,13 +57,16 @@ class AreaImporter : public engine::Behaviour, public engine::Injectable {
   using ObjectGroups = std::map<std::string, std::vector<engine::Ref<engine::SceneObject>>, std::less<>>;
 
   HV_INJECT(GimmickImporter, StageImporter, AppService<IAreaMasterDataService>, AppService<UserRepositorySlot>,
-            AppService<SwitchGimmickManager>)
+            AppService<SwitchGimmickManager>, AppService<NetworkService>, AppService<MaterialService>)
   void Construct(GimmickImporter* gimmickImporter, StageImporter* stageImporter, IAreaMasterDataService* areas,
-                 UserRepositorySlot* users, SwitchGimmickManager* switches) {
+                 UserRepositorySlot* users, SwitchGimmickManager* switches, NetworkService* network,
+                 MaterialService* materials) {
     Constructor(gimmickImporter, stageImporter);
     areas_ = areas;
     users_ = users;
     switches_ = switches;
+    modelImporter_ = ModelImporter(network);
+    materialImporter_ = MaterialImporter(materials);
   }
   void Constructor(GimmickImporter* gimmickImporter, StageImporter* stageImporter);
   // The scene object every model root goes under.

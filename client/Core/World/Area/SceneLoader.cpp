@@ -50,6 +50,7 @@ engine::Task<void> SceneLoader::ReplaceAreaAsync(std::shared_ptr<const Address> 
   auto* replacer = replacer_;
   auto* timer = timer_;
   auto* profiles = profiles_;
+  auto scenes = scenes_;
 
   Address target = address ? *address : Address::GetDefaultAddress();
   std::optional<Address> scene;
@@ -81,7 +82,7 @@ engine::Task<void> SceneLoader::ReplaceAreaAsync(std::shared_ptr<const Address> 
   user->SetCurrentAddress(std::make_shared<const Address>(target));
   ResetCaches(timer, profiles);
 
-  auto maintenance = CheckMaintenance();
+  auto maintenance = CheckMaintenance(scenes);
   const bool stopped = co_await maintenance;
   if (stopped) co_return;  // on the way to "Title": this scene stays as it is
 
@@ -103,10 +104,10 @@ void SceneLoader::ResetCaches(TimerService* timer, UserProfileService* profiles)
   profiles->ClearProfileIconCache();
 }
 
-engine::Task<bool> SceneLoader::CheckMaintenance() {
+engine::Task<bool> SceneLoader::CheckMaintenance(DeferredAppService<SceneService> scenes) {
   auto info = AreaInformationService::LatestSystemInfo();
   if (!info || !info->ismaintenance()) co_return false;
-  auto toTitle = APIMaintenanceHandler::TransitionToTitleIfNeededAsync(*info);
+  auto toTitle = APIMaintenanceHandler::TransitionToTitleIfNeededAsync(scenes, *info);
   co_await toTitle;
   co_return true;
 }

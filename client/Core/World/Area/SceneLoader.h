@@ -37,6 +37,8 @@
 
 namespace hv {
 
+class SceneService;
+
 class SceneLoader final : public Service<SceneLoader>, public IAreaSceneLoader {
  public:
   static constexpr std::string_view TutorialRedirectKeyword = "novim-skyland";
@@ -45,15 +47,19 @@ class SceneLoader final : public Service<SceneLoader>, public IAreaSceneLoader {
 
   using Dependencies = engine::Deps<AppService<DomainService>, AppService<TutorialService>,
                                     AppService<UserRepositorySlot>, AppService<IAreaSceneReplacer>,
-                                    AppService<TimerService>, AppService<UserProfileService>>;
+                                    AppService<TimerService>, AppService<UserProfileService>,
+                                    DeferredAppService<SceneService>>;
+  // The scene service, which makes the scenes' loaders, is made at the first maintenance stop.
   SceneLoader(DomainService* domains, TutorialService* tutorial, UserRepositorySlot* users,
-              IAreaSceneReplacer* replacer, TimerService* timer, UserProfileService* profiles)
+              IAreaSceneReplacer* replacer, TimerService* timer, UserProfileService* profiles,
+              DeferredAppService<SceneService> scenes)
       : domains_(domains),
         tutorial_(tutorial),
         users_(users),
         replacer_(replacer),
         timer_(timer),
-        profiles_(profiles) {}
+        profiles_(profiles),
+        scenes_(scenes) {}
 
   // `address` none: the default address. `sceneAddress` names the scene to load by
   // area name; none loads the area into "Base".
@@ -66,7 +72,7 @@ class SceneLoader final : public Service<SceneLoader>, public IAreaSceneLoader {
 
  private:
   static void ResetCaches(TimerService* timer, UserProfileService* profiles);
-  static engine::Task<bool> CheckMaintenance();
+  static engine::Task<bool> CheckMaintenance(DeferredAppService<SceneService> scenes);
 
   DomainService* domains_;
   TutorialService* tutorial_;
@@ -74,6 +80,7 @@ class SceneLoader final : public Service<SceneLoader>, public IAreaSceneLoader {
   IAreaSceneReplacer* replacer_;
   TimerService* timer_;
   UserProfileService* profiles_;
+  DeferredAppService<SceneService> scenes_;
 };
 
 }  // namespace hv

@@ -33,10 +33,8 @@ void ScreenProjector::OnDestroy() {
   renderTexture_.reset();
 }
 
-double ScreenProjector::CurrentUnixTime() {
-  if (auto* clock = ServiceLocator::TryGet<IUnixtimeService>()) {
-    return static_cast<double>(clock->UnixtimeMsecOnServer()) / 1000.0;
-  }
+double ScreenProjector::CurrentUnixTime() const {
+  if (clock_) return static_cast<double>(clock_->UnixtimeMsecOnServer()) / 1000.0;
   const auto now = std::chrono::system_clock::now().time_since_epoch();
   return static_cast<double>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count()) / 1000.0;
 }
@@ -215,6 +213,7 @@ engine::Task<ScreenProjector*> ScreenProjectorManager::GetOrCreateScreenProjecto
   }
   auto* object = engine::SceneObject::Create("ScreenProjector");
   auto* projector = object->AddComponent<ScreenProjector>();
+  projector->SetServerClock(clock_);
   engine::Ref<ScreenProjector> ref(projector);
   bool prepared = false;
   try {

@@ -15,6 +15,7 @@
 // Main thread only.
 
 #include "Core/World/Art/ArtData.h"
+#include "Core/Services/Download/IUnixtimeService.h"
 #include "Core/Services/ScreenProjector/IScreenProjectorManager.h"
 
 #include "engine/Async/Task.h"
@@ -55,7 +56,9 @@ class ScreenProjector : public engine::Behaviour {
   // seek_time + (now − play_time), folded into the length when looping.
   static double SeekTime(const ScreenOption& option, double nowSeconds, double length);
   // The server's clock in seconds (to the millisecond), the device's without one.
-  static double CurrentUnixTime();
+  double CurrentUnixTime() const;
+  // The server clock its manager was handed; none: the device's clock.
+  void SetServerClock(IUnixtimeService* clock) { clock_ = clock; }
 
  protected:
   void OnCreate() override;
@@ -65,6 +68,7 @@ class ScreenProjector : public engine::Behaviour {
   engine::Task<bool> Prepare(engine::CancellationToken cancellation);
   engine::Task<void> PlayPausedPicture();
 
+  IUnixtimeService* clock_ = nullptr;
   engine::Ref<engine::VideoPlayer> videoPlayer_;
   std::shared_ptr<engine::Texture2D> renderTexture_;
   VideoCommand currentState_ = VideoCommand::None;
@@ -77,6 +81,10 @@ class ScreenProjector : public engine::Behaviour {
 class ScreenProjectorManager final : public Service<ScreenProjectorManager>, public IScreenProjectorManager {
  public:
   static constexpr double TurnTimeoutSeconds = 30.0;
+  // The server clock when there is one (it is made at start-up, before any area); the
+  // projectors run on the device's clock without it.
+  using Dependencies = engine::Deps<OptionalAppService<IUnixtimeService>>;
+  explicit ScreenProjectorManager(IUnixtimeService* clock) : clock_(clock) {}
   ~ScreenProjectorManager() override { lifetime_.Cancel(); }
 
   // IScreenProjectorManager: a fresh dictionary (each area starts with no projectors).
@@ -103,6 +111,7 @@ class ScreenProjectorManager final : public Service<ScreenProjectorManager>, pub
   std::map<std::string, engine::Ref<ScreenProjector>> screenProjectorDictionary_;
   std::vector<std::string> waitingList_;
   // Ends the queue's waits with the manager.
+  IUnixtimeService* clock_;
   engine::CancellationTokenSource lifetime_;
 };
 

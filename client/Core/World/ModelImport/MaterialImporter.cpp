@@ -4,6 +4,7 @@
 #include "Core/World/Material/MaterialService.h"
 
 #include "engine/Core/Debug.h"
+#include "engine/Core/Exception.h"
 #include "engine/Render/ReflectionProbe.h"
 #include "engine/Scene/Layers.h"
 
@@ -98,7 +99,8 @@ void MaterialImporter::Import(const ObjectAttribute& objectAttribute, engine::Sc
 }
 
 void MaterialImporter::ApplyShaders(engine::Renderer& renderer, bool dither) {
-  auto* service = ServiceLocator::Get<MaterialService>();
+  if (!materials_) throw engine::InvalidOperationException("MaterialImporter: made without the material service");
+  MaterialService* service = materials_;
   const ObjectAttribute& a = objectAttribute_;
   // The renderer's own copies, read once: they are what gets replaced.
   const std::vector<std::shared_ptr<engine::Material>> imported = renderer.materials();

@@ -21,8 +21,14 @@
 
 namespace hv {
 
+class MaterialService;
+
 class MaterialImporter {
  public:
+  // `materials`: the app's shared conversions, which outlive the importer; an importer
+  // made without them converts nothing (Import throws).
+  explicit MaterialImporter(MaterialService* materials = nullptr) : materials_(materials) {}
+
   static constexpr std::string_view SmoothnessPropertyName = "glossinessFactor";
   static constexpr std::string_view EmissiveIntensityPropertyName = "_EmissiveIntensity";
   static constexpr std::string_view AlphaCutoffPropertyName = "alphaCutoff";
@@ -49,6 +55,7 @@ class MaterialImporter {
  private:
   void ApplyShaders(engine::Renderer& renderer, bool dither);
 
+  MaterialService* materials_;
   ObjectAttribute objectAttribute_;
 };
 

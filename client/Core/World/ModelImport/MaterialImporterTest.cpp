@@ -57,7 +57,7 @@ class MaterialImporterTest : public ::testing::Test {
 
   engine::testing::TestLoop loop_;
   hv::testing::ServiceLocatorTestScope services_;
-  MaterialImporter importer_;
+  MaterialImporter importer_{ServiceLocator::Get<MaterialService>()};
   std::shared_ptr<engine::Shader> imported_;
   int made_ = 0;
 };
@@ -285,7 +285,7 @@ TEST(MaterialImporterWithoutShadersTest, TheImportedMaterialStaysDrawn) {
   auto* renderer = object->AddComponent<engine::ModelRenderer>();
   renderer->SetBaseMaterials({std::make_shared<engine::Material>(engine::Shader::Register("Test/Imported", {}))});
   auto own = renderer->materials()[0];
-  MaterialImporter importer;
+  MaterialImporter importer{ServiceLocator::Get<MaterialService>()};
   importer.Import(ObjectAttribute(), *object, renderer);
   EXPECT_EQ(renderer->baseMaterials()[0], own);
   EXPECT_TRUE(own->IsAlive());

@@ -49,10 +49,11 @@ engine::Task<engine::Ref<engine::SceneObject>> ModelImporter::ImportAsync(
     std::shared_ptr<const IModelMasterData> modelMasterData, TotalProgress totalProgress,
     engine::CancellationToken cancellation) {
   if (!modelMasterData) throw engine::ArgumentNullException("modelMasterData");
+  if (!network_) throw engine::InvalidOperationException("ModelImporter: made without the network service");
   // The download's share is the first fifth; creation adds its four fifths on top of
   // whatever the download reached.
   auto downloaded = std::make_shared<float>(0.f);
-  auto download = DownloadBuildingDataAsync(modelMasterData, [downloaded, totalProgress](float p) {
+  auto download = DownloadBuildingDataAsync(network_, modelMasterData, [downloaded, totalProgress](float p) {
     *downloaded = p / 5.f;
     if (totalProgress) totalProgress(*downloaded);
   });
@@ -67,8 +68,8 @@ engine::Task<engine::Ref<engine::SceneObject>> ModelImporter::ImportAsync(
 }
 
 engine::Task<std::optional<engine::Bytes>> ModelImporter::DownloadBuildingDataAsync(
-    std::shared_ptr<const IModelMasterData> modelMasterData, std::function<void(float)> progress) {
-  NetworkService* network = ServiceLocator::Get<NetworkService>();
+    NetworkService* network, std::shared_ptr<const IModelMasterData> modelMasterData,
+    std::function<void(float)> progress) {
   auto download = network->DownloadByteArrayAsync(modelMasterData, std::move(progress), -1);
   std::optional<engine::Bytes> bytes = co_await download;
   if (bytes && modelMasterData->IsGzip()) co_return DecompressAsync(*bytes);

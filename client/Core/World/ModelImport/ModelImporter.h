@@ -46,8 +46,14 @@ class ModelImports : public Service<ModelImports> {
       animationInfoList;
 };
 
+class NetworkService;
+
 class ModelImporter {
  public:
+  // `network`: the app's downloads, which outlive the importer; an importer made without
+  // them imports nothing (ImportAsync throws).
+  explicit ModelImporter(NetworkService* network = nullptr) : network_(network) {}
+
   using AnimationInfo = std::pair<engine::Ref<engine::ClipPlayer>, std::vector<std::shared_ptr<engine::AnimationClip>>>;
   using TotalProgress = std::function<void(float)>;
 
@@ -72,13 +78,17 @@ class ModelImporter {
 
   /* STEPS (exposed for tests) */
   static engine::Task<std::optional<engine::Bytes>> DownloadBuildingDataAsync(
-      std::shared_ptr<const IModelMasterData> modelMasterData, std::function<void(float)> progress);
+      NetworkService* network, std::shared_ptr<const IModelMasterData> modelMasterData,
+      std::function<void(float)> progress);
   // Throws for data that is not gzip; logs "Decompress Failed." and throws when the
   // stream is cut short.
   static engine::Bytes DecompressAsync(engine::ByteView bytes);
   static engine::Task<engine::Ref<engine::SceneObject>> CreateBuildingObjectAsync(
       engine::Bytes bytes, std::string baseUrl, std::function<void(float)> progress,
       engine::CancellationToken cancellation);
+
+ private:
+  NetworkService* network_;
 };
 
 }  // namespace hv

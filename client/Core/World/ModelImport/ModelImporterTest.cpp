@@ -6,6 +6,8 @@
 #include "Core/World/ModelImport/ExtraOptionsBehaviour.h"
 #include "Core/World/ModelImport/MaterialImporter.h"
 #include "Core/World/ModelImport/WorldShaders.h"
+#include "Core/World/Material/MaterialService.h"
+#include "Core/Services/Network/NetworkService.h"
 #include "Core/World/Area/IAreaMasterDataService.h"
 #include "Core/Services/User/SessionTestSupport.h"
 
@@ -102,7 +104,7 @@ class ModelImporterTest : public testing::SessionFixture {
     return targets;
   }
 
-  ModelImporter importer_;
+  ModelImporter importer_{ServiceLocator::Get<NetworkService>()};
 };
 
 TEST_F(ModelImporterTest, TheSampleWorldImportsWithEveryOptionAndItsMaterialsAndTheCacheServesTheSecondLoad) {
@@ -112,7 +114,7 @@ TEST_F(ModelImporterTest, TheSampleWorldImportsWithEveryOptionAndItsMaterialsAnd
   const auto models = Models(*master);
   ASSERT_GE(models.size(), 3u);
 
-  MaterialImporter materials;
+  MaterialImporter materials{ServiceLocator::Get<MaterialService>()};
   std::map<std::string, ImportedNode> nodes;
   std::set<int32_t> codes;
   for (const auto& model : models) {
@@ -170,7 +172,7 @@ TEST_F(ModelImporterTest, TheSampleWorldImportsWithEveryOptionAndItsMaterialsAnd
 
   // A second area load finds every model in the cache: no model is fetched again.
   Server().Requests().Clear();
-  ModelImporter again;
+  ModelImporter again{ServiceLocator::Get<NetworkService>()};
   for (const auto& model : models) EXPECT_TRUE(Await(again.ImportAsync(model, {}, {}))) << model->Uri();
   EXPECT_EQ(ModelRequests(), std::vector<std::string>{});
   again.OnDestroy();

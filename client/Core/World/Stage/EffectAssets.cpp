@@ -1,7 +1,5 @@
 #include "Core/World/Stage/EffectAssets.h"
 
-#include "Base/ServiceLocator.h"
-#include "Core/Records/Avatar/Constants.h"
 #include "Core/Records/MasterAssets/MasterDataAssetLoaders.h"
 
 #include "engine/Core/Debug.h"
@@ -9,7 +7,9 @@
 #include "engine/Render/ParticleRenderer.h"
 
 #include <set>
+#include <string>
 #include <string_view>
+#include <utility>
 
 namespace hv {
 
@@ -40,14 +40,14 @@ bool IsTemplate(const engine::AssetRegistry& assets, std::string_view address) {
 }
 
 // The effect catalog once, when no catalog knows the table yet.
-engine::Task<bool> EnsureCatalog(engine::CancellationToken ct) {
+engine::Task<bool> EnsureCatalog(std::string remoteUrlPrefix, engine::CancellationToken ct) {
   auto& assets = engine::AssetRegistry::Instance();
   if (assets.HasKey(EffectAssets::kMasterAddress)) co_return true;
-  if (ServiceLocator::Get<Avatar::Constants>()->RemoteUrlPrefix().empty()) {
+  if (remoteUrlPrefix.empty()) {
     engine::Debug::LogWarning("effects: the resource storage is not known yet; no effect catalog");
     co_return false;
   }
-  const std::string url = EffectAssets::CatalogUrl("prod", "Android");
+  const std::string url = EffectAssets::CatalogUrl(remoteUrlPrefix, "prod", "Android");
   try {
     auto load = assets.LoadCatalogAsync(url, ct);
     co_await load;
@@ -62,8 +62,9 @@ engine::Task<bool> EnsureCatalog(engine::CancellationToken ct) {
 
 }  // namespace
 
-std::string EffectAssets::CatalogUrl(std::string_view envString, std::string_view buildTarget) {
-  std::string url = ServiceLocator::Get<Avatar::Constants>()->RemoteUrlPrefix();
+std::string EffectAssets::CatalogUrl(std::string_view remoteUrlPrefix, std::string_view envString,
+                                     std::string_view buildTarget) {
+  std::string url(remoteUrlPrefix);
   url.append("effect/vandu-aas/").append(envString).append("/").append(buildTarget).append("/catalog.json");
   return url;
 }
@@ -92,11 +93,12 @@ engine::SceneObject* EffectAssets::Build(const ParticleEffectSettings& settings,
   return root;
 }
 
-engine::Task<std::shared_ptr<const EffectMasterData>> EffectAssets::LoadAsync(engine::CancellationToken ct) {
+engine::Task<std::shared_ptr<const EffectMasterData>> EffectAssets::LoadAsync(std::string remoteUrlPrefix,
+                                                                               engine::CancellationToken ct) {
   auto& assets = engine::AssetRegistry::Instance();
   RegisterMasterDataAssetLoaders(assets);
   RegisterLoaders(assets);
-  auto ensure = EnsureCatalog(ct);
+  auto ensure = EnsureCatalog(std::move(remoteUrlPrefix), ct);
   if (!co_await ensure) co_return nullptr;
   std::shared_ptr<EffectMasterData> master;
   try {

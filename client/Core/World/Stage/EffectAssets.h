@@ -6,7 +6,7 @@
 // added once. Each prefab address becomes an object template of the registry, so the
 // effect gimmicks instantiate it as any other template.
 //
-//   auto load = hv::EffectAssets::LoadAsync(ct);
+//   auto load = hv::EffectAssets::LoadAsync(avatarConstants.RemoteUrlPrefix(), ct);
 //   std::shared_ptr<const hv::EffectMasterData> effects = co_await load;   // null: none
 //   gimmicks->SetEffectMasterData(effects);
 //
@@ -61,16 +61,19 @@ class EffectAssets {
   // The type of the local player's pick-up aura in the table.
   static constexpr const char* kPickUpAuraType = "pick-up-aura";
 
-  // The effect catalog of the resource storage for an environment ("prod").
-  static std::string CatalogUrl(std::string_view envString, std::string_view buildTarget);
+  // The effect catalog of the resource storage (its address prefix) for an environment ("prod").
+  static std::string CatalogUrl(std::string_view remoteUrlPrefix, std::string_view envString,
+                                std::string_view buildTarget);
 
   // Registers the particle-file loader (again: replaced by the same one).
   static void RegisterLoaders(engine::AssetRegistry& registry);
 
   // The table, its templates registered; null (and a warning) when there is no table
   // anywhere or it cannot be read. A template whose particle file fails is left out
-  // with a warning: that effect does not show.
-  static engine::Task<std::shared_ptr<const EffectMasterData>> LoadAsync(engine::CancellationToken ct = {});
+  // with a warning: that effect does not show. `remoteUrlPrefix`: the resource storage's
+  // address prefix (Avatar::Constants), empty while it is not known.
+  static engine::Task<std::shared_ptr<const EffectMasterData>> LoadAsync(std::string remoteUrlPrefix,
+                                                                          engine::CancellationToken ct = {});
 
   // The tree of a particle file under parent: the root carries the first system.
   static engine::SceneObject* Build(const ParticleEffectSettings& settings, engine::SceneObject* parent,

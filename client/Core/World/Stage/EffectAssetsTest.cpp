@@ -38,7 +38,7 @@ TEST(EffectAssetsTest, TheSampleCatalogGivesEveryWorldEffectItsParticles) {
   ASSERT_EQ(std::system(command.c_str()), 0);
   ServiceLocator::Get<Avatar::Constants>()->SetResourceStorageDomain("file://" + dir.string());
 
-  auto load = EffectAssets::LoadAsync();
+  auto load = EffectAssets::LoadAsync(ServiceLocator::Get<Avatar::Constants>()->RemoteUrlPrefix());
   ASSERT_TRUE(Finish(load));
   const auto effects = load.Result();
   ASSERT_TRUE(effects);
@@ -61,7 +61,7 @@ TEST(EffectAssetsTest, TheSampleCatalogGivesEveryWorldEffectItsParticles) {
   EXPECT_TRUE(systems[0]->looping());
 
   // Loaded again (the next area): the catalog and templates are kept, nothing fails.
-  auto again = EffectAssets::LoadAsync();
+  auto again = EffectAssets::LoadAsync(ServiceLocator::Get<Avatar::Constants>()->RemoteUrlPrefix());
   ASSERT_TRUE(Finish(again));
   EXPECT_EQ(again.Result(), effects);
   std::filesystem::remove_all(dir);
@@ -70,7 +70,7 @@ TEST(EffectAssetsTest, TheSampleCatalogGivesEveryWorldEffectItsParticles) {
 TEST(EffectAssetsTest, WithoutAResourceStorageThereIsNoTableAndNoFailure) {
   engine::testing::TestLoop loop;
   hv::testing::ServiceLocatorTestScope services;
-  auto load = EffectAssets::LoadAsync();
+  auto load = EffectAssets::LoadAsync(ServiceLocator::Get<Avatar::Constants>()->RemoteUrlPrefix());
   ASSERT_TRUE(Finish(load));
   EXPECT_FALSE(load.IsFaulted());
   EXPECT_EQ(load.Result(), nullptr);

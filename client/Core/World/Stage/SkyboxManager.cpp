@@ -118,11 +118,11 @@ void SkyboxManager::RestoreRenderSettings() {
   rs.UpdateEnvironment();
 }
 
-engine::Task<void> SkyboxManager::SetSkybox(float rotation, float exposure, std::string path, bool enable,
-                                            engine::CancellationToken ct) {
+engine::Task<void> SkyboxManager::SetSkybox(SkyBoxService* skyboxes, float rotation, float exposure, std::string path,
+                                            bool enable, engine::CancellationToken ct) {
   if (!MainCamera()) co_return;
   if (path == "ovra-sky") path = "skybox-virtual";
-  auto find = ServiceLocator::Get<SkyBoxService>()->GetSkyboxMaterial(path, ct);
+  auto find = skyboxes->GetSkyboxMaterial(path, ct);
   std::shared_ptr<engine::Material> material = co_await find;
   // The camera may have gone while the material was looked up.
   engine::Camera* camera = MainCamera();

@@ -5,7 +5,7 @@
 // scene's render settings; destroying it (the area scene ends) puts them back.
 //
 //   root->AddComponent<hv::SkyboxManager>();                 // backs up
-//   auto set = hv::SkyboxManager::SetSkybox(30.f, 1.2f, "sky-day", true, ct);
+//   auto set = hv::SkyboxManager::SetSkybox(skyboxes, 30.f, 1.2f, "sky-day", true, ct);
 //   co_await set;
 //   auto fade = hv::SkyboxManager::TweenEnvironmentColorAndDensity(white, 0.07f, 2.f, engine::Ease::OutQuad, owner);
 //   co_await fade;
@@ -33,6 +33,8 @@ class Camera;
 }
 
 namespace hv {
+
+class SkyBoxService;
 
 class SkyboxManager : public engine::Behaviour {
  public:
@@ -83,8 +85,9 @@ class SkyboxManager : public engine::Behaviour {
   // Looks the material up even when `enable` is false; shows it only when enabled and
   // found. Without a main camera nothing happens. Exposure above 2 is lowered to 2; a
   // non-finite rotation or exposure leaves the material's own value.
-  static engine::Task<void> SetSkybox(float rotation, float exposure, std::string path, bool enable,
-                                      engine::CancellationToken ct = {});
+  // The material comes from `skyboxes`, the app's skybox service.
+  static engine::Task<void> SetSkybox(SkyBoxService* skyboxes, float rotation, float exposure, std::string path,
+                                      bool enable, engine::CancellationToken ct = {});
   static void SetBackGround(engine::Color color);
   // `fogMode` is the fog mode number (linear 1, exponential 2, exponential squared 3).
   static void SetFog(engine::Color color, int fogMode, float density, bool enable);

@@ -22,7 +22,8 @@ struct SkyboxManagerTest : ::testing::Test, hv::testing::StageFixture {
 
   // Runs SetSkybox to its end.
   void Set(float rotation, float exposure, std::string path, bool enable) {
-    auto set = SkyboxManager::SetSkybox(rotation, exposure, std::move(path), enable);
+    auto set = SkyboxManager::SetSkybox(hv::ServiceLocator::Get<hv::SkyBoxService>(), rotation, exposure, std::move(path),
+                                        enable);
     ASSERT_TRUE(Finish(set));
     ASSERT_FALSE(set.IsFaulted());
   }

@@ -310,7 +310,7 @@ void StageManager::SetFog(const EntryData& data) {
 void StageManager::SetBackGround(const EntryData& data) { SkyboxManager::SetBackGround(ColorOf(data)); }
 
 engine::Task<void> StageManager::SetSkyBox(EntryData data) {
-  auto set = SkyboxManager::SetSkybox(data.rotation, data.exposure, data.value, data.enable, DestroyToken());
+  auto set = SkyboxManager::SetSkybox(skyboxes_, data.rotation, data.exposure, data.value, data.enable, DestroyToken());
   co_await set;
 }
 

@@ -28,6 +28,7 @@
 #include "Core/World/Gimmick/Contracts/MovementParameters.h"
 #include "Core/World/Gimmick/Contracts/RespawnAvailability.h"
 #include "Core/World/Gimmick/Shared/PhysicsService.h"
+#include "Core/World/Stage/SkyBoxService.h"
 #include "Core/World/Gimmick/Shared/SwitchGimmickManager.h"
 
 #include "engine/Async/CancellationToken.h"
@@ -83,10 +84,12 @@ class StageManager : public engine::Behaviour, public engine::Injectable {
 
   HV_INJECT(AppService<UserRepositorySlot>, AppService<IAreaMasterDataService>, AppService<AudioService>,
             AppService<AudioSettingsService>, AppService<PhysicsService>, AppService<VerticalMovementParameters>,
-            AppService<PlanarMovementLimits>, AppService<RespawnAvailability>, AppService<SwitchGimmickManager>)
+            AppService<PlanarMovementLimits>, AppService<RespawnAvailability>, AppService<SwitchGimmickManager>,
+            AppService<SkyBoxService>)
   void Construct(UserRepositorySlot* users, IAreaMasterDataService* areaMasterData, AudioService* audio,
                  AudioSettingsService* audioSettings, PhysicsService* physics, VerticalMovementParameters* vertical,
-                 PlanarMovementLimits* planar, RespawnAvailability* respawn, SwitchGimmickManager* switches) {
+                 PlanarMovementLimits* planar, RespawnAvailability* respawn, SwitchGimmickManager* switches,
+                 SkyBoxService* skyboxes) {
     users_ = users;
     areaMasterDataService_ = areaMasterData;
     audio_ = audio;
@@ -96,6 +99,7 @@ class StageManager : public engine::Behaviour, public engine::Injectable {
     planar_ = planar;
     respawn_ = respawn;
     switches_ = switches;
+    skyboxes_ = skyboxes;
   }
 
   static constexpr float defaultJumpSpeed = 10.f;
@@ -168,6 +172,7 @@ class StageManager : public engine::Behaviour, public engine::Injectable {
   PlanarMovementLimits* planar_ = nullptr;
   RespawnAvailability* respawn_ = nullptr;
   SwitchGimmickManager* switches_ = nullptr;
+  SkyBoxService* skyboxes_ = nullptr;
   engine::Ref<AudioPlayer> audioPlayer_;
   std::shared_ptr<PlanarMovementParameters> localPlayerMovement_;
   std::optional<EntryData> previousEnvironmentData_;

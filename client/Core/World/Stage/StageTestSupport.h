@@ -13,6 +13,7 @@
 #include "Core/Room/Socket/WSClientReceiver.h"
 #include "Core/World/Stage/SkyboxManager.h"
 #include "Core/World/Stage/StageManager.h"
+#include "Core/Room/Socket/RoomPartsTestSupport.h"
 
 #include "engine/Assets/AssetRegistry.h"
 #include "engine/Core/Debug.h"
@@ -94,7 +95,8 @@ struct StageFixture {
     ServiceLocator::Add<IAreaMasterDataService>(master);
     UserRepository::Init();
     UserRepository::GetInstance()->SetCurrentAddress(std::make_shared<Address>("novim-skyland", ""));
-    receiver = std::make_shared<WSClientReceiver>(engine::FrameLoop::Current().GetPostTarget());
+    receiver = std::make_shared<WSClientReceiver>(engine::FrameLoop::Current().GetPostTarget(),
+        hv::testing::ReceiverCollaborators());
     auto* cameraObject = engine::SceneObject::Create("Main Camera");
     cameraObject->SetTag("MainCamera");
     camera = cameraObject->AddComponent<engine::Camera>();

@@ -14,6 +14,7 @@
 #include "Core/Services/SaveData/SaveDataService.h"
 #include "Core/Room/Socket/WSClientReceiver.h"
 #include "Core/Room/Socket/WSClientSender.h"
+#include "Core/Room/Socket/RoomPartsTestSupport.h"
 
 #include "engine/Data/Proto/ProtoJson.h"
 #include "engine/Data/RecordJson.h"
@@ -136,7 +137,7 @@ class PlayerCustomizeTest : public testing::AvatarContentFixture {
     });
   }
 
-  WSClientReceiver receiver_{engine::FrameLoop::Current().GetPostTarget()};
+  WSClientReceiver receiver_{engine::FrameLoop::Current().GetPostTarget(), hv::testing::ReceiverCollaborators()};
   std::vector<engine::Ref<engine::SceneObject>> roots_;
   int settled_ = 0;
 };
@@ -360,7 +361,7 @@ TEST_F(PlayerCustomizeTest, AStreamedCharacterIsRecordedOnItsBaseSkinAndAPeerWea
   EXPECT_EQ(Repo().CurrentCube(), 9);
   ASSERT_EQ(sent.records.size(), 1u);
   EXPECT_EQ(sent.records[0].address, PlayerCustomize::NovimBaseAddress);
-  WSClientSender sender(std::make_shared<WSClientData>());
+  WSClientSender sender(std::make_shared<WSClientData>(), hv::testing::SenderCollaborators());
   const SyncPlayerInfoData info =
       engine::RecordJson::FromJson<SyncPlayerInfoData>(engine::RecordJson::ToJson(sender.BuildInfoData()));
   ASSERT_FALSE(info.items.empty());

@@ -4,6 +4,7 @@
 
 #include "AV/SoundEffectServiceFake.h"
 #include "Base/ServiceLocatorTestScope.h"
+#include "Base/TemplateLifetimeScope.h"
 
 #include "engine/Core/Testing.h"
 #include "engine/Math/MathTestSupport.h"
@@ -52,7 +53,7 @@ TEST(ParticleSETest, PlaysOncePerStartOfTheParticleSystem) {
   auto* obj = SceneObject::Create("Sparks");
   auto* particle = obj->AddComponent<engine::ParticleRenderer>();
   particle->Stop();
-  auto* se = obj->AddComponent<hv::ParticleSE>();
+  auto* se = hv::TemplateLifetimeScope::Inject(obj->AddComponent<hv::ParticleSE>());
   se->SetSeid(hv::SE_ID::SeBurst);
   engine::testing::RunFrames(2);
   EXPECT_TRUE(sounds->Calls().empty());

@@ -114,7 +114,7 @@ TEST_F(MediaGimmicksTest, VideoTracksTakeScreenVolumeTimesVideoVolumeAndMuteLive
   auto* obj = SceneObject::Create("Screen");
   obj->SetActive(false);
   auto* engineVideo = obj->AddComponent<engine::VideoPlayer>();
-  auto* video_ = obj->AddComponent<hv::VideoPlayer>();
+  auto* video_ = hv::testing::Injected(obj->AddComponent<hv::VideoPlayer>());
   hv::VideoMasterData data("screen");
   data.uri = "https://cdn.example.test/screen.mp4";
   data.volume = 0.5f;

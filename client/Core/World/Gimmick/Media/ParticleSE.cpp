@@ -20,7 +20,7 @@ void ParticleSE::OnUpdate() {
 
 void ParticleSE::PlaySE() {
   if (seid_ == SE_ID::None) return;
-  ServiceLocator::Get<ISoundEffectService>()->PlaySE(SEID::GetSEIDInt(seid_), 1.f);
+  sound_->PlaySE(SEID::GetSEIDInt(seid_), 1.f);
 }
 
 }  // namespace hv

@@ -44,12 +44,12 @@ engine::Task<void> VideoPlayer::Run() {
   if (!player || !masterData_ || gimmick::IsBlank(masterData_->uri)) co_return;
   player->SetUrl(masterData_->uri);
   player->SetLooping(true);
-  auto* settings = ServiceLocator::Get<SettingsService>();
+  SettingsService* settings = settings_;
   SetVolume(settings->GetFloat(SettingsKey::ScreenVolume, 0.5f) * masterData_->volume);
   EnableSound(!settings->GetBool(SettingsKey::ScreenMute, false));
   settings->OnSettingsValueChangedAsObservable()
       .Subscribe([this](const SettingsService::SettingsValueChangedEvent& e) {
-        auto* s = ServiceLocator::Get<SettingsService>();
+        SettingsService* s = settings_;
         if (e.Key.Is(SettingsKey::ScreenSoundEnabled)) {
           if (const bool* on = std::get_if<bool>(&e.Value)) EnableSound(*on);
         } else if (e.Key.Is(SettingsKey::ScreenMute)) {

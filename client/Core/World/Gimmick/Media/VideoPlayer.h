@@ -6,6 +6,9 @@
 
 #include "Core/Records/Area/FieldSettingsMasterData.h"
 
+#include "Base/AppService.h"
+#include "Base/Settings/SettingsService.h"
+
 #include "engine/Async/CancellationToken.h"
 #include "engine/Async/Task.h"
 #include "engine/Media/VideoPlayer.h"
@@ -18,7 +21,7 @@
 
 namespace hv {
 
-class VideoPlayer : public engine::Behaviour {
+class VideoPlayer : public engine::Behaviour, public engine::Injectable {
  public:
   static constexpr const char* BaseMapStr = "_BaseMap";
   static constexpr const char* MainTexStr = "_MainTex";
@@ -26,8 +29,11 @@ class VideoPlayer : public engine::Behaviour {
   static constexpr double kPrepareTimeoutSeconds = 10.0;
 
   VideoPlayer() = default;
-  VideoPlayer(const VideoPlayer& other) : engine::Behaviour(other), masterData_(other.masterData_) {}
+  VideoPlayer(const VideoPlayer& other)
+      : engine::Behaviour(other), settings_(other.settings_), masterData_(other.masterData_) {}
   HV_CLONEABLE(VideoPlayer)
+  HV_INJECT(AppService<SettingsService>)
+  void Construct(SettingsService* settings) { settings_ = settings; }
 
   engine::VideoPlayer* VideoPlayerComponent() const { return videoPlayer_.Get(); }
   void SetVideoPlayerComponent(engine::VideoPlayer* player) { videoPlayer_ = player; }
@@ -48,6 +54,7 @@ class VideoPlayer : public engine::Behaviour {
  private:
   engine::Task<void> Run();
 
+  SettingsService* settings_ = nullptr;
   engine::Ref<engine::VideoPlayer> videoPlayer_;
   engine::Ref<engine::Renderer> videoRenderer_;
   std::optional<VideoMasterData> masterData_;

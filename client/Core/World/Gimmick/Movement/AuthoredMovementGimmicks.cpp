@@ -90,7 +90,7 @@ void HangingScrollGimmick::ProcessEnterAction(ICharacterActor& /*actor*/) {
 /* SCALING CYCLE */
 
 void ScalableGimmick::OnUpdate() {
-  time_ = ServiceLocator::Get<GimmickWallClock>()->LocalSecond();
+  time_ = clock_->LocalSecond();
   if (time_ % 10 != 0 || onLoop10_) return;
   ScaleLoop(ScaleAllLoopKeyword, {4, 4, 4}, 2.5f);
   onLoop10_ = true;

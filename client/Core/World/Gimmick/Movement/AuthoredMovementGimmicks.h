@@ -2,7 +2,7 @@
 // Movement gimmicks that come with a world's own scene objects rather than node
 // options: a ladder marker for the climbing state, a cross-legged seat area, a hanging
 // scroll that rolls up when touched, and a node that grows and shrinks in a ten-second
-// cycle tied to the wall clock.
+// cycle tied to the wall clock (handed in by the scope that injects it).
 //
 //   auto* ladder = obj->AddComponent<hv::LadderStart>();   // references made at start
 //   double steps = ladder->ClimbingAnimations();
@@ -12,6 +12,9 @@
 #include "Core/World/Gimmick/Contracts/CharacterDetector.h"
 #include "Core/World/Gimmick/Contracts/IGimmick.h"
 #include "Core/World/Gimmick/Contracts/ILocalCharacter.h"
+#include "Core/World/Gimmick/Shared/GimmickWallClock.h"
+
+#include "Base/AppService.h"
 
 #include "engine/Math/Vector3.h"
 #include "engine/Scene/Ref.h"
@@ -81,8 +84,10 @@ class HangingScrollGimmick : public CharacterDetector, public IGimmick {
   float originalScaleY_ = 1.f;
 };
 
-class ScalableGimmick : public engine::Behaviour, public IGimmick {
+class ScalableGimmick : public engine::Behaviour, public IGimmick, public engine::Injectable {
  public:
+  HV_INJECT(AppService<GimmickWallClock>)
+  void Construct(GimmickWallClock* clock) { clock_ = clock; }
   static constexpr const char* ScaleAllLoopKeyword = "(loop-scale)(all)";
   engine::Transform& Owner() override { return transform(); }
   bool HasStarted() const { return onLoop10_; }
@@ -93,6 +98,7 @@ class ScalableGimmick : public engine::Behaviour, public IGimmick {
 
  private:
   void ScaleLoop(const std::string& key, engine::Vector3 offset, float duration);
+  GimmickWallClock* clock_ = nullptr;
   int time_ = 0;
   bool onLoop10_ = false;
   std::shared_ptr<engine::Tween> scaleTween_;

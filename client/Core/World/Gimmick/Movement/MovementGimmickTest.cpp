@@ -260,7 +260,8 @@ TEST_F(MovementFixture, HangingScrollRollsUpAndDownOnlyWhenNamedSo) {
 
 TEST_F(MovementFixture, ScalableStartsOnATenthSecondAndCyclesEveryTenSeconds) {
   clock->second = 7;
-  auto* node = engine::SceneObject::Create("Tree(loop-scale)(all)")->AddComponent<ScalableGimmick>();
+  auto* node = hv::testing::Injected(
+      engine::SceneObject::Create("Tree(loop-scale)(all)")->AddComponent<ScalableGimmick>());
   engine::testing::RunFrames(2);
   EXPECT_FALSE(node->HasStarted());
   clock->second = 10;

@@ -10,14 +10,14 @@
 namespace hv {
 
 double GimmickWallClock::SecondsSinceYearStartUtc() const {
-  const int64_t now = ServiceLocator::Get<ILocalUnixClock>()->NowUnixMilliseconds();
+  const int64_t now = clock_->NowUnixMilliseconds();
   const int64_t days = engine::civil::FloorDiv(now, 86'400'000);
   const int64_t yearStart = engine::civil::DaysFromCivil(engine::civil::CivilFromDays(days).year, 1, 1);
   return static_cast<double>(now - yearStart * 86'400'000) / 1000.0;
 }
 
 int GimmickWallClock::LocalSecond() const {
-  const std::time_t now = static_cast<std::time_t>(ServiceLocator::Get<ILocalUnixClock>()->NowUnixMilliseconds() / 1000);
+  const std::time_t now = static_cast<std::time_t>(clock_->NowUnixMilliseconds() / 1000);
   std::tm local{};
   localtime_r(&now, &local);
   return local.tm_sec % 60;

@@ -17,7 +17,7 @@ void ChangeStatusGimmick::SetTime(float seconds) {
 }
 
 void ChangeStatusGimmick::ProcessEnterAction(ICharacterActor&) {
-  ServiceLocator::Get<IVibrationService>()->Vibrate(VibrationType::ImpactHeavy);
+  vibration_->Vibrate(VibrationType::ImpactHeavy);
   if (*inStatus_ || statusType_ == PlayerStatusType::None) return;
   *inStatus_ = true;
   std::shared_ptr<bool> inStatus = inStatus_;

@@ -8,16 +8,21 @@
 #include "Core/World/Gimmick/Contracts/IGimmick.h"
 #include "Core/World/Gimmick/Contracts/PlayerStatusRepository.h"
 
+#include "AV/IVibrationService.h"
+#include "Base/AppService.h"
+
 #include <memory>
 
 namespace hv {
 
-class ChangeStatusGimmick : public CharacterDetector, public IGimmick {
+class ChangeStatusGimmick : public CharacterDetector, public IGimmick, public engine::Injectable {
  public:
   ChangeStatusGimmick() = default;
   ChangeStatusGimmick(const ChangeStatusGimmick& other)
-      : CharacterDetector(other), statusType_(other.statusType_), time_(other.time_) {}
+      : CharacterDetector(other), vibration_(other.vibration_), statusType_(other.statusType_), time_(other.time_) {}
   HV_CLONEABLE(ChangeStatusGimmick)
+  HV_INJECT(AppService<IVibrationService>)
+  void Construct(IVibrationService* vibration) { vibration_ = vibration; }
 
   engine::Transform& Owner() override { return transform(); }
   PlayerStatusType StatusType() const { return statusType_; }
@@ -31,6 +36,7 @@ class ChangeStatusGimmick : public CharacterDetector, public IGimmick {
   void ProcessEnterAction(ICharacterActor& actor) override;
 
  private:
+  IVibrationService* vibration_ = nullptr;
   PlayerStatusType statusType_ = PlayerStatusType::None;
   float time_ = 0.f;
   // Shared with the pending clear, which may outlive this component.

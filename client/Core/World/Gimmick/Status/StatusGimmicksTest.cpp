@@ -48,7 +48,7 @@ TEST_F(StatusGimmicksTest, AudibleDistanceIsTruncatedWhileInsideAndDefaultAfterL
 }
 
 TEST_F(StatusGimmicksTest, StatusLastsItsTimeFromTheFirstEntryAndEveryEntryVibrates) {
-  auto* fire = SceneObject::Create("Lava")->AddComponent<hv::ChangeStatusGimmick>();
+  auto* fire = hv::testing::Injected(SceneObject::Create("Lava")->AddComponent<hv::ChangeStatusGimmick>());
   fire->SetStatusType(PlayerStatusType::Fire);
   fire->SetTime(3);
   auto* status = hv::PlayerStatusRepository::GetOrCreateInstance();
@@ -66,7 +66,7 @@ TEST_F(StatusGimmicksTest, StatusLastsItsTimeFromTheFirstEntryAndEveryEntryVibra
 }
 
 TEST_F(StatusGimmicksTest, StatusEndsOnTimeEvenWhenTheZoneIsGone) {
-  auto* poison = SceneObject::Create("Swamp")->AddComponent<hv::ChangeStatusGimmick>();
+  auto* poison = hv::testing::Injected(SceneObject::Create("Swamp")->AddComponent<hv::ChangeStatusGimmick>());
   poison->SetStatusType(PlayerStatusType::Poison);
   poison->SetTime(2);
   poison->CharacterTriggerEnter(*actor_, nullptr);

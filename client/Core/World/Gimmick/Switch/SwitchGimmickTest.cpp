@@ -11,6 +11,7 @@
 #include "Core/Room/Socket/RoomChannelTestSupport.h"
 #include "Core/Room/Socket/WSClientReceiver.h"
 #include "Core/Room/Socket/WSClientSender.h"
+#include "Core/Room/Socket/RoomPartsTestSupport.h"
 #include "Localize/StandInLocalizationService.h"
 
 #include "engine/Core/Debug.h"
@@ -48,8 +49,9 @@ class SwitchGimmickTest : public ::testing::Test {
     world.mutable_socket()->set_sendintervalmsec(100);
     AreaInformationService::ApplyWorldInfoResponse(std::make_shared<const proto::WorldInfoResponse>(world));
     UserRepository::GetInstance()->SetCurrentAddress(std::make_shared<Address>("novim-skyland", ""));
-    sender = std::make_shared<WSClientSender>(std::make_shared<WSClientData>());
-    receiver = std::make_shared<WSClientReceiver>(engine::FrameLoop::Current().GetPostTarget());
+    sender = std::make_shared<WSClientSender>(std::make_shared<WSClientData>(), hv::testing::SenderCollaborators());
+    receiver = std::make_shared<WSClientReceiver>(engine::FrameLoop::Current().GetPostTarget(),
+        hv::testing::ReceiverCollaborators());
   }
   void TearDown() override {
     sender->Dispose();

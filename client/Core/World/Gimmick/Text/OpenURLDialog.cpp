@@ -28,7 +28,7 @@ engine::Task<void> OpenURLDialog::Init(std::shared_ptr<const AreaMasterData> are
     engine::Debug::LogWarning("OpenURLDialog: image {} not shown: {}", info->data.image_url, e.what());
   }
   if (!imageUrl || imageUrl->empty()) co_return;
-  auto load = ServiceLocator::Get<NFTService>()->CreateTexture2DAsync(*imageUrl, DestroyToken());
+  auto load = nft_->CreateTexture2DAsync(*imageUrl, DestroyToken());
   std::shared_ptr<engine::Texture2D> texture = co_await load;
   if (!texture) co_return;
   texture_ = texture;
@@ -41,7 +41,7 @@ void OpenURLDialog::OnOkButtonClicked(engine::Unit unit) {
   if (entry_ && entry_->type == AreaOptions::OpenURL && !entry_->data.url.empty()) {
     if (entry_->data.view_type == ViewTypeDialog) {
       if (WebPageLink::IsOpenable(entry_->data.url)) {
-        ServiceLocator::Get<IWebViewManager>()->OpenURL(entry_->data.url, {});
+        webViews_->OpenURL(entry_->data.url, {});
       } else {
         engine::Debug::LogWarning("OpenURLDialog: refused to open \"{}\": only http and https pages are opened",
                                   entry_->data.url);

@@ -7,6 +7,10 @@
 #include "Core/Records/Area/AreaMasterData.h"
 #include "Core/Records/Area/OptionMasterData.h"
 
+#include "Core/Services/WebView/IWebViewManager.h"
+#include "Core/World/Media/NFTService.h"
+
+#include "Base/AppService.h"
 #include "View/UI/MessageDialog.h"
 
 #include "engine/Async/Task.h"
@@ -20,8 +24,14 @@
 
 namespace hv {
 
-class OpenURLDialog : public MessageDialog {
+class OpenURLDialog : public MessageDialog, public engine::Injectable {
  public:
+  // The web views are made at the first page opened, not with every dialog.
+  HV_INJECT(AppService<NFTService>, DeferredAppService<IWebViewManager>)
+  void Construct(NFTService* nft, DeferredAppService<IWebViewManager> webViews) {
+    nft_ = nft;
+    webViews_ = webViews;
+  }
   static constexpr std::string_view ViewTypeDialog = "dialog";
   // Sets nothing when the area has neither entry.
   engine::Task<void> Init(std::shared_ptr<const AreaMasterData> areaMasterData, std::string id);
@@ -36,6 +46,8 @@ class OpenURLDialog : public MessageDialog {
   void OnDestroy() override;
 
  private:
+  NFTService* nft_ = nullptr;
+  DeferredAppService<IWebViewManager> webViews_;
   std::optional<OptionMasterData::Info> entry_;
   engine::Ref<engine::RawImage> image_;
   engine::Ref<engine::Label> buttonLabel_;
