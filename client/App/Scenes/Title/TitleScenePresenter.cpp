@@ -100,7 +100,7 @@ void TitleScenePresenter::OnStart() {
   if (auto* script = script_; script && !script->titleTaps.empty()) {
     PlayTitleTaps(script->titleTaps, DestroyToken()).Forget();
   }
-  maintenanceHandler_ = std::make_shared<MaintenanceHandler>(webViews_);
+  maintenanceHandler_ = std::make_shared<MaintenanceHandler>(*webViews_);
   if (auto* view = titleSceneView_.Get()) {
     engine::Ref<TitleScenePresenter> self(this);
     view->OnClickedJoinButtonListener
@@ -229,7 +229,7 @@ engine::Task<TitleScenePresenter::SetUpGameResult> TitleScenePresenter::SetupGam
   auth->SetAlreadyCheckedMobileLogin();
 
   std::shared_ptr<MaintenanceHandler> handler = maintenanceHandler_;
-  if (!handler) handler = std::make_shared<MaintenanceHandler>(webViews_);
+  if (!handler) handler = std::make_shared<MaintenanceHandler>(*webViews_);
   auto checking = handler->ShowMaintenanceDialogIfNeededAsync(systemInfo, ct, 1800, 940);
   bool shown = co_await checking;
   if (shown) {

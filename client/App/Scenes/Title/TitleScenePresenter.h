@@ -27,8 +27,8 @@
 #include "Base/ServiceLocator.h"
 #include "Core/Services/QuarryKnights/TutorialService.h"
 #include "Core/Services/WebView/IWebViewManager.h"
+#include "Core/Services/WebView/MaintenanceHandler.h"
 #include "View/Scenes/SceneService.h"
-#include "App/Services/MaintenanceHandler.h"
 #include "View/Scenes/SceneBase.h"
 
 #include "engine/DI/LifetimeScope.h"
