@@ -1,7 +1,5 @@
 #include "Core/Services/Shared/DistanceCulling.h"
 
-#include "qk-world.pb.h"
-
 #include "engine/Core/FrameLoop.h"
 #include "engine/Math/Random.h"
 #include "engine/Render/Camera.h"
@@ -12,22 +10,10 @@
 
 namespace hv {
 
-namespace {
-
-float CurrentDistancePerSize() {
-  // Optional: outside a world no source is registered, and nothing is culled.
-  const auto* source = ServiceLocator::TryGet<ICurrentWorldInfoSource>();
-  const proto::WorldInfoResponse* info = source ? source->CurrentWorldInfo() : nullptr;
-  return info ? static_cast<float>(info->areaoptions().cullingdistancepersize()) : 0.f;
-}
-
-}  // namespace
-
 void DistanceCulling::OnCreate() {
   engine::Renderer* renderer = GetComponent<engine::Renderer>();
   if (!renderer) return;
   rend_ = renderer;
-  distancePerSize_ = CurrentDistancePerSize();
   const engine::Vector3 e = renderer->bounds().extents;
   size_ = 2.f * std::max({e.x, e.y, e.z});
   mainCamera_ = engine::Camera::main();

@@ -1,10 +1,11 @@
 #pragma once
 // DistanceCulling: switches a world renderer off while it is far from the main
-// camera and small for that distance, with the current world's threshold per unit
-// of size; evaluated on a 2-second timer, never per frame. A behaviour of the world's
-// renderers beside the small shared services, not a view: it shows nothing itself.
+// camera and small for that distance, with the world's threshold per unit of size,
+// which its maker hands it; evaluated on a 2-second timer, never per frame. A
+// behaviour of the world's renderers beside the small shared services, not a view: it
+// shows nothing itself.
 //
-//   part->AddComponent<hv::DistanceCulling>();   // after the renderer
+//   part->AddComponent<hv::DistanceCulling>()->SetDistancePerSize(perSize);   // after the renderer
 //
 // Main thread only.
 
@@ -18,19 +19,7 @@ class Camera;
 class Renderer;
 }  // namespace engine
 
-namespace proto {
-class WorldInfoResponse;
-}
-
 namespace hv {
-
-// The world information of the current area, as the accounts feature keeps it;
-// that feature registers its service under this interface.
-class ICurrentWorldInfoSource : public virtual IServiceBase {
- public:
-  // The last world information received for the current area; none before the first.
-  virtual const proto::WorldInfoResponse* CurrentWorldInfo() const = 0;
-};
 
 class DistanceCulling : public engine::Behaviour {
  public:
@@ -41,6 +30,9 @@ class DistanceCulling : public engine::Behaviour {
 
   // Evaluates now, unless something else switched the renderer since the last time.
   void ForceUpdate();
+  // The world's culling distance per unit of size; 0 (unset) culls whatever is beyond
+  // the minimum distance.
+  void SetDistancePerSize(float value) { distancePerSize_ = value; }
 
   float Size() const { return size_; }
   float DistancePerSize() const { return distancePerSize_; }

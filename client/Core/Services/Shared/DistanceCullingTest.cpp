@@ -1,8 +1,6 @@
 #include "Core/Services/Shared/DistanceCulling.h"
 #include "Core/Services/Widgets/BillBoardView.h"
 
-#include "qk-world.pb.h"
-
 #include "Base/ServiceLocator.h"
 #include "Base/ServiceLocatorTestScope.h"
 
@@ -16,16 +14,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 
 namespace {
 
 using engine::SceneObject;
 using engine::Vector3;
-
-struct FixedWorldInfo : hv::ICurrentWorldInfoSource {
-  proto::WorldInfoResponse info;
-  const proto::WorldInfoResponse* CurrentWorldInfo() const override { return &info; }
-};
 
 // A renderer with fixed local bounds, so that sizes are exact.
 struct BoxRenderer : engine::Renderer {
@@ -42,19 +36,18 @@ class WorldViewsTest : public ::testing::Test {
     camera_ = cam;
   }
 
-  void SetDistancePerSize(int value) {
-    auto* source = new FixedWorldInfo();
-    source->info.mutable_areaoptions()->set_cullingdistancepersize(value);
-    hv::ServiceLocator::Add<hv::ICurrentWorldInfoSource>(source);
-  }
+  void SetDistancePerSize(float value) { distancePerSize_ = value; }
   // A part of the given longest edge at distance z in front of the camera.
   std::pair<BoxRenderer*, hv::DistanceCulling*> MakePart(float edge, float z) {
     auto* obj = SceneObject::Create("Part");
     obj->transform().SetPosition({0, 0, z});
     auto* r = obj->AddComponent<BoxRenderer>();
     r->size = {edge / 2, edge, edge / 4};
-    return {r, obj->AddComponent<hv::DistanceCulling>()};
+    auto* culling = obj->AddComponent<hv::DistanceCulling>();
+    if (distancePerSize_) culling->SetDistancePerSize(*distancePerSize_);
+    return {r, culling};
   }
+  std::optional<float> distancePerSize_;
 
   engine::testing::TestLoop loop_;
   hv::testing::ServiceLocatorTestScope services_;

@@ -236,7 +236,8 @@ engine::Task<void> AreaImporter::SetupNodeAsync(engine::Transform* node) {
   engine::SceneObject& obj = node->object();
   const auto world = AreaInformationService::CurrentWorldInfo();
   if (world && world->has_areaoptions() && world->areaoptions().cullingdistanceenable()) {
-    obj.AddComponent<DistanceCulling>();
+    obj.AddComponent<DistanceCulling>()->SetDistancePerSize(
+        static_cast<float>(world->areaoptions().cullingdistancepersize()));
   }
   auto* behaviour = obj.GetComponent<ExtraOptionsBehaviour>();
   auto* renderer = obj.GetComponent<engine::Renderer>();

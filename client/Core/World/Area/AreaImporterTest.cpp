@@ -4,6 +4,8 @@
 #include "Core/World/Area/AreaBuilderBase.h"
 #include "Base/ServiceLocatorTestScope.h"
 #include "Core/World/Area/AreaImporter.h"
+#include "Core/Services/Shared/DistanceCulling.h"
+#include "Core/Services/User/AreaInformationService.h"
 #include "Core/World/WorldBindings.h"
 #include "Core/World/Gimmick/Contracts/GimmickTestSupport.h"
 #include "Core/World/Gimmick/GimmickImporter.h"
@@ -15,7 +17,11 @@
 #include "engine/Render/Renderer.h"
 #include "engine/Scene/SceneObject.h"
 
+#include "qk-world.pb.h"
+
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace hv {
 namespace {
@@ -129,6 +135,21 @@ TEST_F(AreaImporterTest, SpawnPointsAndRemoteControlGroupsAreCollectedInSetUpOrd
   EXPECT_EQ(importer->SpawnPointList()[0].first->object().name(), "SpawnA");
   EXPECT_EQ(importer->ChangeVisibleByAdminDic().at("lamps").size(), 1u);
   EXPECT_EQ(importer->NFTRelatedDic().at("").size(), 1u) << "the empty tag is a key like any other";
+}
+
+TEST_F(AreaImporterTest, AWorldThatCullsHandsItsDistancePerSizeToEachPartsCuller) {
+  auto world = std::make_shared<proto::WorldInfoResponse>();
+  world->mutable_areaoptions()->set_cullingdistanceenable(true);
+  world->mutable_areaoptions()->set_cullingdistancepersize(7);
+  AreaInformationService::ApplyWorldInfoResponse(world);
+  auto* culling = Node("Part", {})->GetComponent<DistanceCulling>();
+  ASSERT_NE(culling, nullptr);
+  EXPECT_FLOAT_EQ(culling->DistancePerSize(), 7.f);
+
+  world = std::make_shared<proto::WorldInfoResponse>();
+  world->mutable_areaoptions()->set_cullingdistanceenable(false);
+  AreaInformationService::ApplyWorldInfoResponse(world);
+  EXPECT_EQ(Node("Other", {})->GetComponent<DistanceCulling>(), nullptr);
 }
 
 TEST_F(AreaImporterTest, TheNodeWalkSetsUpEveryNodeOnceWhenASetUpMovesItsNode) {
