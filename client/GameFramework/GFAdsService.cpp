@@ -15,7 +15,7 @@ void GFAdsService::Initialize() {
 std::int32_t GFAdsService::InterstitialIntervalSec() const { return Layer().InterstitialAdIntervalSec(); }
 
 void GFAdsService::ShowBannerAd() {
-  if (Switches().neverReadyAds || Switches().failShowAds) return;
+  if (switches_->neverReadyAds || switches_->failShowAds) return;
   bannerShown_ = true;
   Layer().ShowBannerAd();
 }
@@ -26,7 +26,7 @@ void GFAdsService::HideBannerAd() {
 }
 
 void GFAdsService::SetNeverReadyAds(bool on) {
-  Switches().neverReadyAds = on;
+  switches_->neverReadyAds = on;
   if (on) {
     HideBannerAd();
   } else {
@@ -35,7 +35,7 @@ void GFAdsService::SetNeverReadyAds(bool on) {
 }
 
 void GFAdsService::SetFailShowAds(bool on) {
-  Switches().failShowAds = on;
+  switches_->failShowAds = on;
   if (on) {
     HideBannerAd();
   } else {
@@ -44,13 +44,13 @@ void GFAdsService::SetFailShowAds(bool on) {
 }
 
 bool GFAdsService::HasRewardedVideoAd() {
-  if (Switches().failShowAds) return true;
-  if (Switches().neverReadyAds) return false;
+  if (switches_->failShowAds) return true;
+  if (switches_->neverReadyAds) return false;
   return Layer().HasRewardedVideoAd();
 }
 
 engine::Task<bool> GFAdsService::ShowRewardedVideoAd(std::optional<std::string> placement) {
-  if (Switches().failShowAds || Switches().neverReadyAds) co_return false;
+  if (switches_->failShowAds || switches_->neverReadyAds) co_return false;
   auto showing = Layer().ShowRewardedVideoAd(placement.value_or(""));
   const bool watched = co_await showing;
   if (!watched) co_return false;

@@ -25,8 +25,10 @@ namespace hv {
 
 class GFAdsService : public Service<GFAdsService>, public GFIAdsService {
  public:
-  using Dependencies = engine::Deps<AppService<AdsService>, AppService<GFRemoteConfigService>>;
-  GFAdsService(AdsService* layer, GFRemoteConfigService* remote) : layer_(layer), remote_(remote) {}
+  using Dependencies =
+      engine::Deps<AppService<AdsService>, AppService<GFRemoteConfigService>, AppService<GFAdsSwitches>>;
+  GFAdsService(AdsService* layer, GFRemoteConfigService* remote, GFAdsSwitches* switches)
+      : layer_(layer), remote_(remote), switches_(switches) {}
 
   // Immediate; runs once.
   void Initialize();
@@ -38,8 +40,8 @@ class GFAdsService : public Service<GFAdsService>, public GFIAdsService {
   void HideBannerAd() override;
   bool IsBannerShown() const { return bannerShown_; }
 
-  bool NeverReadyAds() const { return Switches().neverReadyAds; }
-  bool FailShowAds() const { return Switches().failShowAds; }
+  bool NeverReadyAds() const { return switches_->neverReadyAds; }
+  bool FailShowAds() const { return switches_->failShowAds; }
   // Setting hides the banner; clearing shows it (subject to the other switch).
   void SetNeverReadyAds(bool on);
   void SetFailShowAds(bool on);
@@ -54,6 +56,7 @@ class GFAdsService : public Service<GFAdsService>, public GFIAdsService {
   AdsService& Layer() const { return *layer_; }
   AdsService* layer_;
   GFRemoteConfigService* remote_;
+  GFAdsSwitches* switches_;
   bool initialized_ = false;
   bool bannerShown_ = false;
 };

@@ -274,12 +274,12 @@ TEST_F(GFDebugServiceTest, SwitchesSetTheRemoteSourceAndTheAdFlagsAndTheConversi
   auto failShow = Entry<DebugMenu::ToggleItem>(GFDebugService::AdsMenuName, "Fail Show Ads");
   EXPECT_FALSE(neverReady->IsOn());
   flip(neverReady);
-  EXPECT_TRUE(GFIAdsService::Switches().neverReadyAds);
-  EXPECT_FALSE(GFIAdsService::Switches().failShowAds);
+  EXPECT_TRUE(ServiceLocator::Get<GFAdsSwitches>()->neverReadyAds);
+  EXPECT_FALSE(ServiceLocator::Get<GFAdsSwitches>()->failShowAds);
   flip(failShow);
-  EXPECT_TRUE(GFIAdsService::Switches().failShowAds);
+  EXPECT_TRUE(ServiceLocator::Get<GFAdsSwitches>()->failShowAds);
   flip(neverReady);
-  EXPECT_FALSE(GFIAdsService::Switches().neverReadyAds);
+  EXPECT_FALSE(ServiceLocator::Get<GFAdsSwitches>()->neverReadyAds);
   EXPECT_EQ(ads->calls, (std::vector<std::string>{"hide", "hide", "show"}));
   EXPECT_EQ(engine::Preferences::Default().GetInt("jp_co_halvern_debug_fail_show_ads", -1), 1) << "kept across runs";
 

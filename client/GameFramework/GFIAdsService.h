@@ -4,7 +4,7 @@
 // GFAdsService; a test registers a fake under this type:
 //
 //   hv::ServiceLocator::Add<hv::GFIAdsService>(new MyAdsService());
-//   hv::GFIAdsService::Switches().neverReadyAds = true;
+//   hv::ServiceLocator::Get<hv::GFAdsSwitches>()->neverReadyAds = true;
 //   hv::ServiceLocator::Get<hv::GFIAdsService>()->HideBannerAd();
 //
 // Main thread only.
@@ -23,8 +23,6 @@ class GFAdsSwitches : public Service<GFAdsSwitches> {
 
 class GFIAdsService : public virtual IServiceBase {
  public:
-  static GFAdsSwitches& Switches() { return *ServiceLocator::Get<GFAdsSwitches>(); }
-
   // Shows the banner unless one of the switches is set.
   virtual void ShowBannerAd() = 0;
   virtual void HideBannerAd() = 0;

@@ -39,7 +39,7 @@ void LocalNotificationService::RegisterLocalNotification() {
       !notifications->IsNotificationEnabledForDevice()) {
     return;
   }
-  for (const auto& entry : LocalNotificationSettings::Current().List) SetLocalNotification(entry);
+  for (const auto& entry : entries_->List) SetLocalNotification(entry);
   const auto sources = localNotificationList_;  // a source may add or remove sources
   for (const auto& source : sources) {
     if (source->IsActive()) SetLocalNotification(source->GetMessage(), source->GetDateTime());

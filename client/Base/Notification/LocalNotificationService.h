@@ -21,13 +21,20 @@
 namespace hv {
 
 class NotificationService;
+struct LocalNotificationSettings;
 
 class LocalNotificationService : public BehaviourService<LocalNotificationService> {
  public:
   LocalNotificationService();
-  // The switches are read at each scheduling, as the user leaves them.
-  using Dependencies = engine::Deps<DeferredAppService<NotificationService>>;
-  void Construct(DeferredAppService<NotificationService> switches) { switches_ = switches; }
+  // The switches and the configured entries are read at each scheduling, as they are
+  // then.
+  using Dependencies =
+      engine::Deps<DeferredAppService<NotificationService>, DeferredAppService<LocalNotificationSettings>>;
+  void Construct(DeferredAppService<NotificationService> switches,
+                 DeferredAppService<LocalNotificationSettings> entries) {
+    switches_ = switches;
+    entries_ = entries;
+  }
 
   // Replaces the platform centre; call before the service's first frame.
   void SetImpl(std::shared_ptr<LocalNotificationServiceImpl> impl) { impl_ = std::move(impl); }
@@ -63,6 +70,7 @@ class LocalNotificationService : public BehaviourService<LocalNotificationServic
 
  private:
   DeferredAppService<NotificationService> switches_;
+  DeferredAppService<LocalNotificationSettings> entries_;
   static engine::Task<void> StartAsync(std::shared_ptr<LocalNotificationServiceImpl> impl,
                                        engine::CancellationToken token);
 

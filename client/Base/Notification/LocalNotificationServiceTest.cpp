@@ -69,7 +69,7 @@ TEST_F(LocalNotificationServiceTest, StartInitialisesClearsAndAsksForPermissionW
 
 TEST_F(LocalNotificationServiceTest, PausingSchedulesConfiguredAndActiveSourcesAndResumingCancelsThem) {
   engine::testing::RunFrames(1);
-  hv::LocalNotificationSettings::Current().List = {{"notice.comeback", 1, 12, 30}};
+  hv::ServiceLocator::Get<hv::LocalNotificationSettings>()->List = {{"notice.comeback", 1, 12, 30}};
   service->AddLocalNotification(std::make_shared<Source>("daily", true));
   service->AddLocalNotification(std::make_shared<Source>("idle", false));
 

@@ -10,8 +10,6 @@
 namespace hv {
 
 struct LocalNotificationSettings : Service<LocalNotificationSettings> {
-  static LocalNotificationSettings& Current() { return *ServiceLocator::Get<LocalNotificationSettings>(); }
-
   std::vector<LocalNotificationInfo> List;
 };
 

@@ -11,8 +11,6 @@
 namespace hv {
 
 struct GFReviewSettings : Service<GFReviewSettings> {
-  static GFReviewSettings& Current() { return *ServiceLocator::Get<GFReviewSettings>(); }
-
   std::optional<bool> Enabled = true;
   // Minimum seconds between two requests.
   std::optional<std::int32_t> IntervalSec = 3600;

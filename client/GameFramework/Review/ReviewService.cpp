@@ -41,10 +41,10 @@ std::int64_t ReviewService::NowSeconds() const {
 }
 
 bool ReviewService::CanRequest() {
-  if (!GFReviewSettings::Current().Enabled.value_or(true)) return false;
+  if (!rules_->Enabled.value_or(true)) return false;
   auto* settings = settings_;
   const std::int64_t last = settings->GetInt(SettingsKey::LatestReviewRequestTime, 0);
-  if (NowSeconds() - last <= GFReviewSettings::Current().IntervalSec.value_or(0)) return false;
+  if (NowSeconds() - last <= rules_->IntervalSec.value_or(0)) return false;
   return CurrentInternalVersion(*application_) > settings->GetInt(SettingsKey::LatestReviewedVersion, 0);
 }
 

@@ -14,6 +14,7 @@
 #include "Base/ApplicationService.h"
 #include "Base/ServiceLocator.h"
 #include "Base/Settings/SettingsService.h"
+#include "GameFramework/Review/GFReviewSettings.h"
 #include "GameFramework/Review/IGFRequester.h"
 
 #include "engine/Async/Task.h"
@@ -28,9 +29,10 @@ namespace hv {
 
 class ReviewService : public Service<ReviewService> {
  public:
-  using Dependencies = engine::Deps<AppService<ApplicationService>, AppService<SettingsService>>;
-  ReviewService(ApplicationService* application, SettingsService* settings)
-      : application_(application), settings_(settings) {}
+  using Dependencies =
+      engine::Deps<AppService<ApplicationService>, AppService<SettingsService>, AppService<GFReviewSettings>>;
+  ReviewService(ApplicationService* application, SettingsService* settings, GFReviewSettings* rules)
+      : application_(application), settings_(settings), rules_(rules) {}
   ~ReviewService() override = default;
 
   // One request through `requester` when the rules allow it. The request time is
@@ -52,6 +54,7 @@ class ReviewService : public Service<ReviewService> {
 
   ApplicationService* application_;
   SettingsService* settings_;
+  GFReviewSettings* rules_;
 };
 
 }  // namespace hv

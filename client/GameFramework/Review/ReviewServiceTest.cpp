@@ -137,8 +137,8 @@ TEST_F(ReviewServiceTest, CanRequestFollowsTheSwitchTheIntervalAndTheReviewedVer
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    GFReviewSettings::Current().Enabled = c.enabled;
-    GFReviewSettings::Current().IntervalSec = c.intervalSec;
+    ServiceLocator::Get<GFReviewSettings>()->Enabled = c.enabled;
+    ServiceLocator::Get<GFReviewSettings>()->IntervalSec = c.intervalSec;
     app->internalVersion = c.version;
     engine::Preferences::Default().DeleteAll();
     if (c.storedTime) Settings().SetInt(SettingsKey::LatestReviewRequestTime, *c.storedTime);

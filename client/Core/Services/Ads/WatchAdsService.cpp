@@ -60,9 +60,8 @@ engine::Task<bool> WatchAdsService::WatchAds(proto::AdRewardType type, engine::C
 
 engine::Task<WatchAdsService::WatchAdsResult> WatchAdsService::WatchAdsImpl() {
   IRewardedVideoAds* ads = ads_;
-  // The debug pages' switches stand for a network that has nothing or fails.
-  if (GFIAdsService::Switches().neverReadyAds || !ads->HasRewardedVideoAd()) co_return WatchAdsResult::NoAds;
-  if (GFIAdsService::Switches().failShowAds) co_return WatchAdsResult::Failed;
+  if (switches_->neverReadyAds || !ads->HasRewardedVideoAd()) co_return WatchAdsResult::NoAds;
+  if (switches_->failShowAds) co_return WatchAdsResult::Failed;
   auto showing = ads->ShowRewardedVideoAd(std::nullopt);
   const bool watched = co_await showing;
   co_return watched ? WatchAdsResult::Success : WatchAdsResult::Failed;

@@ -13,6 +13,7 @@
 
 #include "Base/ServiceLocator.h"
 #include "Core/Services/Ads/IRewardedVideoAds.h"
+#include "GameFramework/GFIAdsService.h"
 #include "Core/Services/Network/ProtoAPIService.h"
 #include "Localize/ILocalizationService.h"
 #include "View/UI/DialogService.h"
@@ -32,9 +33,11 @@ class WatchAdsService final : public Service<WatchAdsService> {
   static constexpr const char* AdsFailedTitleKey = "K-8KZF";
 
   using Dependencies = engine::Deps<AppService<ProtoAPIService>, AppService<IRewardedVideoAds>,
-                                    AppService<DialogService>, AppService<ILocalizationService>>;
-  WatchAdsService(ProtoAPIService* api, IRewardedVideoAds* ads, DialogService* dialogs, ILocalizationService* texts)
-      : api_(api), ads_(ads), dialogs_(dialogs), texts_(texts) {}
+                                    AppService<DialogService>, AppService<ILocalizationService>,
+                                    AppService<GFAdsSwitches>>;
+  WatchAdsService(ProtoAPIService* api, IRewardedVideoAds* ads, DialogService* dialogs, ILocalizationService* texts,
+                  GFAdsSwitches* switches)
+      : api_(api), ads_(ads), dialogs_(dialogs), texts_(texts), switches_(switches) {}
 
   engine::Task<bool> WatchAds(proto::AdRewardType type, engine::CancellationToken token);
   engine::Task<proto::AdRewardReserveResponse> Reserve(proto::AdRewardType type, engine::CancellationToken token = {});
@@ -47,6 +50,7 @@ class WatchAdsService final : public Service<WatchAdsService> {
   IRewardedVideoAds* ads_;
   DialogService* dialogs_;
   ILocalizationService* texts_;
+  GFAdsSwitches* switches_;  // the debug pages' stand-ins for a network that has nothing or fails
   static engine::Task<void> ShowMessageDialog(DialogService* dialogs, ILocalizationService* texts, const char* titleKey,
                                               engine::CancellationToken token);
 };
