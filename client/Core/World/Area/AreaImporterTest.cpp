@@ -138,7 +138,9 @@ TEST_F(AreaImporterTest, SpawnPointsAndRemoteControlGroupsAreCollectedInSetUpOrd
 }
 
 TEST_F(AreaImporterTest, AWorldThatCullsHandsItsDistancePerSizeToEachPartsCuller) {
+  // An answer counts once it carries the system information.
   auto world = std::make_shared<proto::WorldInfoResponse>();
+  world->mutable_systeminfo();
   world->mutable_areaoptions()->set_cullingdistanceenable(true);
   world->mutable_areaoptions()->set_cullingdistancepersize(7);
   AreaInformationService::ApplyWorldInfoResponse(world);
@@ -147,6 +149,7 @@ TEST_F(AreaImporterTest, AWorldThatCullsHandsItsDistancePerSizeToEachPartsCuller
   EXPECT_FLOAT_EQ(culling->DistancePerSize(), 7.f);
 
   world = std::make_shared<proto::WorldInfoResponse>();
+  world->mutable_systeminfo();
   world->mutable_areaoptions()->set_cullingdistanceenable(false);
   AreaInformationService::ApplyWorldInfoResponse(world);
   EXPECT_EQ(Node("Other", {})->GetComponent<DistanceCulling>(), nullptr);
