@@ -43,7 +43,7 @@ struct Setup {
   hv::testing::ServiceLocatorTestScope services;
   engine::apptest::TempDir data;
   hv::testing::RecordingContentServer server;
-  hv::NetworkServiceDownloads network;
+  hv::NetworkServiceDownloads network{hv::DeferredAppService<hv::CacheService>{}};
   std::shared_ptr<BenchModel> item;
 
   explicit Setup(size_t size) {
