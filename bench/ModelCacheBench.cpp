@@ -7,6 +7,7 @@
 #include "Core/Records/Area/FieldSettingsMasterData.h"
 #include "Core/World/ModelImport/ModelImporter.h"
 #include "Core/Services/Cache/CacheService.h"
+#include "Core/Services/Network/NetworkService.h"
 
 #include "engine/App/AppTestSupport.h"
 #include "engine/App/Application.h"
@@ -26,7 +27,7 @@ struct Setup {
   hv::testing::ServiceLocatorTestScope services;
   engine::apptest::TempDir data;
   hv::testing::RecordingContentServer server;
-  hv::ModelImporter importer;
+  hv::ModelImporter importer{hv::ServiceLocator::Get<hv::NetworkService>()};
   int64_t version = 1;
 
   Setup() {
