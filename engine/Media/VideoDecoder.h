@@ -18,6 +18,11 @@
 // Thread-safety: Open, DecodeAudio and ProbeHeader may run on any thread; Start, Seek,
 // TakeFrame and the counters on one thread at a time (the player's main thread). The
 // destructor stops and joins the decoding thread.
+//
+// FFmpeg's libraries (some sixty with theirs) cost a start about 30 ms to map and bind,
+// so they live in a module of their own (VideoDecoderModule.h), loaded at the first
+// Open. The members that reach them are virtual: the program calls the module's code
+// through the object and links none of it.
 
 #include "engine/Core/Exception.h"
 #include "engine/Media/VideoPlayer.h"
@@ -86,23 +91,24 @@ class VideoSound {
   static constexpr double AheadSeconds = 1.0;
 
   static std::unique_ptr<VideoSound> Open(const std::string& url, VideoDecoderOptions options);
-  ~VideoSound();
+  virtual ~VideoSound();
   VideoSound(const VideoSound&) = delete;
   VideoSound& operator=(const VideoSound&) = delete;
 
   int channels() const { return channels_; }
   int frequency() const { return frequency_; }
   // Drops what is decoded and goes on from `seconds` of the track.
-  void Start(double seconds);
+  virtual void Start(double seconds);
   // Moves the decoded frames that follow the last taken into `out` (whole frames),
   // returning how many.
-  size_t Take(std::span<float> out);
+  virtual size_t Take(std::span<float> out);
   // Everything up to the end of the track has been taken.
-  bool AtEnd() const;
+  virtual bool AtEnd() const;
   // Decoded and not taken, in frames.
-  size_t Queued() const;
+  virtual size_t Queued() const;
 
  private:
+  friend struct VideoCodecs;
   struct Impl;
   explicit VideoSound(std::unique_ptr<Impl> impl);
   void Run();
@@ -123,7 +129,7 @@ class VideoDecoder {
  public:
   static constexpr size_t QueueLength = 6;
 
-  ~VideoDecoder();
+  virtual ~VideoDecoder();
   VideoDecoder(const VideoDecoder&) = delete;
   VideoDecoder& operator=(const VideoDecoder&) = delete;
 
@@ -140,18 +146,19 @@ class VideoDecoder {
   const VideoInfo& info() const { return info_; }
 
   // Starts the decoding thread at `seconds`; again after a Stop it starts anew.
-  void Start(double seconds);
+  virtual void Start(double seconds);
   // Drops the queue and decodes from the key frame before `seconds`, skipping to it.
-  void Seek(double seconds);
+  virtual void Seek(double seconds);
   // The latest queued frame whose time is at most `seconds` (earlier ones are
   // dropped); false when none is due yet.
-  bool TakeFrame(double seconds, VideoFrame& out);
+  virtual bool TakeFrame(double seconds, VideoFrame& out);
   uint64_t droppedFrames() const { return dropped_; }
   uint64_t decodedFrames() const { return decoded_.load(); }
   // The decoding thread reached the end of the file.
   bool atEnd() const { return atEnd_.load(); }
 
  private:
+  friend struct VideoCodecs;
   struct Impl;
   explicit VideoDecoder(std::unique_ptr<Impl> impl);
   void Run();

@@ -1,38 +1,17 @@
 #include "engine/WebView/BrowserEngineModule.h"
 #include "engine/WebView/BrowserWebView.h"
 
-#include <dlfcn.h>
-
-#include <filesystem>
-#include <system_error>
+#include "engine/Core/ProgramModule.h"
 
 namespace engine {
 
 namespace {
 
-// The module beside the program, else wherever the loader's search finds it. Loaded once;
-// a module that is missing or fails to load stays so for the process.
+// Loaded once; a module that is missing or fails to load stays so for the process.
 const BrowserEngineModule* Module(std::string* error) {
   static std::string problem;
-  static const BrowserEngineModule* module = [] () -> const BrowserEngineModule* {
-    std::error_code ec;
-    const auto program = std::filesystem::read_symlink("/proc/self/exe", ec);
-    void* handle = nullptr;
-    if (!ec) handle = dlopen((program.parent_path() / kBrowserEngineModuleFile).c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!handle) handle = dlopen(kBrowserEngineModuleFile, RTLD_NOW | RTLD_LOCAL);
-    if (!handle) {
-      const char* why = dlerror();
-      problem = std::string("the browser engine's module did not load: ") + (why ? why : "not found");
-      return nullptr;
-    }
-    using Entry = const BrowserEngineModule* (*)();
-    auto entry = reinterpret_cast<Entry>(dlsym(handle, kBrowserEngineModuleEntry));
-    if (!entry) {
-      problem = "the browser engine's module has no entry";
-      return nullptr;
-    }
-    return entry();
-  }();
+  static const BrowserEngineModule* module = static_cast<const BrowserEngineModule*>(
+      LoadProgramModule(kBrowserEngineModuleFile, kBrowserEngineModuleEntry, &problem));
   if (!module && error) *error = problem;
   return module;
 }
