@@ -159,7 +159,8 @@ void SubmitToThreadPool(std::function<void()> work);
 size_t ThreadPoolJobsInFlight();
 }
 
-// Runs fn on a worker thread; the task completes on the main thread (in Input).
+// Runs fn on a worker thread; the task completes on the main thread (in Input), which
+// the result wakes from its wait for the next frame.
 // fn must not touch app objects. A cancelled token ends the wait at once; the
 // worker's late result is dropped.
 template <class F, class R = std::invoke_result_t<F>>
@@ -181,7 +182,7 @@ Task<R> RunOnThreadPool(F fn, CancellationToken ct = {}) {
       auto e = std::current_exception();
       deliver = [tcs, e] { tcs->TrySetException(e); };
     }
-    target->Post(std::move(deliver));
+    target->PostAwaited(std::move(deliver));
   });
   auto done = tcs->GetTask();
   co_return co_await done;

@@ -92,9 +92,44 @@ void FrameLoop::Schedule(Phase phase, std::function<bool()> poll) {
 
 void FrameLoop::Post(std::function<void()> fn) { posted_->Post(std::move(fn)); }
 
+void FrameLoop::PostAwaited(std::function<void()> fn) { posted_->PostAwaited(std::move(fn)); }
+
 void FrameLoop::PostTarget::Post(std::function<void()> fn) {
   std::lock_guard lock(mutex);
   if (open) queue.push_back(std::move(fn));
+}
+
+void FrameLoop::PostTarget::PostAwaited(std::function<void()> fn) {
+  std::lock_guard lock(mutex);
+  if (!open) return;
+  queue.push_back(std::move(fn));
+  awaited = true;
+  posted.notify_one();
+  if (wakeWaiter) wakeWaiter();
+}
+
+void FrameLoop::SetWaiter(Waiter* waiter) {
+  std::lock_guard lock(posted_->mutex);
+  waiter_ = waiter;
+  posted_->wakeWaiter = waiter ? std::function<void()>([waiter] { waiter->Wake(); }) : nullptr;
+}
+
+bool FrameLoop::WaitBetweenFrames(std::chrono::steady_clock::time_point earliest,
+                                  std::chrono::steady_clock::time_point deadline) {
+  using Steady = std::chrono::steady_clock;
+  std::this_thread::sleep_until(std::min(earliest, deadline));
+  for (;;) {
+    if (Steady::now() >= deadline) return false;
+    {
+      std::unique_lock lock(posted_->mutex);
+      if (posted_->awaited) return true;
+      if (!waiter_ || !waiter_->Watching()) {
+        posted_->posted.wait_until(lock, deadline, [this] { return posted_->awaited; });
+        continue;
+      }
+    }
+    if (waiter_->WaitUntil(deadline)) return true;
+  }
 }
 
 void FrameLoop::DrainPosted() {
@@ -102,6 +137,7 @@ void FrameLoop::DrainPosted() {
   {
     std::lock_guard lock(posted_->mutex);
     work.swap(posted_->queue);
+    posted_->awaited = false;
   }
   for (auto& fn : work) RunGuarded("a posted callback", fn);
 }
@@ -198,12 +234,16 @@ void FrameLoop::Run(int64_t maxFrames) {
   quit_ = false;
   int64_t frames = 0;
   auto next = std::chrono::steady_clock::now();
+  auto last = next;
   while (!quit_ && (maxFrames <= 0 || frames < maxFrames)) {
     int fps = std::max(1, time_.targetFrameRate);
     if (clock_->IsReal()) {
-      std::this_thread::sleep_until(next);
-      next += std::chrono::nanoseconds(1'000'000'000LL / fps);
-      auto now = std::chrono::steady_clock::now();
+      const auto period = std::chrono::nanoseconds(1'000'000'000LL / fps);
+      const bool early = frames > 0 && WaitBetweenFrames(last + period / 4, next);
+      if (frames == 0) std::this_thread::sleep_until(next);
+      const auto now = std::chrono::steady_clock::now();
+      last = now;
+      next = early ? now + period : next + period;
       if (next < now) next = now;  // fell behind: do not try to catch up in a burst
     } else if (auto* manual = dynamic_cast<ManualClock*>(clock_.get())) {
       manual->Advance(1.0 / fps);

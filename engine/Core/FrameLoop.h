@@ -17,9 +17,17 @@
 // - Completing a task resumes its awaiter at once, in the same phase (see Task.h).
 // Handlers with order < 0 run before a phase's polls, the rest after; Input then runs
 // the work posted meanwhile. Main thread only; workers post with MainThread::Post.
+// - Run paces frames to the target rate, but what a task waits on ends the wait for the
+//   next frame early: a worker's awaited result (PostAwaited) or the Waiter's event (a
+//   finished web transfer). So a chain of answers costs a few milliseconds a link, not
+//   a frame's time. An early frame starts no sooner than a quarter of the frame time
+//   after the last, so the loop runs at most four times its rate; room traffic and
+//   other plain posts wake nothing.
 
 #include "engine/Core/Clock.h"
 
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -89,18 +97,40 @@ class FrameLoop {
   /* THREADS */
   // Thread-safe: runs fn on the main thread in Input: at its start, or its end if posted during it.
   void Post(std::function<void()> fn);
+  // Thread-safe: as Post, for work a task waits on (a worker's result); it also ends the
+  // loop's wait for the next frame early.
+  void PostAwaited(std::function<void()> fn);
   // A handle a worker thread may keep: posting through it after the loop is gone
   // drops the work instead of touching a destroyed loop.
   class PostTarget {
    public:
     void Post(std::function<void()> fn);
+    void PostAwaited(std::function<void()> fn);
 
    private:
     friend class FrameLoop;
     std::mutex mutex;
     bool open = true;
     std::vector<std::function<void()>> queue;
+    bool awaited = false;  // the queue holds awaited work
+    std::condition_variable posted;
+    std::function<void()> wakeWaiter;
   };
+
+  /* WAITING BETWEEN FRAMES */
+  // What the wait for the next frame watches besides the posted work; one at a time.
+  class Waiter {
+   public:
+    virtual ~Waiter() = default;
+    // Whether there is anything to watch now.
+    virtual bool Watching() const = 0;
+    // Waits until `deadline`, an event for the next frame (true), or a Wake (false).
+    virtual bool WaitUntil(std::chrono::steady_clock::time_point deadline) = 0;
+    // Thread-safe: ends a WaitUntil under way, or the next one, at once.
+    virtual void Wake() = 0;
+  };
+  // Null removes it; the waiter must outlive its registration.
+  void SetWaiter(Waiter* waiter);
   std::shared_ptr<PostTarget> GetPostTarget() const { return posted_; }
 
   /* SERVICES: one instance per type per loop, made on first use, destroyed with the loop
@@ -158,6 +188,10 @@ class FrameLoop {
   void RunHandlers(PhaseSlots& slots, bool beforePolls);
   void RunPolls(PhaseSlots& slots);
   void DrainPosted();
+  // Waits for `deadline`, or after `earliest` until awaited work or the waiter's event
+  // comes; true when the next frame is to start early.
+  bool WaitBetweenFrames(std::chrono::steady_clock::time_point earliest,
+                         std::chrono::steady_clock::time_point deadline);
 
   template <class T>
   static inline const char ServiceKey = 0;
@@ -180,6 +214,7 @@ class FrameLoop {
   double fixedAccumulator_ = 0;
   HandlerId nextHandler_ = 1;
   std::shared_ptr<PostTarget> posted_ = std::make_shared<PostTarget>();
+  Waiter* waiter_ = nullptr;
   std::function<void()> render_;
 };
 

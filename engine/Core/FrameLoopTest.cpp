@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace engine {
@@ -115,6 +117,44 @@ TEST(FrameLoopTest, WorkPostedDuringInputRunsAtItsEndAndLaterWorkInTheNextFrame)
   seen.clear();
   loop.RunFrame();
   EXPECT_EQ(seen, (std::vector<std::string>{"from the pump's work ran in 2", "from update ran in 2", "pump", "update"}));
+}
+
+// At one frame a second, a worker's awaited result starts the next frame early (after
+// the quarter-period floor); a plain post waits for the frame's time.
+TEST(FrameLoopTest, AwaitedWorkStartsTheNextFrameEarlyAndPlainPostsWaitForItsTime) {
+  using Steady = std::chrono::steady_clock;
+  using std::chrono::milliseconds;
+  for (const bool awaited : {true, false}) {
+    SCOPED_TRACE(awaited ? "awaited" : "plain");
+    FrameLoop loop;
+    FrameLoop::Installation current(&loop);
+    loop.MutableTime().targetFrameRate = 1;
+    std::thread worker;
+    Steady::time_point first, second;
+    bool ran = false;
+    loop.AddHandler(Phase::Update, [&] {
+      if (loop.Time().frameCount == 1) {
+        first = Steady::now();
+        worker = std::thread([&loop, awaited, &ran] {
+          std::this_thread::sleep_for(milliseconds(20));
+          auto work = [&ran] { ran = true; };
+          awaited ? loop.PostAwaited(work) : loop.Post(work);
+        });
+      } else {
+        second = Steady::now();
+      }
+    });
+    loop.Run(2);
+    worker.join();
+    EXPECT_TRUE(ran);
+    const auto gap = second - first;
+    if (awaited) {
+      EXPECT_GE(gap, milliseconds(240));
+      EXPECT_LT(gap, milliseconds(800));
+    } else {
+      EXPECT_GE(gap, milliseconds(900));
+    }
+  }
 }
 
 }  // namespace

@@ -205,16 +205,19 @@ size_t ReadCallback(char* buffer, size_t size, size_t count, void* user) {
 // a kept-alive connection. The Input pass settles (see WebRequest.h): it pumps until
 // no transfer in its first pass is still waiting, or its wait budget is spent. At
 // the end of each frame it only moves transfers on, so that a request started during
-// the frame is on the wire before the loop idles, not a frame later.
-class WebRequestPump {
+// the frame is on the wire before the loop idles, not a frame later. Between frames it
+// is the loop's waiter: a transfer that finishes then starts the next frame early.
+class WebRequestPump : public FrameLoop::Waiter {
  public:
   explicit WebRequestPump(FrameLoop& loop) : loop_(loop) {
     std::call_once(curlInitOnce, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
     multi_ = curl_multi_init();
     handler_ = loop_.AddHandler(Phase::Input, [this] { Pump(); });
     sendHandler_ = loop_.AddHandler(Phase::EndOfFrame, [this] { Send(); });
+    loop_.SetWaiter(this);
   }
-  ~WebRequestPump() {
+  ~WebRequestPump() override {
+    loop_.SetWaiter(nullptr);
     loop_.RemoveHandler(handler_);
     loop_.RemoveHandler(sendHandler_);
     AbortAll(false);
@@ -227,6 +230,27 @@ class WebRequestPump {
     AbortAll(true);
   }
   bool IsClosed() const { return closed_; }
+
+  // Not while a frame's worth of answers waits to be handed on: what is read between
+  // frames stays bounded.
+  bool Watching() const override {
+    if (active_.empty()) return false;
+    size_t buffered = 0;
+    for (const auto& s : active_) {
+      for (const auto& block : s->pendingBlocks) buffered += block.size();
+    }
+    return buffered < kMaxBufferedBetweenFrames;
+  }
+  // Moves the transfers on until one finishes (its message waits for the Input pass).
+  bool WaitUntil(std::chrono::steady_clock::time_point deadline) override {
+    const auto left = deadline - std::chrono::steady_clock::now();
+    const double ms = std::chrono::duration<double, std::milli>(left).count();
+    curl_multi_poll(multi_, nullptr, 0, std::max(0, static_cast<int>(std::ceil(ms))), nullptr);
+    int running = 0;
+    curl_multi_perform(multi_, &running);
+    return static_cast<size_t>(running) < active_.size();
+  }
+  void Wake() override { curl_multi_wakeup(multi_); }
 
   void SetInputWait(double seconds) { inputWait_ = std::max(0.0, seconds); }
   double InputWait() const { return inputWait_; }
@@ -369,6 +393,8 @@ class WebRequestPump {
       if (!s->done) Complete(s, code);
     }
   }
+
+  static constexpr size_t kMaxBufferedBetweenFrames = size_t{4} << 20;
 
   FrameLoop& loop_;
   CURLM* multi_ = nullptr;

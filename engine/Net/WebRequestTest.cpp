@@ -425,3 +425,32 @@ TEST(WebRequest, WithoutInputWaitAnAnswerWaitsForTheNextPass) {
   EXPECT_GT(first.frame, startFrame);
   EXPECT_GT(second.frame, first.frame);
 }
+
+// At one frame a second, an answer that comes between frames starts the next frame
+// early instead of waiting for its time, and completes there.
+TEST(WebRequest, AnAnswerBetweenFramesStartsTheNextFrameEarly) {
+  using Steady = std::chrono::steady_clock;
+  FrameLoop loop;
+  FrameLoop::Installation current(&loop);
+  loop.MutableTime().targetFrameRate = 1;
+  LoopbackHttpServer server;
+  std::optional<WebRequest> request;
+  std::optional<Task<WebRequestResult>> sending;
+  Steady::time_point sent, landed;
+  int64_t landedIn = 0;
+  loop.AddHandler(Phase::Update, [&] {
+    if (loop.Time().frameCount != 1) return;
+    sent = Steady::now();
+    request = WebRequest::Get(server.Url("/ok"));
+    sending = request->SendWebRequest();
+  });
+  loop.AddHandler(Phase::Input, [&] {
+    if (request && request->IsDone() && landedIn == 0) {
+      landedIn = loop.Time().frameCount;
+      landed = Steady::now();
+    }
+  }, 10);  // after the pump
+  loop.Run(2);
+  EXPECT_EQ(landedIn, 2);
+  EXPECT_LT(landed - sent, std::chrono::milliseconds(800));
+}
