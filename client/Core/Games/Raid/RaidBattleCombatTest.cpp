@@ -197,7 +197,7 @@ TEST_F(RaidCombatTest, HitsLandOneAfterAnotherAndSpareTheOwnersTeam) {
   EXPECT_EQ(enemy->hitTimes.size(), 1u);
 }
 
-TEST_F(RaidCombatTest, AFacilityWithSeveralCollidersTakesOneBlowPerHit) {
+TEST_F(RaidCombatTest, AFacilityTakesOneBlowPerColliderInReach) {
   auto* castle = engine::SceneObject::Create("castle");
   for (float x : {-0.3f, 0.3f}) {
     auto* part = engine::SceneObject::Create("Part", castle);
@@ -222,7 +222,7 @@ TEST_F(RaidCombatTest, AFacilityWithSeveralCollidersTakesOneBlowPerHit) {
   RaidBattleMeleeHandler* melee = Melee(info);
   melee->CheckHit(Player(7), pivot->transform(), info.continuousAttackPhases[0].hits[0], 10, info);
   ASSERT_NE(facility->Health(), nullptr);
-  EXPECT_EQ(facility->Health()->CurrentHp(), 90);
+  EXPECT_EQ(facility->Health()->CurrentHp(), 80) << "both colliders are in reach";
 }
 
 // The presenter on a character of its own, wired as the area would.
