@@ -141,8 +141,11 @@ engine::SceneObject* BuildRaidBattle(engine::SceneObject* parent) {
   auto* base = MakeRect("BaseCanvasGroup", canvas);
   dialog_templates::Stretch(base);
   base->AddComponent<engine::CanvasGroup>();
-  auto* damage = MakeRect("DamageImage", base);
-  dialog_templates::Stretch(damage);
+  // The red wash of a hit tints the world only: a canvas of its own under the area's
+  // HUD (50), so that the HUD's buttons and texts keep their colours.
+  auto* damage = MakeRect("DamageImage", root);
+  damage->AddComponent<engine::Canvas>()->SetSortingOrder(kDamageWashSortingOrder);
+  damage->AddComponent<engine::CanvasScaler>()->SetScaleWithScreenSize(kHudReferenceResolution, kHudMatchWidthOrHeight);
   auto* overlay = damage->AddComponent<engine::Image>();
   overlay->SetColor({0.9f, 0.05f, 0.05f, 0.f});
   overlay->SetRaycastTarget(false);
@@ -216,6 +219,7 @@ engine::SceneObject* BuildRaidBattle(engine::SceneObject* parent) {
   view->canvas = engine::Ref<engine::SceneObject>(canvas);
   view->baseCanvasGroup = engine::Ref<engine::SceneObject>(base);
   view->damageImage = engine::Ref<engine::Image>(overlay);
+  view->impulseSource = engine::Ref<engine::CameraImpulseSource>(root->AddComponent<engine::CameraImpulseSource>());
   view->jumpCountText = engine::Ref<engine::Label>(jumps);
   view->lineRenderer = engine::Ref<engine::LineRenderer>(line);
   view->attackListController = engine::Ref<AttackAndEmoteListController>(attackList);
