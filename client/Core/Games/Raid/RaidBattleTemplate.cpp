@@ -10,6 +10,7 @@
 #include "Core/Games/Raid/Meteor/RaidBattleMeteorHandler.h"
 #include "Core/Games/Raid/Minion/RaidBattleMinionTemplate.h"
 #include "Core/Games/Raid/Minion/RaidBattleSummonHandler.h"
+#include "Core/Games/Raid/QKBattlePresenter.h"
 #include "Core/Games/Raid/RaidBattleDamageValueEffectHandler.h"
 #include "Core/Games/Raid/RaidBattleMeleeHandler.h"
 #include "Core/Games/Raid/RaidBattlePresenter.h"
@@ -214,6 +215,8 @@ engine::SceneObject* BuildRaidBattle(engine::SceneObject* parent) {
   BuildMeteorParts(*engine::SceneObject::Create("MeteorHandler", root)->AddComponent<RaidBattleMeteorHandler>());
   auto* summon = engine::SceneObject::Create("SummonHandler", root)->AddComponent<RaidBattleSummonHandler>();
   summon->SetMinionTemplate(BuildMinionTemplate(&summon->object()));
+  // The fortress battle that summons the waves; beside the handler it summons through.
+  engine::SceneObject::Create("FortressBattle", root)->AddComponent<QKBattlePresenter>();
 
   auto* view = root->AddComponent<RaidBattleView>();
   view->canvas = engine::Ref<engine::SceneObject>(canvas);
