@@ -12,14 +12,14 @@ constexpr int kSwordAttack = 602;
 constexpr int kBombAttack = 106;
 constexpr int kRollingRodAttack = 402;
 
-Json Enemy(const char* id, const char* characterId, int hp, int attack, int attackId, int size = 1) {
+Json Enemy(const char* id, const char* characterId, int hp, int attack, int attackId) {
   return {{"enemyId", id},
           {"level", 1},
           {"characterId", characterId},
           {"weaponId", "item-sample_band"},
           {"hp", hp},
           {"attack", attack},
-          {"avatarSize", size},
+          {"avatarSize", 1},
           {"canKnockBack", true},
           {"attackId", attackId},
           {"attackInterval", 3},
@@ -63,7 +63,7 @@ Json FortressBattle::Stage(std::int32_t stageGroupId, std::int32_t stageId) {
                            Json::array({Enemy("blocky", "avatar-sample_box", 60, 6, kSwordAttack),
                                         Enemy("midori", "avatar-sample_lite", 50, 8, kBombAttack)})),
                      Group("g1-2b", 8, 2, Json::array({Enemy("blocky", "avatar-sample_box", 60, 6, kSwordAttack)})),
-                     Group("g1-2c", 16, 3, Json::array({Enemy("roller", "avatar-sample_box", 120, 10, kRollingRodAttack, 2)}))}));
+                     Group("g1-2c", 16, 3, Json::array({Enemy("roller", "avatar-sample_box", 120, 10, kRollingRodAttack)}))}));
   }
   return nullptr;
 }

@@ -127,7 +127,7 @@ std::string BattleBody(std::string_view query) {
     const char* text;
   };
   constexpr Stage kStages[] = {{1, "Stage 1-1", "Two blocky raiders, one after the other."},
-                               {2, "Stage 1-2", "Three waves from every side of the arena, a bomber among them."}};
+                               {2, "Stage 1-2", "Three waves from across the arena, a bomber and a roller among them."}};
   for (const Stage& stage : kStages) {
     const std::string line = "battle-action " + std::string(kSegmentOpen) + R"({"action":"start","stageGroupId":1,"stageId":)" +
                              std::to_string(stage.id) + "}" + std::string(kSegmentClose);
