@@ -592,7 +592,10 @@ TEST(RaidRecordsTest, TheAttackTableReadsBackAndRefusesWhatItCannotUse) {
   const AttackInfo* sword = master->GetAttackInfo(AttackType::ContinuousSword, WeaponAttribute::None);
   ASSERT_NE(sword, nullptr);
   EXPECT_EQ(sword->continuousAttackPhases.size(), 3u);
-  EXPECT_EQ(master->GetAttackInfo(AttackType::ContinuousSword, WeaponAttribute::Fire), nullptr);
+  EXPECT_NE(master->GetAttackInfo(AttackType::ContinuousSword, WeaponAttribute::Fire), nullptr)
+      << "the fortress weapons come with fire and ice too";
+  EXPECT_EQ(master->GetAttackInfo(AttackType::SakuyaSword, WeaponAttribute::Fire), nullptr)
+      << "the element must match as well as the kind";
   EXPECT_EQ(AttackInfoMasterData::FromJson(master->ToJson()).ToJson(), master->ToJson());
 
   const std::string hit = R"({"delay":0.1,"shape":1,"range":{"x":1,"y":0,"z":0},"offset":{"x":0,"y":0,"z":0}})";
