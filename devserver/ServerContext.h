@@ -8,6 +8,7 @@
 #include "devserver/api/content/ContentFiles.h"
 #include "devserver/DevServer.h"
 #include "devserver/transport/EventStreams.h"
+#include "devserver/api/fortress/FortressBattle.h"
 #include "devserver/api/fortress/FortressEconomy.h"
 #include "devserver/api/fortress/FortressTutorial.h"
 #include "devserver/api/fortress/FortressUnits.h"
@@ -61,6 +62,7 @@ struct ServerContext {
   PushDevices pushDevices;
   FortressTutorial tutorial;
   FortressUnits units;
+  FortressBattle battles;
   FortressEconomy economy;
   ScreenshotList screenshots;
   TwitterPeer twitter;

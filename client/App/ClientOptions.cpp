@@ -97,6 +97,8 @@ std::string ClientOptions::UsageText() {
          "  --summon-minions N   summon N raid minions around the player in each raid area\n"
          "  --minion-life S      strike the summoned minions down after S seconds\n"
          "  --minion-attack N    the summoned minions' attack power (default 5, at most 1000)\n"
+         "  --battle G-S         in each raid area start the fortress battle of stage S of\n"
+         "                       group G, as the battle page's DEFEND does (e.g. 1-2)\n"
          "  --trace-players      log where each player is five times a second, and what each wears\n"
          "  --join-voice         once present in each area, join its voice channel\n"
          "  --sheep-touches      in the sheep game, touch the own sheep (shearing) and the\n"
@@ -266,6 +268,23 @@ std::optional<ClientOptions> ClientOptions::Parse(const std::vector<std::string>
         return std::nullopt;
       }
       o.minionAttack = n;
+    } else if (a == "--battle") {
+      const std::string* v = value(a.c_str());
+      if (!v) return std::nullopt;
+      const auto dash = v->find('-');
+      int32_t group = 0;
+      int32_t stage = 0;
+      const char* mid = v->data() + (dash == std::string::npos ? v->size() : dash);
+      auto [groupEnd, groupEc] = std::from_chars(v->data(), mid, group);
+      auto [stageEnd, stageEc] = dash == std::string::npos
+                                     ? std::from_chars_result{mid, std::errc::invalid_argument}
+                                     : std::from_chars(mid + 1, v->data() + v->size(), stage);
+      if (groupEc != std::errc() || groupEnd != mid || stageEc != std::errc() || stageEnd != v->data() + v->size() ||
+          group < 1 || stage < 1) {
+        error = "option --battle needs GROUP-STAGE, two whole numbers from 1 (e.g. 1-2), not '" + *v + "'";
+        return std::nullopt;
+      }
+      o.battleStage = std::pair{group, stage};
     } else if (a == "--summon-minions" || a == "--minion-life") {
       const bool count = a == "--summon-minions";
       const std::string* v = value(a.c_str());

@@ -1,7 +1,9 @@
 #pragma once
 // The desktop client's command line.
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/Core/Debug.h"
@@ -44,6 +46,9 @@ struct ClientOptions {
   // Raid minions this client summons around its player in each area with the raid, and
   // the seconds after which it strikes them down (0: never).
   int summonMinions = 0;
+  // A fortress battle stage ("GROUP-STAGE") the client starts once in each raid area, as
+  // the battle page's DEFEND does; none: no battle.
+  std::optional<std::pair<int32_t, int32_t>> battleStage;
   double minionLifeSeconds = 0;
   int minionAttack = 5;
   // Joins each area's voice channel once present, as the HUD's join button does.

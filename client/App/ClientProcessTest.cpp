@@ -816,6 +816,50 @@ TEST_F(ClientProcessTest, TwoClientsInTheCreativeWorldSeeOneClientsCubeArriveAnd
   EXPECT_EQ(rin.Stop(), 0) << log("Rin");
 }
 
+// Two launches in the raid arena: Mika starts a fortress battle as the battle page's
+// DEFEND does. Its first wave enters at the arena's first spawn point and, with nobody
+// near, walks to the arena's target at its centre; Rin, who only watches, sees it come.
+TEST_F(ClientProcessTest, ABattlesWaveEntersAtItsSpawnPointAndBothClientsSeeItWalkToTheArenasTarget) {
+  auto log = [&](const std::string& logName) { return ReadLog(Root() / logName); };
+  engine::ChildProcess rin, mika;
+  ASSERT_TRUE(StartTracing(rin, "Rin", "-battle", "Rin-battle.log", {"--world", "novim-raid"}));
+  ASSERT_TRUE(StartTracing(mika, "Mika", "-battle", "Mika-battle.log", {"--world", "novim-raid", "--battle", "1-1"}));
+  std::string uid;
+  ASSERT_TRUE(WaitFor(
+      [&] {
+        std::smatch m;
+        const std::string text = log("Mika-battle.log");
+        if (!std::regex_search(text, m, std::regex("fortress battle: blocky entered at spawn point 1 as minion uid ([0-9]+)"))) {
+          return false;
+        }
+        uid = m[1].str();
+        return true;
+      },
+      std::chrono::seconds(90), {&rin, &mika}))
+      << log("Mika-battle.log");
+  // The arena's target ("RaidTarget") at its centre.
+  const TracePoint target{0, 0, 0};
+  auto near = [](const TracePoint& p, const TracePoint& at, float metres) { return std::hypot(p.x - at.x, p.z - at.z) < metres; };
+  const bool arrived = WaitFor(
+      [&] {
+        for (const char* name : {"Rin-battle.log", "Mika-battle.log"}) {
+          const std::vector<TracePoint> path = TracedPath(log(name), "uid " + uid);
+          if (path.empty() || !near(path.back(), target, 2.5f)) return false;
+        }
+        return true;
+      },
+      std::chrono::seconds(60), {&rin, &mika});
+  const std::string rinLog = log("Rin-battle.log");
+  ASSERT_TRUE(arrived) << "Rin:\n" << rinLog << "\nMika:\n" << log("Mika-battle.log");
+  const std::vector<TracePoint> path = TracedPath(rinLog, "uid " + uid);
+  // Rin sees it first with its first Info record, up to 3 s into its walk: still out on
+  // the way from the spawn point.
+  EXPECT_FALSE(near(path.front(), target, 4.f)) << "it walked there";
+  EXPECT_LT(std::hypot(path.front().x, path.front().z), 12.f) << "and came from a spawn point 11 m out";
+  EXPECT_EQ(rin.Stop(), 0) << rinLog;
+  EXPECT_EQ(mika.Stop(), 0) << log("Mika-battle.log");
+}
+
 // Two launches in the raid: Mika summons minions that go for the nearest player. Their
 // melee blows and their bombs, judged on the victim's own client, lower its hit points
 // there and on the other client alike. A fifth blow kills: the scripted minions crowd

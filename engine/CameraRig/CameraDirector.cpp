@@ -1,5 +1,6 @@
 #include "engine/CameraRig/CameraDirector.h"
 
+#include "engine/CameraRig/CameraImpulse.h"
 #include "engine/Core/FrameLoop.h"
 #include "engine/Render/Camera.h"
 
@@ -71,7 +72,12 @@ void CameraDirector::UpdateNow(float dt) {
     }
   }
   output_ = target;
-  transform().SetPositionAndRotation(output_.position, output_.rotation);
+  // A shake moves what is shown only: the next blend starts from the steady pose.
+  Vector3 shown = output_.position;
+  if (auto* impulses = FrameLoop::Current().FindService<detail::CameraImpulses>(); impulses && impulses->IsShaking()) {
+    shown += output_.rotation * impulses->Displacement(Time::time());
+  }
+  transform().SetPositionAndRotation(shown, output_.rotation);
   if (auto* cam = GetComponent<Camera>()) cam->SetFieldOfView(output_.fieldOfView);
 }
 

@@ -76,7 +76,7 @@ void RigCamera::UpdateState(float dt) {
     rotation = f->rotation();
   }
   state_.rotation = snap ? rotation : Quaternion::Slerp(state_.rotation, rotation, DampFraction(rotationDamping, dt));
-  state_.position = position;
+  state_.position = position + state_.rotation * cameraOffset;
   state_.fieldOfView = fieldOfView;
 }
 

@@ -75,6 +75,9 @@ class RigCamera : public Behaviour {
   float positionDamping = 0;
   float rotationDamping = 0;
   float fieldOfView = 60.f;
+  // Moves the finished pose along the camera's own axes (right, up, forward) without
+  // turning it: an over-the-shoulder aim, a step back for a large character.
+  Vector3 cameraOffset{0, 0, 0};
 
   /* OBSTACLES */
   CameraObstacleQuery obstacleQuery;

@@ -28,6 +28,7 @@ void ApplyScriptedRun(const ClientOptions& options) {
   script->purchases = options.purchases;
   script->trace = options.tracePlayers;
   script->summonMinions = options.summonMinions;
+  script->battleStage = options.battleStage;
   script->minionLifeSeconds = options.minionLifeSeconds;
   script->minionAttack = options.minionAttack;
   ServiceLocator::Get<AreaVoiceScript>()->join = options.joinVoice;

@@ -54,15 +54,18 @@ struct Unit {
   const char* status;
   int rarity;
   int base;  // hit points (characters) or attack (weapons) at level 1
+  int type = 0;       // weapons: the kind (Sword 0, Bow 1, Axe 2, Hammer 3, Spear 4, BombGrenade 5, TwinSword 6)
+  int attribute = 0;  // weapons: the element (None 0, Fire 1, Ice 2)
 };
 // One row of each list is not "public" and must never reach the client's cache.
 constexpr Unit kCharacters[] = {{"ch_001", "public", 1, 100},
                                 {"ch_002", "public", 2, 80},
                                 {"ch_003", "public", 3, 70},
                                 {"ch_900", "draft", 1, 999}};
-constexpr Unit kWeapons[] = {{"wp_001", "public", 1, 12},
-                             {"wp_002", "public", 2, 15},
-                             {"wp_003", "public", 3, 18},
+// A plain sword, a fire axe and an ice spear.
+constexpr Unit kWeapons[] = {{"wp_001", "public", 1, 12, 0, 0},
+                             {"wp_002", "public", 2, 15, 2, 1},
+                             {"wp_003", "public", 3, 18, 4, 2},
                              {"wp_900", "Public", 1, 999}};
 constexpr int kUnitLevels = 5;
 
@@ -85,7 +88,8 @@ Json Weapons() {
     for (int level = 1; level <= kUnitLevels; ++level) {
       levels.push_back({{"level", level}, {"attack", unit.base + (level - 1) * 3}});
     }
-    rows.push_back({{"status", unit.status}, {"weaponId", unit.id}, {"rarity", unit.rarity}, {"levels", levels}});
+    rows.push_back({{"status", unit.status}, {"weaponId", unit.id}, {"type", unit.type}, {"attribute", unit.attribute},
+                    {"rarity", unit.rarity}, {"levels", levels}});
   }
   return rows;
 }

@@ -113,6 +113,34 @@ std::string BridgeTestBody() {
   return body;
 }
 
+// The fortress battles: one card per stage, whose button starts it in the app (the
+// page closes itself so that the player sees the waves come).
+std::string BattleBody(std::string_view query) {
+  static constexpr std::string_view kSegmentOpen = "\u2308\uFE38";
+  static constexpr std::string_view kSegmentClose = "\uFE37\u230B";
+  const bool castleAlive = WebPages::QueryValue(query, "castle-alive") != "false";
+  std::string body;
+  if (!castleAlive) body += Card("Your castle has fallen", "Repair it on your island before the next battle.");
+  struct Stage {
+    int id;
+    const char* label;
+    const char* text;
+  };
+  constexpr Stage kStages[] = {{1, "Stage 1-1", "Two blocky raiders, one after the other."},
+                               {2, "Stage 1-2", "Three waves from across the arena, a bomber and a roller among them."}};
+  for (const Stage& stage : kStages) {
+    const std::string line = "battle-action " + std::string(kSegmentOpen) + R"({"action":"start","stageGroupId":1,"stageId":)" +
+                             std::to_string(stage.id) + "}" + std::string(kSegmentClose);
+    body += "<div class=\"card\"><h2>" + WebPages::Escape(stage.label) + "</h2><p>" + WebPages::Escape(stage.text) + "</p>";
+    if (castleAlive) {
+      body += "<button id=\"start-" + std::to_string(stage.id) + "\" data-line=\"" + WebPages::Escape(line) +
+              "\" onclick=\"hvSend(this.dataset.line); hvSend('close-new-webview')\">Defend</button>";
+    }
+    body += "</div>";
+  }
+  return body;
+}
+
 // A game page that embeds a page of another origin (the same server as "localhost"):
 // what the frame posts and receives comes back to the page as window.hvTest.frame. The
 // page itself asks, unprompted, for a link to be opened outside once it is set up.
@@ -210,6 +238,7 @@ std::optional<WebPages::Page> WebPages::Render(std::string_view path, std::strin
     return Page{Layout("Clan", Card("Clan " + QueryValue(query, "clanId"), "The clan's members and chat."))};
   }
   if (path == "/web/qk2/message") return Page{Layout("Messages", Card("Messages", "Your message threads."))};
+  if (path == "/web/qk2/battle") return Page{Layout("Castle Defence", BattleBody(query))};
   if (path == "/web/qk2/bridge-test") return Page{Layout("Bridge test", BridgeTestBody())};
   if (path == "/web/qk2/frame-test") return Page{Layout("Frame test", FrameTestBody())};
   if (path == "/web/qk2/framed") return Page{FramedPage()};

@@ -17,7 +17,7 @@ TEST(WebPagesTest, KnownPathsArePagesThatReportReadyAndOthersAreNone) {
   };
   for (const char* path : {"/web", "/web/", "/web/qk2/information", "/web/qk2/profile", "/web/qk2/gacha-detail",
                            "/web/qk2/friends", "/web/qk2/clan", "/web/qk2/message", "/web/qk2/bridge-test",
-                           "/web/qk2/frame-test"}) {
+                           "/web/qk2/frame-test", "/web/qk2/battle"}) {
     auto page = WebPages::Render(path, "", names);
     ASSERT_TRUE(page) << path;
     EXPECT_NE(page->html.find("initialized-webpage"), std::string::npos) << path;
@@ -49,6 +49,24 @@ TEST(WebPagesTest, TheBridgeTestPageHasAButtonForEveryCommand) {
   }
   EXPECT_EQ(WebPages::QueryValue("a=1&userId=42&b", "userId"), "42");
   EXPECT_EQ(WebPages::QueryValue("a=1", "userId"), "");
+}
+
+TEST(WebPagesTest, TheBattlePageStartsEachStageUnlessTheCastleHasFallen) {
+  const auto page = WebPages::Render("/web/qk2/battle", "worldId=novim-raid&castle-alive=true", {});
+  ASSERT_TRUE(page);
+  for (int stage : {1, 2}) {
+    const std::string id = "id=\"start-" + std::to_string(stage) + "\"";
+    const auto at = page->html.find(id);
+    ASSERT_NE(at, std::string::npos) << stage;
+    // The button's bridge line: the start of that stage, its JSON whole in a segment.
+    const std::string line = "battle-action \u2308\uFE38{&quot;action&quot;:&quot;start&quot;,&quot;stageGroupId&quot;:1,"
+                             "&quot;stageId&quot;:" + std::to_string(stage) + "}\uFE37\u230B";
+    EXPECT_NE(page->html.find(line, at), std::string::npos) << stage;
+  }
+  const auto fallen = WebPages::Render("/web/qk2/battle", "castle-alive=false", {});
+  ASSERT_TRUE(fallen);
+  EXPECT_EQ(fallen->html.find("id=\"start-"), std::string::npos) << "no battle without a castle";
+  EXPECT_NE(fallen->html.find("Your castle has fallen"), std::string::npos);
 }
 
 }  // namespace

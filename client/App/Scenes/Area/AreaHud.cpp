@@ -611,7 +611,7 @@ engine::SceneObject* MakeNotificationMenu(engine::SceneObject* homePanel) {
       {socket::NOTIFICATION_CATEGORY_FRIEND, "FriendButton", "NOTIFICATION_MENU_FRIEND", "qk2/friends"},
       {socket::NOTIFICATION_CATEGORY_MESSAGE, "MessageButton", "NOTIFICATION_MENU_MESSAGE", "qk2/message"},
       {socket::NOTIFICATION_CATEGORY_PRESENT, "PresentBoxButton", "NOTIFICATION_MENU_PRESENT", nullptr},
-      {socket::NOTIFICATION_CATEGORY_BATTLE, "BattleButton", "NOTIFICATION_MENU_BATTLE", nullptr},
+      {socket::NOTIFICATION_CATEGORY_BATTLE, "BattleButton", "NOTIFICATION_MENU_BATTLE", "qk2/battle"},
   };
   float x = 0;
   for (const Entry& entry : entries) {
@@ -638,6 +638,10 @@ engine::SceneObject* MakeNotificationMenu(engine::SceneObject* homePanel) {
       open->SetButton(button);
       open->settings.url = entry.page;
       open->settings.useQKHeader = true;
+      // The battle page offers the stages of this world while the castle stands.
+      const bool battle = entry.category == socket::NOTIFICATION_CATEGORY_BATTLE;
+      open->settings.addWorldIdParameter = battle;
+      open->settings.addCastleAliveParameter = battle;
     }
   }
   return menu;

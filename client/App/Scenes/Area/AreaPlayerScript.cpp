@@ -3,6 +3,7 @@
 #include "Core/World/Area/AreaBuilderBase.h"
 #include "Core/Games/Raid/Minion/RaidBattleMinion.h"
 #include "Core/Games/Raid/Minion/RaidBattleSummonHandler.h"
+#include "Core/Services/WebView/BattleActionMessage.h"
 #include "Core/Players/Avatar/AvatarRepository.h"
 #include "Core/Services/User/UserRepository.h"
 #include "Core/Shops/Shop/ShopLineupService.h"
@@ -23,6 +24,7 @@
 #include "engine/Core/Debug.h"
 #include "engine/Core/Exception.h"
 #include "engine/Input/Input.h"
+#include "engine/Reactive/Broker.h"
 #include "engine/Reactive/Operators.h"
 #include "engine/Core/FrameLoop.h"
 #include "engine/Scene/SceneManager.h"
@@ -343,7 +345,7 @@ void ScriptedMinions::SetParts(AreaBuilderBase* builder, WSClient* presence, eng
 }
 
 void ScriptedMinions::OnStart() {
-  if (script_->summonMinions > 0) RunAsync().Forget();
+  if (script_->summonMinions > 0 || script_->battleStage) RunAsync().Forget();
 }
 
 engine::Task<void> ScriptedMinions::RunAsync() {
@@ -358,6 +360,15 @@ engine::Task<void> ScriptedMinions::RunAsync() {
   co_await ready;
   auto settle = engine::DelaySeconds(WSClient::StatusIntervalSeconds, DestroyToken());
   co_await settle;
+  if (script.battleStage) {
+    // What the battle page's DEFEND publishes.
+    BattleActionMessage start;
+    start.action = "start";
+    start.stageGroupId = script.battleStage->first;
+    start.stageId = script.battleStage->second;
+    engine::Debug::Log("raid script: starting the battle of stage {}-{}", start.stageGroupId, start.stageId);
+    engine::Broker::Publish(start);
+  }
   constexpr AttackType kAttacks[] = {AttackType::XiaolangBomb, AttackType::RirozazMeteor, AttackType::MetalRodAttack};
   std::vector<engine::Ref<RaidBattleMinion>> summoned;
   const engine::Vector3 centre = player_ ? player_->position() : engine::Vector3::Zero();

@@ -24,6 +24,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -72,6 +73,8 @@ class AreaPlayerScript final : public Service<AreaPlayerScript> {
   int summonMinions = 0;
   double minionLifeSeconds = 0;
   int minionAttack = 5;
+  // The fortress battle stage (group, stage) to start in each raid area (--battle).
+  std::optional<std::pair<int32_t, int32_t>> battleStage;
 };
 
 // Taps the UI object `name` once it is shown (within 15 s), then gives what it opens a
@@ -111,8 +114,8 @@ class ScriptedPlayer : public engine::Behaviour, public engine::Injectable {
   bool holdingForward_ = false;
 };
 
-// Summons the script's raid minions once the raid's summon handler is there and the
-// player is in its room, 9 m from the player in a fan towards the world's -z (a walk of several seconds), with projectile, meteor and
+// Starts the script's fortress battle and summons its raid minions once the raid's
+// summon handler is there and the player is in its room; the minions stand 9 m from the player in a fan towards the world's -z (a walk of several seconds), with projectile, meteor and
 // melee attacks in turn; strikes each down after the script's minion life. Logs
 // "raid script: summoned minion uid U" and "raid script: struck minion uid U".
 class ScriptedMinions : public engine::Behaviour, public engine::Injectable {

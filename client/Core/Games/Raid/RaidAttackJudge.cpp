@@ -21,10 +21,11 @@ RaidAttackJudge RaidAttackJudge::FromData(const std::vector<CustomRuleData::Char
       }
     }
   }
-  // The weapon master carries no kind: every fortress weapon is a sword (as the model reads it).
-  const AttackType sword = AttackTypeUtility::GetAttackType(WeaponType::Sword);
+  // Each fortress weapon attacks as its kind (as the model reads it).
   for (const proto::WeaponData& weapon : weapons) {
-    for (const proto::WeaponLevel& level : weapon.levels()) judge.Allow(sword, level.attack());
+    if (!AttackTypeUtility::IsWeaponType(weapon.type())) continue;
+    const AttackType type = AttackTypeUtility::GetAttackType(TypeEnum(weapon));
+    for (const proto::WeaponLevel& level : weapon.levels()) judge.Allow(type, level.attack());
   }
   return judge;
 }

@@ -25,10 +25,14 @@
 #include "Core/QuarryKnights/Fortress/Facility.h"
 #include "Core/Room/Socket/RoomPartsTestSupport.h"
 
+#include "engine/CameraRig/CameraDirector.h"
+#include "engine/CameraRig/OrbitRig.h"
 #include "engine/Core/Exception.h"
+#include "engine/Render/Camera.h"
 #include "engine/Data/RecordJson.h"
 #include "engine/Physics/Collider.h"
 #include "engine/Reactive/Broker.h"
+#include "engine/UI/Canvas.h"
 
 #include <gtest/gtest.h>
 
@@ -197,7 +201,7 @@ TEST_F(RaidCombatTest, HitsLandOneAfterAnotherAndSpareTheOwnersTeam) {
   EXPECT_EQ(enemy->hitTimes.size(), 1u);
 }
 
-TEST_F(RaidCombatTest, AFacilityWithSeveralCollidersTakesOneBlowPerHit) {
+TEST_F(RaidCombatTest, AFacilityTakesOneBlowPerColliderInReach) {
   auto* castle = engine::SceneObject::Create("castle");
   for (float x : {-0.3f, 0.3f}) {
     auto* part = engine::SceneObject::Create("Part", castle);
@@ -222,7 +226,7 @@ TEST_F(RaidCombatTest, AFacilityWithSeveralCollidersTakesOneBlowPerHit) {
   RaidBattleMeleeHandler* melee = Melee(info);
   melee->CheckHit(Player(7), pivot->transform(), info.continuousAttackPhases[0].hits[0], 10, info);
   ASSERT_NE(facility->Health(), nullptr);
-  EXPECT_EQ(facility->Health()->CurrentHp(), 90);
+  EXPECT_EQ(facility->Health()->CurrentHp(), 80) << "both colliders are in reach";
 }
 
 // The presenter on a character of its own, wired as the area would.
@@ -500,6 +504,57 @@ TEST_F(RaidPresenterTest, AThrowingWeaponTweensTheCameraToItsShoulderAndLeavingT
   EXPECT_TRUE(view->canvas->IsActiveSelf());
 }
 
+TEST_F(RaidPresenterTest, TheShownCameraStepsToTheShoulderAndShakesWhenThePlayerIsHurt) {
+  // The area's main camera showing the host's free-look rig, which stands still here.
+  auto* main = engine::SceneObject::Create("MainCamera");
+  main->AddComponent<engine::Camera>();
+  main->AddComponent<engine::CameraDirector>()->defaultBlend = {engine::CameraBlendStyle::Cut, 0};
+  auto* rigObject = engine::SceneObject::Create("FreeLook");
+  rigObject->transform().SetPosition({0, 3, 8});
+  rigObject->transform().SetRotation(engine::Quaternion::Euler(0, 180, 0));
+  auto* rig = rigObject->AddComponent<engine::OrbitRig>();
+  auto param = std::make_shared<CustomGameBase::Param>();
+  param->BaseFreeLook = engine::Ref<engine::OrbitRig>(rig);
+  RaidBattleView* view = presenter->View();
+  view->Setup(param);
+  AdvanceSeconds(0.1);
+  const Vector3 steady = main->transform().position();
+  const Vector3 right = main->transform().right();
+
+  presenter->Model()->ForceChangeWeapon(AttackType::DozerozBomb);
+  AdvanceSeconds(0.5);
+  const Vector3 aimed = main->transform().position();
+  EXPECT_NEAR(Vector3::Dot(aimed - steady, right), view->adsCameraOffset.x, 1e-3f) << "a metre over the shoulder";
+  EXPECT_NEAR((aimed - steady).magnitude(), view->adsCameraOffset.magnitude(), 1e-3f);
+
+  view->PlayDamageEffect();
+  float moved = 0;
+  for (int i = 0; i < 6; ++i) {
+    AdvanceSeconds(0.03);
+    moved = std::max(moved, (main->transform().position() - aimed).magnitude());
+  }
+  EXPECT_GT(moved, 0.02f) << "the hurt player's view shakes";
+  AdvanceSeconds(0.5);
+  EXPECT_NEAR((main->transform().position() - aimed).magnitude(), 0.f, 1e-4f) << "and settles where it was";
+  engine::DestroyNow(main);
+  engine::DestroyNow(rigObject);
+}
+
+TEST_F(RaidPresenterTest, TheHitsRedWashTintsTheWorldUnderTheHud) {
+  RaidBattleView* view = presenter->View();
+  engine::Image* wash = view->damageImage.Get();
+  ASSERT_NE(wash, nullptr);
+  auto* canvas = wash->object().GetComponentInParent<engine::Canvas>();
+  ASSERT_NE(canvas, nullptr);
+  constexpr int kAreaHudOrder = 50;  // the area's HUD canvas
+  EXPECT_LT(canvas->sortingOrder(), kAreaHudOrder) << "the HUD keeps its colours";
+  view->PlayDamageEffect();
+  AdvanceSeconds(0.5);
+  EXPECT_NEAR(wash->color().a, 0.3f, 0.01f);
+  AdvanceSeconds(2.2);
+  EXPECT_NEAR(wash->color().a, 0.f, 0.01f);
+}
+
 TEST(RaidRecordsTest, AThrowReadsBackAndUnusableThrowsAreRefused) {
   ThrowData t(AttackType::DozerozBomb, {1, 2, 3}, {4, 5, 6}, {0, 0, 0, 1}, 1700000000123, "common::item::Item::x", 40);
   const std::string text = engine::RecordJson::ToJson(WSSyncData<ThrowData>{WSDataType::ThrowBomb, 5, 0, t});
@@ -537,7 +592,10 @@ TEST(RaidRecordsTest, TheAttackTableReadsBackAndRefusesWhatItCannotUse) {
   const AttackInfo* sword = master->GetAttackInfo(AttackType::ContinuousSword, WeaponAttribute::None);
   ASSERT_NE(sword, nullptr);
   EXPECT_EQ(sword->continuousAttackPhases.size(), 3u);
-  EXPECT_EQ(master->GetAttackInfo(AttackType::ContinuousSword, WeaponAttribute::Fire), nullptr);
+  EXPECT_NE(master->GetAttackInfo(AttackType::ContinuousSword, WeaponAttribute::Fire), nullptr)
+      << "the fortress weapons come with fire and ice too";
+  EXPECT_EQ(master->GetAttackInfo(AttackType::SakuyaSword, WeaponAttribute::Fire), nullptr)
+      << "the element must match as well as the kind";
   EXPECT_EQ(AttackInfoMasterData::FromJson(master->ToJson()).ToJson(), master->ToJson());
 
   const std::string hit = R"({"delay":0.1,"shape":1,"range":{"x":1,"y":0,"z":0},"offset":{"x":0,"y":0,"z":0}})";

@@ -21,7 +21,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <set>
 
 namespace hv {
 
@@ -264,11 +263,11 @@ void RaidBattleMeleeHandler::CheckFacilities(const IReaderUserData& owner, const
   } else {
     return;
   }
-  // A facility with several colliders in reach still takes one blow per hit.
-  std::set<Facility*> damaged;
+  // Each collider the query returns is a blow: a facility with several colliders in
+  // reach takes the damage once for each of them, as every client judges it alike.
   for (int i = 0; i < n; ++i) {
-    auto* facility = found[i]->object().GetComponentInParent<Facility>();
-    if (!facility || !damaged.insert(facility).second) continue;
+    auto* facility = found[i] ? found[i]->object().GetComponentInParent<Facility>() : nullptr;
+    if (!facility) continue;
     if (owner.TeamId() && SameTeam(owner.TeamId(), std::optional<std::string>(facility->TeamId()))) continue;
     facility->Damage(power);
   }

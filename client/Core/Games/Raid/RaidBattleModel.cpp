@@ -10,6 +10,7 @@
 #include "Base/ServiceLocator.h"
 
 
+#include "engine/Core/Debug.h"
 #include "engine/Core/FrameLoop.h"
 
 #include <algorithm>
@@ -162,10 +163,14 @@ void RaidBattleModel::SetAttackModeList(const UnitData& unitData) {
   if (!master) return;
   const auto weapon = master->GetWeaponData(weaponId);
   if (!weapon) return;
+  // A kind this client does not know is a weapon it cannot fight with: nothing to select.
+  if (!AttackTypeUtility::IsWeaponType(weapon->type())) {
+    engine::Debug::LogWarning("raid: weapon {} has the unknown kind {}", weaponId, weapon->type());
+    return;
+  }
   AttackData entry;
-  // The weapon master carries no kind or element: every fortress weapon is a sword.
-  entry.AttackType = AttackTypeUtility::GetAttackType(WeaponType::Sword);
-  entry.WeaponAttribute = WeaponAttribute::None;
+  entry.AttackType = AttackTypeUtility::GetAttackType(TypeEnum(*weapon));
+  entry.WeaponAttribute = AttributeEnum(*weapon);
   entry.Power = master->GetUnitAttack(unitData);
   attacksAndEmotes_ = {{entry}};
   attackOrEmoteIndex_ = 0;

@@ -11,6 +11,7 @@
 #include "Core/Services/QuarryKnights/QKMasterDataService.h"
 #include "Core/World/Gimmick/Contracts/MovementParameters.h"
 #include "Core/World/MiniGame/MiniGameFlags.h"
+#include "Core/Services/QuarryKnights/UnitData.h"
 
 #include "engine/Core/Exception.h"
 #include "engine/Core/Testing.h"
@@ -197,6 +198,50 @@ TEST_F(RaidBattleModelTest, SkinsPickTheEnemyOrPlayerCharacterBySubstring) {
   EXPECT_EQ(model->AvatarName(), "Hero") << "no match: the first player character";
   EXPECT_EQ(model->BodySize().Value(), RaidBattleModel::DefaultBodySize);
   EXPECT_TRUE(model->IsRespawnAvailable().Value());
+}
+
+TEST_F(RaidBattleModelTest, AFortressUnitFightsWithItsWeaponsKindElementAndPower) {
+  proto::MasterInitialGetResponse master;
+  master.set_success(true);
+  master.add_levels()->set_level(1);
+  auto weapon = [&](const char* id, int32_t type, int32_t attribute) {
+    proto::WeaponData* w = master.add_weapons();
+    w->set_status("public");
+    w->set_weaponid(id);
+    w->set_type(type);
+    w->set_attribute(attribute);
+    proto::WeaponLevel* level = w->add_levels();
+    level->set_level(2);
+    level->set_attack(30);
+  };
+  weapon("axe", 2, 1);
+  weapon("spear", 4, 2);
+  weapon("grenade", 5, 7);
+  weapon("mystery", 9, 0);
+  ServiceLocator::Get<QKMasterDataService>()->CacheMasterData(master);
+  auto model = Make();
+  struct Case {
+    const char* weaponId;
+    AttackType type;
+    WeaponAttribute attribute;
+  };
+  for (const Case& c : {Case{"axe", AttackType::ContinuousAxe, WeaponAttribute::Fire},
+                        Case{"spear", AttackType::ContinuousSpear, WeaponAttribute::Ice},
+                        Case{"grenade", AttackType::BombGrenadeAttack, WeaponAttribute::None}}) {
+    UnitData unit;
+    unit.weaponAddress = std::string(UnitData::WeaponAddressPrefix) + c.weaponId;
+    unit.weaponLevel = 2;
+    model->SetAttackModeList(unit);
+    EXPECT_EQ(model->AttackMode().Value(), c.type) << c.weaponId;
+    EXPECT_EQ(model->CurrentWeaponAttribute(), c.attribute) << c.weaponId << ": an unknown element is none";
+    EXPECT_EQ(model->Power(), 30) << c.weaponId;
+  }
+  // A kind this client does not know: nothing selectable, the mode stays.
+  UnitData unknown;
+  unknown.weaponAddress = std::string(UnitData::WeaponAddressPrefix) + "mystery";
+  model->SetAttackModeList(unknown);
+  EXPECT_TRUE(model->AttacksAndEmotes().empty());
+  EXPECT_EQ(model->AttackMode().Value(), AttackType::BombGrenadeAttack);
 }
 
 TEST(AttackTypeUtilityTest, EachWeaponKindHasItsAttackAndOthersThrow) {

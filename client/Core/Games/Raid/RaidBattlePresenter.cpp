@@ -8,6 +8,9 @@
 #include "Core/Games/Raid/RaidBattleHandlerLinks.h"
 #include "Core/Games/Raid/Meteor/RaidBattleMeteorHandler.h"
 #include "Core/Games/Raid/Minion/RaidBattleSummonHandler.h"
+#include "Core/Games/Raid/QKBattlePresenter.h"
+#include "Core/Services/User/AreaInformationService.h"
+#include "Core/World/Area/AreaImporter.h"
 #include "Core/Games/Raid/RaidBattleInputHandlerPC.h"
 #include "Core/Games/Raid/RaidBattleRecords.h"
 #include "Core/World/Gimmick/Contracts/KitCharacterActor.h"
@@ -61,10 +64,11 @@ void RaidBattlePresenter::Construct(WSClientSender* sender, WSClientReceiver* re
                                     VerticalMovementParameters* jumps, DialogService* dialogs,
                                     QKMasterDataService* master, MiniGameFlags* miniGames,
                                     RemoteActionEvents* remoteActions, RoomSenderFilter* senderFilter,
-                                    RespawnAvailability* respawn) {
+                                    RespawnAvailability* respawn, QKBattleService* battles, ProtoAPIService* api) {
   Construct(sender, receiver, data, actor, brain,
             Services{user, inputSettings, onlineUsers, gimmicks, units, avatars, texts, domains, network, room,
-                     vibration, audio, jumps, dialogs, master, miniGames, remoteActions, senderFilter, respawn});
+                     vibration, audio, jumps, dialogs, master, miniGames, remoteActions, senderFilter, respawn,
+                     battles, api});
 }
 
 void RaidBattlePresenter::Construct(WSClientSender* sender, WSClientReceiver* receiver, WSClientData* data,
@@ -127,6 +131,16 @@ void RaidBattlePresenter::WireHandlers() {
     WSClientData* data = data_;
     summon->Construct(kit, users, receiver_, [data] { return data ? data->RoomID() : std::string(); },
                       RaidBattleMinion::Services{services_.user, services_.room, services_.senderFilter});
+  }
+  if (auto* battle = object().GetComponentInChildren<QKBattlePresenter>(true)) {
+    QKBattlePresenter::StartBattle start;
+    if (ProtoAPIService* api = services_.api) {
+      start = [api](proto::BattleStartRequest request, engine::CancellationToken ct) {
+        return api->RequestAsync<proto::BattleStartResponse>(request, std::move(ct));
+      };
+    }
+    battle->Construct(services_.battles, object().GetComponentInChildren<RaidBattleSummonHandler>(true),
+                      std::move(start), [] { return AreaInformationService::GetCurrentWorldID(); });
   }
   if (auto* view = view_.Get()) {
     RaidBattleView::Sources sources;
@@ -281,6 +295,11 @@ engine::Task<void> RaidBattlePresenter::BindAfterImport() {
     co_await imported;
   } catch (const engine::OperationCanceledException&) {
     co_return;
+  }
+  if (auto* battle = object().GetComponentInChildren<QKBattlePresenter>(true)) {
+    auto p = param();
+    engine::SceneObject* world = p && p->AreaImporter ? p->AreaImporter->Wrapper() : nullptr;
+    if (world != nullptr) battle->SetWorld(&world->transform());
   }
   if (auto* gimmicks = services_.gimmicks) {
     for (RaidBattleKillZoneGimmick* zone : gimmicks->GetGimmickList<RaidBattleKillZoneGimmick>()) {

@@ -34,6 +34,8 @@
 #include "Core/Room/Socket/RoomSenderFilter.h"
 #include "Core/Services/InputSettings/InputSettingsRepository.h"
 #include "Core/Services/Network/NetworkService.h"
+#include "Core/Services/Network/ProtoAPIService.h"
+#include "Core/Services/QuarryKnights/QKBattleService.h"
 #include "Core/Services/QuarryKnights/QKMasterDataService.h"
 #include "Core/Services/QuarryKnights/UnitRepository.h"
 #include "Core/Services/User/UserRepository.h"
@@ -84,6 +86,9 @@ class RaidBattlePresenter : public CustomGameBase, public engine::Injectable {
     RemoteActionEvents* remoteActions = nullptr;
     RoomSenderFilter* senderFilter = nullptr;
     RespawnAvailability* respawn = nullptr;
+    // The fortress battle's start and its request; without them no battle is fought.
+    QKBattleService* battles = nullptr;
+    ProtoAPIService* api = nullptr;
   };
   HV_INJECT(WSClientSender, WSClientReceiver, WSClientData, engine::CharacterActor, CharacterBrain,
             AppService<UserRepositorySlot>, AppService<InputSettingsRepository>, OptionalAppService<IOnlineUsersManager>,
@@ -93,7 +98,7 @@ class RaidBattlePresenter : public CustomGameBase, public engine::Injectable {
             OptionalAppService<IRoomChannel>, OptionalAppService<IVibrationService>, OptionalAppService<AudioService>,
             AppService<VerticalMovementParameters>, AppService<DialogService>, OptionalAppService<QKMasterDataService>,
             AppService<MiniGameFlags>, AppService<RemoteActionEvents>, AppService<RoomSenderFilter>,
-            AppService<RespawnAvailability>)
+            AppService<RespawnAvailability>, OptionalAppService<QKBattleService>, OptionalAppService<ProtoAPIService>)
   void Construct(WSClientSender* sender, WSClientReceiver* receiver, WSClientData* data,
                  engine::CharacterActor* actor, CharacterBrain* brain, UserRepositorySlot* user,
                  InputSettingsRepository* inputSettings, IOnlineUsersManager* onlineUsers, GimmickService* gimmicks,
@@ -101,7 +106,8 @@ class RaidBattlePresenter : public CustomGameBase, public engine::Injectable {
                  DomainService* domains, NetworkService* network, IRoomChannel* room, IVibrationService* vibration,
                  AudioService* audio, VerticalMovementParameters* jumps, DialogService* dialogs,
                  QKMasterDataService* master, MiniGameFlags* miniGames, RemoteActionEvents* remoteActions,
-                 RoomSenderFilter* senderFilter, RespawnAvailability* respawn);
+                 RoomSenderFilter* senderFilter, RespawnAvailability* respawn, QKBattleService* battles,
+                 ProtoAPIService* api);
   void Construct(WSClientSender* sender, WSClientReceiver* receiver, WSClientData* data,
                  engine::CharacterActor* actor, CharacterBrain* brain, const Services& services);
 

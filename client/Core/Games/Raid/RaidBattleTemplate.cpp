@@ -10,6 +10,7 @@
 #include "Core/Games/Raid/Meteor/RaidBattleMeteorHandler.h"
 #include "Core/Games/Raid/Minion/RaidBattleMinionTemplate.h"
 #include "Core/Games/Raid/Minion/RaidBattleSummonHandler.h"
+#include "Core/Games/Raid/QKBattlePresenter.h"
 #include "Core/Games/Raid/RaidBattleDamageValueEffectHandler.h"
 #include "Core/Games/Raid/RaidBattleMeleeHandler.h"
 #include "Core/Games/Raid/RaidBattlePresenter.h"
@@ -141,8 +142,11 @@ engine::SceneObject* BuildRaidBattle(engine::SceneObject* parent) {
   auto* base = MakeRect("BaseCanvasGroup", canvas);
   dialog_templates::Stretch(base);
   base->AddComponent<engine::CanvasGroup>();
-  auto* damage = MakeRect("DamageImage", base);
-  dialog_templates::Stretch(damage);
+  // The red wash of a hit tints the world only: a canvas of its own under the area's
+  // HUD (50), so that the HUD's buttons and texts keep their colours.
+  auto* damage = MakeRect("DamageImage", root);
+  damage->AddComponent<engine::Canvas>()->SetSortingOrder(kDamageWashSortingOrder);
+  damage->AddComponent<engine::CanvasScaler>()->SetScaleWithScreenSize(kHudReferenceResolution, kHudMatchWidthOrHeight);
   auto* overlay = damage->AddComponent<engine::Image>();
   overlay->SetColor({0.9f, 0.05f, 0.05f, 0.f});
   overlay->SetRaycastTarget(false);
@@ -211,11 +215,14 @@ engine::SceneObject* BuildRaidBattle(engine::SceneObject* parent) {
   BuildMeteorParts(*engine::SceneObject::Create("MeteorHandler", root)->AddComponent<RaidBattleMeteorHandler>());
   auto* summon = engine::SceneObject::Create("SummonHandler", root)->AddComponent<RaidBattleSummonHandler>();
   summon->SetMinionTemplate(BuildMinionTemplate(&summon->object()));
+  // The fortress battle that summons the waves; beside the handler it summons through.
+  engine::SceneObject::Create("FortressBattle", root)->AddComponent<QKBattlePresenter>();
 
   auto* view = root->AddComponent<RaidBattleView>();
   view->canvas = engine::Ref<engine::SceneObject>(canvas);
   view->baseCanvasGroup = engine::Ref<engine::SceneObject>(base);
   view->damageImage = engine::Ref<engine::Image>(overlay);
+  view->impulseSource = engine::Ref<engine::CameraImpulseSource>(root->AddComponent<engine::CameraImpulseSource>());
   view->jumpCountText = engine::Ref<engine::Label>(jumps);
   view->lineRenderer = engine::Ref<engine::LineRenderer>(line);
   view->attackListController = engine::Ref<AttackAndEmoteListController>(attackList);

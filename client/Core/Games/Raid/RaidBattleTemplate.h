@@ -1,8 +1,8 @@
 #pragma once
 // The built-in template of the raid battle ("CustomGame/raid-battle.template"): the
-// presenter, the view with its HUD (jump counter, weapon icon, damage overlay, damage
-// numbers), the melee handler with its attack table, the bomb, meteor and summon
-// handlers, and the scope, on one root.
+// presenter, the view with its HUD (jump counter, weapon icon, damage numbers) and the
+// damage overlay under the HUDs, the melee handler with its attack table, the bomb,
+// meteor and summon handlers, the fortress battle, and the scope, on one root.
 //
 //   hv::RegisterRaidBattleTemplate(engine::AssetRegistry::Instance());
 //
@@ -12,6 +12,10 @@
 #include "engine/Scene/SceneObject.h"
 
 namespace hv {
+
+// The canvas order of the hit's red wash: over the world, under the area's HUD (50)
+// and the raid's own HUD (55).
+inline constexpr int kDamageWashSortingOrder = 45;
 
 // The raid's root under `parent`, as the template makes it but without its scope (the
 // template adds it last; a test wires the presenter itself).

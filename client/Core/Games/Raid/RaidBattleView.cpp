@@ -238,7 +238,11 @@ void RaidBattleView::TweenCameraOffset(engine::Vector3 target) {
   cameraTween_ = engine::TweenTo<engine::Vector3>(
       [self]() { return self ? self->cameraOffset_ : engine::Vector3::Zero(); },
       [self](engine::Vector3 v) {
-        if (auto* view = self.Get()) view->cameraOffset_ = v;
+        auto* view = self.Get();
+        if (!view) return;
+        view->cameraOffset_ = v;
+        // The host's free-look rig shows it: an aim over the shoulder, a step back for the boss.
+        if (auto* rig = view->freeLook_.Get()) rig->cameraOffset = v;
       },
       target, kCameraOffsetSeconds);
   cameraTween_->SetLink(this);
@@ -386,6 +390,7 @@ void RaidBattleView::SetVisibleJumpCount(bool isVisible) {
 
 void RaidBattleView::PlayDamageEffect() {
   ++damageEffectPlays_;
+  if (auto* shake = impulseSource.Get()) shake->GenerateImpulse();
   if (damageCTS_) damageCTS_->Cancel();
   damageCTS_.emplace(engine::CancellationTokenSource::CreateLinkedTokenSource(std::vector<engine::CancellationToken>{DestroyToken()}));
   PlayDamageSequence(damageCTS_->Token()).Forget();

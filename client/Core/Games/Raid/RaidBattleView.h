@@ -29,6 +29,7 @@
 
 #include "engine/Async/CancellationToken.h"
 #include "engine/Async/Task.h"
+#include "engine/CameraRig/CameraImpulse.h"
 #include "engine/Physics/CharacterActor.h"
 #include "engine/Reactive/Subject.h"
 #include "engine/Render/LineRenderer.h"
@@ -96,6 +97,7 @@ class RaidBattleView : public engine::Behaviour {
   engine::Ref<engine::SceneObject> canvas;
   engine::Ref<engine::LineRenderer> lineRenderer;
   engine::Ref<engine::Image> damageImage;
+  engine::Ref<engine::CameraImpulseSource> impulseSource;  // the damage's camera shake
   engine::Ref<engine::Label> jumpCountText;
   engine::Ref<engine::SceneObject> baseCanvasGroup;
   std::vector<AttackIconData> attackIcons;

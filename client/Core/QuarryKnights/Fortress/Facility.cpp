@@ -1,5 +1,7 @@
 #include "Core/QuarryKnights/Fortress/Facility.h"
 
+#include "Core/QuarryKnights/Fortress/FacilityUpgradingEffect.h"
+
 #include "engine/Core/FrameLoop.h"
 #include "engine/Scene/SceneObject.h"
 
@@ -34,6 +36,7 @@ void Facility::UpdateRecord(proto::UserFacility record, proto::FacilityLevel row
   record_ = std::move(record);
   row_ = std::move(row);
   if (levelChanged) health_.emplace(row_, kind_.facilitytype(), owned_);
+  if (auto* effect = object().GetComponentInChildren<FacilityUpgradingEffect>(true)) effect->SetActive(IsUpgrading());
 }
 
 const std::string& Facility::TeamId() const {

@@ -9,7 +9,8 @@
 //   if (facility->Damage(power)) ...          // the owner's client lowered its hit points
 //
 // A slot without a record of its owner stands at level 0. A damaged facility shakes
-// briefly on every client. Main thread only.
+// briefly on every client. The FacilityUpgradingEffect under it shows while the record
+// says an upgrade is under way. Main thread only.
 
 #include "Core/Services/QuarryKnights/QKFacilityHealth.h"
 
@@ -60,7 +61,8 @@ class Facility : public engine::Behaviour {
   // client shakes it.
   bool Damage(std::int32_t power);
   // A newer record of this facility (an upgrade reply, a finished upgrade) with the
-  // row of its level; the hit points start afresh when the level changed.
+  // row of its level; the hit points start afresh when the level changed, and the
+  // upgrading effect follows the record.
   void UpdateRecord(proto::UserFacility record, proto::FacilityLevel row);
 
  protected:

@@ -3,6 +3,7 @@
 // dialog, whose upgrade and finish-now take what the server decided.
 #include "Core/QuarryKnights/QuarryKnightsBindings.h"
 #include "Core/QuarryKnights/Fortress/FacilityUpgradePresenter.h"
+#include "Core/QuarryKnights/Fortress/FacilityUpgradingEffect.h"
 #include "Core/QuarryKnights/Fortress/QKFortressPresenter.h"
 #include "Core/Services/QuarryKnights/QKMasterDataService.h"
 #include "Core/Services/QuarryKnights/QKUserDataService.h"
@@ -98,6 +99,11 @@ TEST_F(FortressTest, TheIconOverTheMillOpensItsDialogWhoseUpgradeAndFinishNowTak
   EXPECT_TRUE(view->IsUpgradeIconShown(*castle));
   EXPECT_FALSE(view->IsUpgradeIconShown(*view->FindFacility("skyland_tower_01"))) << "its slot unlocks at 10";
   ASSERT_TRUE(view->IsUpgradeIconShown(*mill));
+  auto upgradingShown = [](Facility* f) {
+    auto* effect = f->object().GetComponentInChildren<FacilityUpgradingEffect>(true);
+    return effect != nullptr && effect->IsShown();
+  };
+  EXPECT_FALSE(upgradingShown(mill)) << "nothing under way yet";
 
   const std::int32_t gold = User()->Gold().Value();
   const std::int32_t gems = User()->Gems().Value();
@@ -120,6 +126,8 @@ TEST_F(FortressTest, TheIconOverTheMillOpensItsDialogWhoseUpgradeAndFinishNowTak
   EXPECT_EQ(User()->Worker().Value(), (Pair{1, 2}));
   EXPECT_TRUE(dialog->IsUpgradingShown());
   EXPECT_FALSE(view->IsUpgradeIconShown(*mill)) << "no icon while it upgrades";
+  EXPECT_TRUE(upgradingShown(mill)) << "the builders' ring while it upgrades";
+  EXPECT_FALSE(upgradingShown(castle));
 
   auto* upgrade = dialog->object().GetComponent<FacilityUpgradePresenter>();
   const std::int32_t price = upgrade->UpgradeNowCost();
@@ -132,6 +140,7 @@ TEST_F(FortressTest, TheIconOverTheMillOpensItsDialogWhoseUpgradeAndFinishNowTak
   EXPECT_EQ(User()->Worker().Value(), (Pair{2, 2}));
   EXPECT_EQ(mill->Level(), 1);
   EXPECT_EQ(mill->LevelRow().level(), 1);
+  EXPECT_FALSE(upgradingShown(mill)) << "gone once the upgrade completes";
   EXPECT_EQ(mill->TeamId(), "follower") << "built: it joins its owner's team";
   EXPECT_EQ(Active("FacilityUpgradeDialog"), nullptr) << "closes once the queue reports its facility finished";
 

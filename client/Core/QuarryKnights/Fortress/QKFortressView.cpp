@@ -1,5 +1,6 @@
 #include "Core/QuarryKnights/Fortress/QKFortressView.h"
 
+#include "Core/QuarryKnights/Fortress/FacilityUpgradingEffect.h"
 #include "Core/QuarryKnights/Widgets/QKWidgetTemplates.h"
 
 #include "View/UI/DialogTemplates.h"
@@ -14,6 +15,10 @@ namespace {
 // The icon is drawn over its facility at this height above the slot object's centre,
 // low enough to stay in view under the default camera's pitch.
 constexpr float kIconHeight = 0.5f;
+// The upgrading ring in the slot object's own units (its mesh spans -1..1): around
+// the foot, a little wider than the facility.
+constexpr float kUpgradingEffectRadius = 1.6f;
+constexpr float kUpgradingEffectFoot = -0.9f;
 }  // namespace
 
 const proto::FacilityLevel* QKFortressView::FindLevelRow(const proto::FacilityData& kind, std::int32_t level) {
@@ -46,6 +51,9 @@ const std::vector<Facility*>& QKFortressView::InitSkyLand() {
     if (row == nullptr || at == nullptr) continue;
     // A slot object holds one facility: a second slot of the same object is skipped.
     if (at->GetComponent<Facility>() != nullptr) continue;
+    FacilityUpgradingEffect::Build(&at->transform(), kUpgradingEffectRadius)
+        ->transform()
+        .SetLocalPosition({0, kUpgradingEffectFoot, 0});
     auto* facility = at->AddComponent<Facility>();
     facility->Initialize({slot, *kind, *row, std::move(record), source_.ownedByLocalUser}, source_.clock);
     facilities_.push_back(facility);
@@ -119,7 +127,12 @@ void QKFortressView::OnLateUpdate() {
 }
 
 void QKFortressView::Clear() {
-  for (Facility* f : facilities_) engine::Destroy(f);
+  for (Facility* f : facilities_) {
+    if (auto* effect = f->object().GetComponentInChildren<FacilityUpgradingEffect>(true)) {
+      engine::Destroy(&effect->object());
+    }
+    engine::Destroy(f);
+  }
   facilities_.clear();
   for (auto& [id, icon] : icons_) {
     if (auto* b = icon.Get()) engine::Destroy(&b->object());

@@ -79,39 +79,25 @@ void UnitRepository::ChangeUnitData(UnitData unitData) {
   if (it == units_.end()) throw engine::ArgumentException("No unit has the id " + std::to_string(unitData.unitId));
   // Selection is the repository's: the change is of character and weapon only.
   unitData.isSelected = it->isSelected;
-  const UnitData previous = *it;
   *it = unitData;
-  auto sending = SendUnitSetUpdateAsync(unitData, previous, lifetime_.Token());
+  auto sending = SendUnitSetUpdateAsync(unitData, lifetime_.Token());
   sending.Forget();
   Publish(unitData);
 }
 
-engine::Task<void> UnitRepository::SendUnitSetUpdateAsync(UnitData changed, UnitData previous,
-                                                          engine::CancellationToken ct) {
+engine::Task<void> UnitRepository::SendUnitSetUpdateAsync(UnitData changed, engine::CancellationToken ct) {
   proto::UnitSetUpdateRequest request;
   request.set_setid(changed.unitId);
   request.set_characterid(changed.CharacterId());
   request.set_weaponid(changed.WeaponId());
-  bool refused = false;
   try {
     auto asking = api_->RequestAsync<proto::UnitSetUpdateResponse>(request, ct);
-    const proto::UnitSetUpdateResponse response = co_await asking;
-    refused = !response.success();  // its note is the pipeline's to show
+    co_await asking;  // a refusal's note is the pipeline's to show; the change stays
   } catch (const engine::OperationCanceledException&) {
-    throw;  // the repository is gone: nothing to put back
+    throw;  // the repository is gone
   } catch (const std::exception& e) {
     engine::Debug::LogWarning("unit change of {} not sent: {}", changed.unitId, e.what());
-    refused = true;
   }
-  if (!refused) co_return;
-  auto it = std::find_if(units_.begin(), units_.end(), [&](const UnitData& u) { return u.unitId == changed.unitId; });
-  // A later change, or a user detail from the server, has replaced it: that one stands.
-  if (it == units_.end() || it->avatarAddress != changed.avatarAddress || it->weaponAddress != changed.weaponAddress) {
-    co_return;
-  }
-  previous.isSelected = it->isSelected;
-  *it = previous;
-  Publish(previous);
 }
 
 void UnitRepository::Publish(const UnitData& unit) {

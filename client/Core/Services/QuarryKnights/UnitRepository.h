@@ -8,9 +8,9 @@
 //   units->ChangeUnitData(changed);                  // sent to the server, shown at once
 //
 // The selected unit's id is kept in the save data ("User-UnityId"). A change is shown at
-// once and sent without waiting; when the server refuses it (success false) or it cannot
-// be sent, the unit is shown as it was again (the list, the selected unit and the change
-// stream), unless a later change or user detail has replaced it meanwhile. Main thread only.
+// once and sent without waiting. The change stays whatever the answer: a refusal's note
+// is the request pipeline's to show, and the next user detail brings the server's units.
+// Main thread only.
 
 #include "Core/Services/QuarryKnights/IUnitRepository.h"
 #include "Core/Services/QuarryKnights/UnitData.h"
@@ -49,7 +49,7 @@ class UnitRepository final : public Service<UnitRepository>, public IUnitReposit
 
   const std::vector<UnitData>& UnitDataList() const { return units_; }
   engine::ReadOnlyReactiveProperty<std::optional<UnitData>> SelectedUnitData() const { return selected_; }
-  // Every unit changed on this device, and again as it was when its change was refused.
+  // Every unit changed on this device.
   engine::Observable<UnitData> OnChangeUnitDataAsObservable() const { return changed_; }
 
   void Dispose() override;
@@ -58,7 +58,7 @@ class UnitRepository final : public Service<UnitRepository>, public IUnitReposit
   SaveDataService* saveData_;
   ProtoAPIService* api_;
 
-  engine::Task<void> SendUnitSetUpdateAsync(UnitData changed, UnitData previous, engine::CancellationToken ct);
+  engine::Task<void> SendUnitSetUpdateAsync(UnitData changed, engine::CancellationToken ct);
   void Publish(const UnitData& unit);
   void SaveSelectedId(int unitId);
 

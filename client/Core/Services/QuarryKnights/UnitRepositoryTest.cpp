@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -110,15 +111,12 @@ TEST_F(UnitRepositoryTest, AChangeIsShownAtOnceSentAndStoredByTheServer) {
   EXPECT_TRUE(shown_.empty()) << shown_.front();
 }
 
-TEST_F(UnitRepositoryTest, ARefusedOrUnsentChangeShowsTheUnitAsItWas) {
+TEST_F(UnitRepositoryTest, ARefusedOrUnsentChangeStaysAsChanged) {
   SignUp("Mika");
   Units().Init();
   const UnitData before = Units().UnitDataList()[0];
   std::vector<UnitData> changes;
   auto listening = Units().OnChangeUnitDataAsObservable().Subscribe([&](const UnitData& u) { changes.push_back(u); });
-  std::vector<std::string> shownSelected;
-  auto selecting = Units().SelectedUnitData().Subscribe(
-      [&](const std::optional<UnitData>& u) { shownSelected.push_back(u ? u->avatarAddress : "none"); });
 
   struct Case {
     const char* what;
@@ -129,25 +127,25 @@ TEST_F(UnitRepositoryTest, ARefusedOrUnsentChangeShowsTheUnitAsItWas) {
                         Case{"no server to send it to", "ch_002", true}}) {
     SCOPED_TRACE(c.what);
     changes.clear();
-    shownSelected.clear();
     if (c.serverDown) {
       StopServer();
-      ServiceLocator::Get<ProtoAPIService>()->SetTimeoutSeconds(2);
+      ServiceLocator::Get<ProtoAPIService>()->SetTimeoutSeconds(1);
     }
     UnitData changed = before;
     changed.avatarAddress = std::string(UnitData::AvatarAddressPrefix) + c.characterId;
     Units().ChangeUnitData(changed);
-    ASSERT_TRUE(engine::testing::RunUntilReal([&] { return changes.size() == 2; }));
+    if (c.serverDown) {
+      engine::testing::RunUntilReal([] { return false; }, std::chrono::milliseconds(1500));  // past the time-out
+    } else {
+      ASSERT_TRUE(engine::testing::RunUntilReal([&] { return shown_.size() == 1; })) << "the refusal's note";
+    }
+    ASSERT_EQ(changes.size(), 1u) << "no second change puts the old unit back";
     EXPECT_EQ(changes[0].avatarAddress, changed.avatarAddress);
-    EXPECT_EQ(changes[1], before);
-    EXPECT_EQ(Units().UnitDataList()[0], before);
-    EXPECT_EQ(Units().SelectedUnitData().Value(), before);
-    EXPECT_EQ(shownSelected, (std::vector<std::string>{changed.avatarAddress, before.avatarAddress}));
+    EXPECT_EQ(Units().UnitDataList()[0].avatarAddress, changed.avatarAddress);
+    EXPECT_EQ(Units().SelectedUnitData().Value()->avatarAddress, changed.avatarAddress);
   }
-  // The server's refusal note was shown; the unit it keeps is the one shown again.
-  ASSERT_EQ(shown_.size(), 1u);
   RestartServer();
-  EXPECT_EQ(ServerUnits()[0]["characterId"], "ch_001");
+  EXPECT_EQ(ServerUnits()[0]["characterId"], "ch_001") << "the server kept its own";
 }
 
 }  // namespace

@@ -368,17 +368,16 @@ void RaidBattleBomb::CheckExplosionHit() {
     }
   }
 
-  // Fortress facilities: each one once, however many of its colliders the blast reaches.
+  // Fortress facilities: once for each of their colliders that the blast reaches.
   std::vector<engine::Collider*> near(100);
   const uint32_t mask = engine::Layers::GetMask({"Default", "Ignore Camera Collider", "Animal"});
   const int count = engine::Physics::OverlapSphere(centre, reach, near, static_cast<int>(mask),
                                                    engine::QueryTriggers::Collide);
-  std::unordered_set<Facility*> damaged;
   for (int i = 0; i < count; ++i) {
     engine::Collider* c = near[static_cast<std::size_t>(i)];
     if (c == nullptr) continue;
     auto* facility = c->object().GetComponentInParent<Facility>();
-    if (facility == nullptr || !damaged.insert(facility).second) continue;
+    if (facility == nullptr) continue;
     if (!ownerTeam || facility->TeamId() != *ownerTeam) facility->Damage(power_);
   }
 }

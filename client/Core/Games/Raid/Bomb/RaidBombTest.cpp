@@ -1,5 +1,5 @@
 // Raid bombs: the closed-form flight, lapses, explosions that judge the minions and each
-// facility once, models that do not load, fans of the bomb handler and the time bomb.
+// facility once per collider, models that do not load, fans of the bomb handler and the time bomb.
 #include "Core/Games/Raid/Bomb/RaidBattleBomb.h"
 #include "Core/Games/Raid/Bomb/RaidBattleBombHandler.h"
 #include "Core/Games/Raid/Bomb/RaidBattleProjectileTemplates.h"
@@ -107,7 +107,7 @@ TEST_F(RaidBombTest, ABombFliesOnItsClosedFormPathAndLapsesWithoutExplodingWhenI
   EXPECT_EQ(pool->FreeCount(), 1u);
 }
 
-TEST_F(RaidBombTest, AnExplosionHurtsTheMinionsInReachAndEachFacilityOnceHoweverManyCollidersItHas) {
+TEST_F(RaidBombTest, AnExplosionHurtsTheMinionsInReachAndAFacilityOncePerColliderInReach) {
   auto* summon = engine::SceneObject::Create("Summon")->AddComponent<RaidBattleSummonHandler>();
   owned.push_back(&summon->object());
   summon->SetMinionTemplate(BuildMinionTemplate(&summon->object()));
@@ -140,7 +140,7 @@ TEST_F(RaidBombTest, AnExplosionHurtsTheMinionsInReachAndEachFacilityOnceHowever
   EXPECT_EQ(near->HP(), 75);
   EXPECT_EQ(far->HP(), 100);
   ASSERT_NE(facility->Health(), nullptr);
-  EXPECT_EQ(facility->Health()->CurrentHp(), 475) << "one hit, not one per collider";
+  EXPECT_EQ(facility->Health()->CurrentHp(), 425) << "one blow for each of its three colliders";
   AdvanceSeconds(0.5);
   EXPECT_EQ(pool->FreeCount(), 1u) << "back in its pool after the explosion";
 }
