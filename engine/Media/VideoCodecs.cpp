@@ -19,8 +19,13 @@ extern "C" {
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <atomic>
+#include <condition_variable>
+#include <deque>
 #include <limits>
 #include <mutex>
+#include <optional>
+#include <thread>
 
 namespace engine {
 
@@ -106,9 +111,7 @@ double Seconds(int64_t pts, AVRational base) {
   return pts == AV_NOPTS_VALUE ? 0.0 : static_cast<double>(pts) * av_q2d(base);
 }
 
-}  // namespace
-
-struct VideoDecoder::Impl {
+struct DecoderState {
   std::string url;
   Format format;
   Codec codec;
@@ -117,20 +120,40 @@ struct VideoDecoder::Impl {
   std::unique_ptr<SwsContext, ScaleFree> scale;
 };
 
-VideoDecoder::VideoDecoder(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+class CodecVideoDecoder final : public VideoDecoder {
+ public:
+  CodecVideoDecoder(std::unique_ptr<DecoderState> impl, const VideoInfo& info)
+      : VideoDecoder(info), impl_(std::move(impl)) {}
+  ~CodecVideoDecoder() override { StopThread(); }
 
-VideoDecoder::~VideoDecoder() { StopThread(); }
+  void Start(double seconds) override;
+  void Seek(double seconds) override;
+  bool TakeFrame(double seconds, VideoFrame& out) override;
+  uint64_t droppedFrames() const override { return dropped_; }
+  uint64_t decodedFrames() const override { return decoded_.load(); }
+  bool atEnd() const override { return atEnd_.load(); }
+
+ private:
+  void Run();
+  void StopThread();
+
+  std::unique_ptr<DecoderState> impl_;
+  std::thread thread_;
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::deque<VideoFrame> queue_;
+  bool stop_ = false;
+  std::optional<double> seekTo_;
+  uint64_t seekGeneration_ = 0;
+  uint64_t dropped_ = 0;
+  std::atomic<uint64_t> decoded_{0};
+  std::atomic<bool> atEnd_{false};
+};
 
 // The module's side of the entry points, under names of their own: a definition named
 // as the program's would bind to the program's copy, which calls back here.
-struct VideoCodecs {
-  static std::unique_ptr<VideoDecoder> OpenDecoder(const std::string& url, VideoDecoderOptions options);
-  static std::optional<DecodedAudio> DecodeAudio(const std::string& url, VideoDecoderOptions options);
-  static std::unique_ptr<VideoSound> OpenSound(const std::string& url, VideoDecoderOptions options);
-};
-
-std::unique_ptr<VideoDecoder> VideoCodecs::OpenDecoder(const std::string& url, VideoDecoderOptions options) {
-  auto impl = std::make_unique<VideoDecoder::Impl>();
+std::unique_ptr<VideoDecoder> OpenDecoder(const std::string& url, VideoDecoderOptions options) {
+  auto impl = std::make_unique<DecoderState>();
   impl->url = url;
   impl->format = OpenFormat(url, options);
   const int stream = av_find_best_stream(impl->format.get(), AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
@@ -163,12 +186,8 @@ std::unique_ptr<VideoDecoder> VideoCodecs::OpenDecoder(const std::string& url, V
   impl->scale.reset(sws_getContext(width, height, impl->codec->pix_fmt, width, height, AV_PIX_FMT_RGBA,
                                    SWS_BILINEAR, nullptr, nullptr, nullptr));
   if (!impl->scale) Fail(url, "has a pixel format that cannot be converted");
-  std::unique_ptr<VideoDecoder> decoder(new VideoDecoder(std::move(impl)));
-  decoder->info_ = info;
-  return decoder;
+  return std::make_unique<CodecVideoDecoder>(std::move(impl), info);
 }
-
-namespace {
 
 // The first audio track of an address, opened with a resampler to floats of at most two
 // channels and at most MaxAudioRate; none without one.
@@ -207,9 +226,7 @@ std::optional<SoundTrack> OpenSoundTrack(const std::string& url, VideoDecoderOpt
   return track;
 }
 
-}  // namespace
-
-std::optional<DecodedAudio> VideoCodecs::DecodeAudio(const std::string& url, VideoDecoderOptions options) {
+std::optional<DecodedAudio> DecodeAudio(const std::string& url, VideoDecoderOptions options) {
   std::optional<SoundTrack> opened = OpenSoundTrack(url, options);
   if (!opened) return std::nullopt;
   Format& format = opened->format;
@@ -272,7 +289,7 @@ std::optional<DecodedAudio> VideoCodecs::DecodeAudio(const std::string& url, Vid
   return audio;
 }
 
-void VideoDecoder::Start(double seconds) {
+void CodecVideoDecoder::Start(double seconds) {
   StopThread();
   {
     std::lock_guard lock(mutex_);
@@ -285,7 +302,7 @@ void VideoDecoder::Start(double seconds) {
   thread_ = std::thread([this] { Run(); });
 }
 
-void VideoDecoder::StopThread() {
+void CodecVideoDecoder::StopThread() {
   if (!thread_.joinable()) return;
   {
     std::lock_guard lock(mutex_);
@@ -295,7 +312,7 @@ void VideoDecoder::StopThread() {
   thread_.join();
 }
 
-void VideoDecoder::Seek(double seconds) {
+void CodecVideoDecoder::Seek(double seconds) {
   {
     std::lock_guard lock(mutex_);
     queue_.clear();
@@ -306,7 +323,7 @@ void VideoDecoder::Seek(double seconds) {
   wake_.notify_all();
 }
 
-bool VideoDecoder::TakeFrame(double seconds, VideoFrame& out) {
+bool CodecVideoDecoder::TakeFrame(double seconds, VideoFrame& out) {
   std::lock_guard lock(mutex_);
   bool found = false;
   while (!queue_.empty() && queue_.front().time <= seconds) {
@@ -319,8 +336,9 @@ bool VideoDecoder::TakeFrame(double seconds, VideoFrame& out) {
   return found;
 }
 
-void VideoDecoder::Run() {
-  Impl& d = *impl_;
+void CodecVideoDecoder::Run() {
+  DecoderState& d = *impl_;
+  const VideoInfo& shown = info();
   Packet packet(av_packet_alloc());
   Frame frame(av_frame_alloc());
   double skipUntil = 0;
@@ -330,13 +348,13 @@ void VideoDecoder::Run() {
   // Converts and queues one decoded picture; false when the thread is to stop.
   const auto deliver = [&](const AVFrame& picture) {
     const double time = Seconds(picture.best_effort_timestamp, d.timeBase);
-    if (time + 0.5 / std::max(info_.frameRate, 1.0) < skipUntil) return true;
-    VideoFrame out{time, info_.width, info_.height, {}};
-    out.rgba.resize(static_cast<size_t>(info_.width) * info_.height * 4);
+    if (time + 0.5 / std::max(shown.frameRate, 1.0) < skipUntil) return true;
+    VideoFrame out{time, shown.width, shown.height, {}};
+    out.rgba.resize(static_cast<size_t>(shown.width) * shown.height * 4);
     // Written from the last row up: textures keep the bottom row first.
-    uint8_t* rows[1] = {out.rgba.data() + static_cast<size_t>(info_.height - 1) * info_.width * 4};
-    const int strides[1] = {-info_.width * 4};
-    sws_scale(d.scale.get(), picture.data, picture.linesize, 0, info_.height, rows, strides);
+    uint8_t* rows[1] = {out.rgba.data() + static_cast<size_t>(shown.height - 1) * shown.width * 4};
+    const int strides[1] = {-shown.width * 4};
+    sws_scale(d.scale.get(), picture.data, picture.linesize, 0, shown.height, rows, strides);
     std::unique_lock lock(mutex_);
     wake_.wait(lock, [&] { return stop_ || seekGeneration_ != generation || queue_.size() < QueueLength; });
     if (stop_) return false;
@@ -390,27 +408,41 @@ void VideoDecoder::Run() {
 
 /* VideoSound */
 
-struct VideoSound::Impl {
-  SoundTrack track;
-  AVRational timeBase{1, 1};
+class CodecVideoSound final : public VideoSound {
+ public:
+  CodecVideoSound(SoundTrack track, AVRational timeBase)
+      : VideoSound(track.channels, track.outRate), track_(std::move(track)), timeBase_(timeBase) {
+    thread_ = std::thread([this] { Run(); });
+  }
+  ~CodecVideoSound() override;
+
+  void Start(double seconds) override;
+  size_t Take(std::span<float> out) override;
+  bool AtEnd() const override;
+  size_t Queued() const override;
+
+ private:
+  void Run();
+
+  SoundTrack track_;
+  AVRational timeBase_{1, 1};
+  std::thread thread_;
+  mutable std::mutex mutex_;
+  std::condition_variable wake_;
+  std::deque<float> queue_;  // interleaved
+  std::optional<double> startAt_;
+  bool decodedToEnd_ = false;
+  bool stop_ = false;
 };
 
-VideoSound::VideoSound(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
-
-std::unique_ptr<VideoSound> VideoCodecs::OpenSound(const std::string& url, VideoDecoderOptions options) {
+std::unique_ptr<VideoSound> OpenSound(const std::string& url, VideoDecoderOptions options) {
   std::optional<SoundTrack> track = OpenSoundTrack(url, options);
   if (!track) return nullptr;
-  auto impl = std::make_unique<VideoSound::Impl>();
-  impl->timeBase = track->format->streams[track->stream]->time_base;
-  impl->track = std::move(*track);
-  std::unique_ptr<VideoSound> sound(new VideoSound(std::move(impl)));
-  sound->channels_ = sound->impl_->track.channels;
-  sound->frequency_ = sound->impl_->track.outRate;
-  sound->thread_ = std::thread([raw = sound.get()] { raw->Run(); });
-  return sound;
+  const AVRational timeBase = track->format->streams[track->stream]->time_base;
+  return std::make_unique<CodecVideoSound>(std::move(*track), timeBase);
 }
 
-VideoSound::~VideoSound() {
+CodecVideoSound::~CodecVideoSound() {
   {
     std::lock_guard lock(mutex_);
     stop_ = true;
@@ -419,7 +451,7 @@ VideoSound::~VideoSound() {
   if (thread_.joinable()) thread_.join();
 }
 
-void VideoSound::Start(double seconds) {
+void CodecVideoSound::Start(double seconds) {
   {
     std::lock_guard lock(mutex_);
     queue_.clear();
@@ -429,12 +461,12 @@ void VideoSound::Start(double seconds) {
   wake_.notify_all();
 }
 
-size_t VideoSound::Take(std::span<float> out) {
+size_t CodecVideoSound::Take(std::span<float> out) {
   size_t taken = 0;
   {
     std::lock_guard lock(mutex_);
     if (startAt_) return 0;  // the thread has not moved there yet
-    const size_t ch = static_cast<size_t>(channels_);
+    const size_t ch = static_cast<size_t>(channels());
     taken = std::min(out.size() / ch, queue_.size() / ch);
     std::copy_n(queue_.begin(), taken * ch, out.begin());
     queue_.erase(queue_.begin(), queue_.begin() + static_cast<std::ptrdiff_t>(taken * ch));
@@ -443,23 +475,24 @@ size_t VideoSound::Take(std::span<float> out) {
   return taken;
 }
 
-bool VideoSound::AtEnd() const {
+bool CodecVideoSound::AtEnd() const {
   std::lock_guard lock(mutex_);
   return !startAt_ && decodedToEnd_ && queue_.empty();
 }
 
-size_t VideoSound::Queued() const {
+size_t CodecVideoSound::Queued() const {
   std::lock_guard lock(mutex_);
-  return queue_.size() / static_cast<size_t>(channels_);
+  return queue_.size() / static_cast<size_t>(channels());
 }
 
-void VideoSound::Run() {
-  SoundTrack& d = impl_->track;
-  const AVRational timeBase = impl_->timeBase;
+void CodecVideoSound::Run() {
+  SoundTrack& d = track_;
+  const AVRational timeBase = timeBase_;
+  const int frequency = this->frequency();
   Packet packet(av_packet_alloc());
   Frame frame(av_frame_alloc());
-  const size_t ch = static_cast<size_t>(channels_);
-  const size_t ahead = static_cast<size_t>(AheadSeconds * frequency_) * ch;
+  const size_t ch = static_cast<size_t>(channels());
+  const size_t ahead = static_cast<size_t>(AheadSeconds * frequency) * ch;
   double skipUntil = 0;  // seconds of the track before which decoded sound is dropped
   double nextTime = 0;   // the track time of the next converted sample
   bool started = false, atEnd = false;
@@ -474,9 +507,9 @@ void VideoSound::Run() {
     if (input != nullptr && inputTime >= 0) nextTime = inputTime;
     size_t first = 0;
     if (nextTime < skipUntil) {
-      first = std::min<size_t>(static_cast<size_t>((skipUntil - nextTime) * frequency_), static_cast<size_t>(got));
+      first = std::min<size_t>(static_cast<size_t>((skipUntil - nextTime) * frequency), static_cast<size_t>(got));
     }
-    nextTime += static_cast<double>(got) / frequency_;
+    nextTime += static_cast<double>(got) / frequency;
     std::lock_guard lock(mutex_);
     if (startAt_) return;  // moved on meanwhile
     queue_.insert(queue_.end(), converted.begin() + static_cast<std::ptrdiff_t>(first * ch),
@@ -527,10 +560,11 @@ void VideoSound::Run() {
   }
 }
 
+}  // namespace
 }  // namespace engine
 
 extern "C" __attribute__((visibility("default"))) const engine::VideoDecoderModule* hv_video_decoder_module() {
   static const engine::VideoDecoderModule module{
-      &engine::VideoCodecs::OpenDecoder, &engine::VideoCodecs::DecodeAudio, &engine::VideoCodecs::OpenSound};
+      &engine::OpenDecoder, &engine::DecodeAudio, &engine::OpenSound};
   return &module;
 }

@@ -22,6 +22,10 @@ const VideoDecoderModule& Module(const std::string& url) {
 
 }  // namespace
 
+// Here, so that the interfaces' type information lives in the program.
+VideoDecoder::~VideoDecoder() = default;
+VideoSound::~VideoSound() = default;
+
 std::unique_ptr<VideoDecoder> VideoDecoder::Open(const std::string& url, VideoDecoderOptions options) {
   return Module(url).openDecoder(url, options);
 }

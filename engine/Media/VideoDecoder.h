@@ -21,22 +21,16 @@
 //
 // FFmpeg's libraries (some sixty with theirs) cost a start about 30 ms to map and bind,
 // so they live in a module of their own (VideoDecoderModule.h), loaded at the first
-// Open. The members that reach them are virtual: the program calls the module's code
-// through the object and links none of it.
+// Open: the classes here are the program's interfaces, which the module implements.
 
 #include "engine/Core/Exception.h"
 #include "engine/Media/VideoPlayer.h"
 
-#include <atomic>
-#include <condition_variable>
 #include <cstdint>
-#include <deque>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <span>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace engine {
@@ -98,31 +92,21 @@ class VideoSound {
   int channels() const { return channels_; }
   int frequency() const { return frequency_; }
   // Drops what is decoded and goes on from `seconds` of the track.
-  virtual void Start(double seconds);
+  virtual void Start(double seconds) = 0;
   // Moves the decoded frames that follow the last taken into `out` (whole frames),
   // returning how many.
-  virtual size_t Take(std::span<float> out);
+  virtual size_t Take(std::span<float> out) = 0;
   // Everything up to the end of the track has been taken.
-  virtual bool AtEnd() const;
+  virtual bool AtEnd() const = 0;
   // Decoded and not taken, in frames.
-  virtual size_t Queued() const;
+  virtual size_t Queued() const = 0;
+
+ protected:
+  VideoSound(int channels, int frequency) : channels_(channels), frequency_(frequency) {}
 
  private:
-  friend struct VideoCodecs;
-  struct Impl;
-  explicit VideoSound(std::unique_ptr<Impl> impl);
-  void Run();
-
-  std::unique_ptr<Impl> impl_;
   int channels_ = 0;
   int frequency_ = 0;
-  std::thread thread_;
-  mutable std::mutex mutex_;
-  std::condition_variable wake_;
-  std::deque<float> queue_;  // interleaved
-  std::optional<double> startAt_;
-  bool decodedToEnd_ = false;
-  bool stop_ = false;
 };
 
 class VideoDecoder {
@@ -146,36 +130,22 @@ class VideoDecoder {
   const VideoInfo& info() const { return info_; }
 
   // Starts the decoding thread at `seconds`; again after a Stop it starts anew.
-  virtual void Start(double seconds);
+  virtual void Start(double seconds) = 0;
   // Drops the queue and decodes from the key frame before `seconds`, skipping to it.
-  virtual void Seek(double seconds);
+  virtual void Seek(double seconds) = 0;
   // The latest queued frame whose time is at most `seconds` (earlier ones are
   // dropped); false when none is due yet.
-  virtual bool TakeFrame(double seconds, VideoFrame& out);
-  uint64_t droppedFrames() const { return dropped_; }
-  uint64_t decodedFrames() const { return decoded_.load(); }
+  virtual bool TakeFrame(double seconds, VideoFrame& out) = 0;
+  virtual uint64_t droppedFrames() const = 0;
+  virtual uint64_t decodedFrames() const = 0;
   // The decoding thread reached the end of the file.
-  bool atEnd() const { return atEnd_.load(); }
+  virtual bool atEnd() const = 0;
+
+ protected:
+  explicit VideoDecoder(const VideoInfo& info) : info_(info) {}
 
  private:
-  friend struct VideoCodecs;
-  struct Impl;
-  explicit VideoDecoder(std::unique_ptr<Impl> impl);
-  void Run();
-  void StopThread();
-
-  std::unique_ptr<Impl> impl_;
   VideoInfo info_;
-  std::thread thread_;
-  std::mutex mutex_;
-  std::condition_variable wake_;
-  std::deque<VideoFrame> queue_;
-  bool stop_ = false;
-  std::optional<double> seekTo_;
-  uint64_t seekGeneration_ = 0;
-  uint64_t dropped_ = 0;
-  std::atomic<uint64_t> decoded_{0};
-  std::atomic<bool> atEnd_{false};
 };
 
 }  // namespace engine
