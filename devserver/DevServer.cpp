@@ -169,6 +169,7 @@ void DevServer::Start() {
                                      [this](std::int32_t userId, const std::string& tutorialId) {
                                        impl_->context.accounts.MarkTutorialCompleted(userId, tutorialId);
                                      });
+    impl_->context.battles.Register(impl_->context.api);
     impl_->context.economy.SetContentBaseUrl([this] { return BaseUrl(); });
     impl_->context.economy.SetReceiptRedeemer(
         [this](const std::string& receipt) { return impl_->context.store.Redeem(receipt); });

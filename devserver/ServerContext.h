@@ -9,6 +9,7 @@
 #include "devserver/DevServer.h"
 #include "devserver/transport/EventStreams.h"
 #include "devserver/api/fortress/FortressEconomy.h"
+#include "devserver/api/fortress/FortressBattles.h"
 #include "devserver/api/fortress/FortressTutorial.h"
 #include "devserver/api/fortress/FortressUnits.h"
 #include "devserver/api/accounts/GameAccounts.h"
@@ -60,6 +61,7 @@ struct ServerContext {
   PresentBox presents;
   PushDevices pushDevices;
   FortressTutorial tutorial;
+  FortressBattles battles;
   FortressUnits units;
   FortressEconomy economy;
   ScreenshotList screenshots;
