@@ -597,7 +597,8 @@ void AreaScene::Compose(engine::SceneObject* root, const std::string& sceneName)
 
   if (sceneName == "Tutorial") {
     auto* tutorial = engine::SceneObject::Create("Tutorial", root);
-    tutorial->AddComponent<TutorialScenePresenter>();
+    tutorial->AddComponent<TutorialScenePresenter>()->SetParts(&player->transform(),
+                                                              fortress->GetComponent<QKFortressView>());
     tutorial->AddComponent<TutorialLifetimeScope>();
   }
 }
