@@ -9,6 +9,7 @@
 #include "engine/Core/Debug.h"
 #include "engine/UI/Canvas.h"
 #include "engine/UI/Image.h"
+#include "engine/UI/Screen.h"
 
 #include <map>
 
@@ -110,20 +111,28 @@ void TutorialScenePresenter::ShowCaption(const std::string& key) {
     return;
   }
   if (caption_.Get() == nullptr) {
-    // Under the dialogs, over the world and the HUD's top row: a band below it.
+    // Under the dialogs, over the world: a band below the battle's, clear of the HUD's corners.
     auto* canvas = MakeRect("TutorialCaptionCanvas", &object());
     canvas->AddComponent<engine::Canvas>()->SetSortingOrder(56);
     canvas->AddComponent<engine::CanvasScaler>()->SetScaleWithScreenSize(kHudReferenceResolution,
                                                                           kHudMatchWidthOrHeight);
     auto* band = MakeRect(kCaptionName, canvas);
     Rect(band).SetAnchors({0.5f, 1.f}, {0.5f, 1.f});
-    Rect(band).SetSizeDelta({560, 56});
-    Rect(band).SetAnchoredPosition({0, -150});
     auto* backing = band->AddComponent<engine::Image>();
     backing->SetColor({1.f, 0.97f, 0.86f, 0.92f});
     backing->SetRaycastTarget(false);
-    qk_widgets::MakeLocalizedLabel("Text", band, {0, 0}, {540, 48});
+    auto* text = qk_widgets::MakeLocalizedLabel("Text", band, {0, 0}, {600, 36});
+    if (auto* label = text->object().GetComponent<engine::Label>()) label->SetAutoSize(true, 12.f, 24.f);
     caption_ = canvas;
+  }
+  // Below the battle's band; upright, narrower, between the HUD's columns.
+  const bool upright = engine::Screen::width() < engine::Screen::height();
+  if (auto* band = caption_->transform().Find(kCaptionName)) {
+    Rect(&band->object()).SetSizeDelta({upright ? 460.f : 620.f, 40});
+    Rect(&band->object()).SetAnchoredPosition({0, upright ? -372.f : -128.f});
+    if (auto* label = band->object().GetComponentInChildren<engine::Label>(true)) {
+      Rect(&label->object()).SetSizeDelta({upright ? 440.f : 600.f, 36});
+    }
   }
   caption_->SetActive(true);
   if (auto* text = caption_->GetComponentInChildren<LocalizedText>(true)) text->SetKey(key);

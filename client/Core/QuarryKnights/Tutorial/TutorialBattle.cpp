@@ -14,6 +14,7 @@
 #include "engine/Scene/Transform.h"
 #include "engine/UI/Canvas.h"
 #include "engine/UI/Image.h"
+#include "engine/UI/Screen.h"
 
 #include <cmath>
 #include <cstdio>
@@ -159,26 +160,31 @@ void TutorialBattle::BuildHud(const std::string& titleKey) {
   canvas->AddComponent<engine::Canvas>()->SetSortingOrder(55);
   canvas->AddComponent<engine::CanvasScaler>()->SetScaleWithScreenSize(kHudReferenceResolution, kHudMatchWidthOrHeight);
   canvas->AddComponent<engine::CanvasRaycaster>();
-  // The stage's name and what is left, in a band at the top, clear of the HUD's corners.
+  // The stage's name and what is left, in a band at the top between the HUD's corners;
+  // upright, where the HUD's top row spans the width, below its first rows.
+  const bool upright = engine::Screen::width() < engine::Screen::height();
   auto* band = MakeRect("TutorialBattleBand", canvas);
   Rect(band).SetAnchors({0.5f, 1.f}, {0.5f, 1.f});
-  Rect(band).SetSizeDelta({460, 84});
-  Rect(band).SetAnchoredPosition({0, -70});
+  Rect(band).SetSizeDelta({440, 76});
+  Rect(band).SetAnchoredPosition({0, upright ? -304.f : -66.f});
   auto* backing = band->AddComponent<engine::Image>();
   backing->SetColor({0.08f, 0.12f, 0.2f, 0.72f});
   backing->SetRaycastTarget(false);
-  auto* title = qk_widgets::MakeLocalizedLabel("TutorialBattleTitle", band, {0, 16}, {440, 40});
+  auto* title = qk_widgets::MakeLocalizedLabel("TutorialBattleTitle", band, {0, 15}, {420, 36});
   title->SetKey(titleKey.empty() ? "TUTORIAL_BATTLE_TITLE" : titleKey);
-  auto* status = qk_widgets::MakeLocalizedLabel("TutorialBattleStatus", band, {0, -20}, {440, 36});
+  auto* status = qk_widgets::MakeLocalizedLabel("TutorialBattleStatus", band, {0, -19}, {420, 32});
   status->SetKey("TUTORIAL_BATTLE_STATUS");
-  for (auto* text : {title, status}) {
-    if (auto* label = text->object().GetComponent<engine::Label>()) label->SetColor(engine::Color::White());
+  for (auto [text, size] : {std::pair{title, 28.f}, std::pair{status, 22.f}}) {
+    if (auto* label = text->object().GetComponent<engine::Label>()) {
+      label->SetColor(engine::Color::White());
+      label->SetAutoSize(true, 14.f, size);
+    }
   }
   status_ = status->object().GetComponent<engine::Label>();
-  // The attack, at the right above the HUD's bottom row.
-  auto* button = qk_widgets::MakeLocalizedButton(kAttackButtonName, canvas, {-150, 230}, "TUTORIAL_ATTACK");
+  // The attack, at the right, clear of the HUD's right column and its bottom row.
+  auto* button = qk_widgets::MakeLocalizedButton(kAttackButtonName, canvas, {-210, 235}, "TUTORIAL_ATTACK");
   Rect(&button->object()).SetAnchors({1.f, 0.f}, {1.f, 0.f});
-  Rect(&button->object()).SetSizeDelta({200, 100});
+  Rect(&button->object()).SetSizeDelta({170, 90});
   if (auto* image = button->object().GetComponent<engine::Image>()) image->SetColor({0.86f, 0.33f, 0.2f, 1.f});
   button->onClick.AddListener([this] { Attack(); }).AddTo(this);
   hud_ = canvas;
