@@ -8,6 +8,7 @@
 #include "Core/Records/Server/DomainService.h"
 #include "Core/Records/Proto/Extensions/ProtoValueRounding.h"
 #include "Core/Records/Voxel/SendAIData.h"
+#include "Core/Services/Widgets/DragDetector.h"
 #include "Core/UI/Camera/FirstPersonCameraModel.h"
 #include "Core/Services/User/UserRepository.h"
 #include "Core/Players/Avatar/Customize/CharacterMeshCreator.h"
@@ -155,6 +156,11 @@ void NovimCraftPresenter::Setup() {
         if (auto* bar = toolBar_.Get()) bar->Reload();
       })
       .AddTo(this);
+  // A click on the area's camera touch area (a press and release without a drag)
+  // selects the creation under it; the commands that keep a target take it.
+  if (auto* touchArea = engine::SceneManager::Instance().FindFirstObjectByType<DragDetector>(true)) {
+    touchArea->OnClickEvent.AddListener([this](engine::PointerEventData& e) { SelectAt(e.position); }).AddTo(this);
+  }
 }
 
 engine::Transform* NovimCraftPresenter::ActorTransform() const {
