@@ -697,6 +697,7 @@ engine::Vector3 NovimCraftPresenter::ViewerPosition() const {
 void NovimCraftPresenter::OnCubeExplode(NovimCraftCube* /*cube*/, int32_t placeId) {
   // The exploded cube stays in the list here (its burst played, it explodes no more);
   // the others remove theirs on the record.
+  engine::Debug::Log("creative world: placed cube {} blew up here", placeId);
   if (sender_) sender_->SendNoDelay(WSDataType::NC_Delete, WSDeleteCubeData{placeId}).Forget();
 }
 
@@ -846,6 +847,7 @@ void NovimCraftPresenter::ReceiveDelete(const WSSyncDataWithRawData& record) {
     NovimCraftCube* cube = it->Get();
     if (!cube || cube->PlaceId() != deleted->placeId) continue;
     novimCraftCubes_.erase(it);
+    engine::Debug::Log("creative world: uid {} deleted placed cube {}", record.uid, deleted->placeId);
     cube->PlayExplodeEffect();
     return;
   }
