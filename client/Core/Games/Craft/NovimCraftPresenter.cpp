@@ -221,27 +221,34 @@ void NovimCraftPresenter::HandleChatMessage(const AIChatMessage& message) {
   engine::Ref<engine::SceneObject> target = keepsTarget ? selectingObject_ : engine::Ref<engine::SceneObject>();
   const std::string text = message.GetMessageWithoutCommand();
   if (type == AIChatMessageType::Character) {
+    // Its request and its reply both wait for the skin.
     RequestCharacterAsync(text, command->command, novimType, target).Forget();
-  } else {
-    RequestCreateAPI(text, command->command, type, novimType, target).Forget();
+    return;
   }
+  RequestCreateAPI(text, command->command, type, novimType, target).Forget();
   ReplyLater("K-BPBY").Forget();
 }
 
-// The voxel base skin first; the request follows once it is on. A member coroutine
-// with its arguments by value: a capturing lambda's frame would not outlive the call.
+// The voxel base skin first; the request starts once it is on, and the reply comes 2 s
+// after that. A member coroutine with its arguments by value: a capturing lambda's
+// frame would not outlive the call.
 engine::Task<void> NovimCraftPresenter::RequestCharacterAsync(std::string text, std::string command,
                                                               std::string novimType,
                                                               engine::Ref<engine::SceneObject> target) {
   const engine::CancellationToken ct = DestroyToken();
-  if (auto* local = LocalCustomize()) {
+  if (skinRefresh_) {
+    auto refreshing = skinRefresh_();
+    co_await refreshing;
+  } else if (auto* local = LocalCustomize()) {
     auto refreshing = local->RefreshSkinOrCubes();
     co_await refreshing;
   }
   ct.ThrowIfCancellationRequested();  // the skin's wait is the avatar's, not this presenter's
-  auto request = RequestCreateAPI(std::move(text), std::move(command), AIChatMessageType::Character,
-                                  std::move(novimType), std::move(target));
-  co_await request;
+  RequestCreateAPI(std::move(text), std::move(command), AIChatMessageType::Character, std::move(novimType),
+                   std::move(target))
+      .Forget();
+  auto reply = ReplyLater("K-BPBY");
+  co_await reply;
 }
 
 engine::Task<void> NovimCraftPresenter::ReplyLater(std::string key) {

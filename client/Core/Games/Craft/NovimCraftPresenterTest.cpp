@@ -4,6 +4,8 @@
 #include "Core/Games/Craft/NovimCraftPresenter.h"
 
 #include "Base/ServiceLocatorTestScope.h"
+#include "Core/Records/AI/AIResponseMessage.h"
+#include "Core/Records/AI/AIChatMessage.h"
 #include "Core/Room/RoomChannelBindings.h"
 #include "Core/Records/Server/DomainService.h"
 #include "Core/Records/Socket/RecordText.h"
@@ -16,6 +18,8 @@
 #include "Core/Services/Widgets/DragDetector.h"
 #include "Localize/StandInLocalizationService.h"
 
+#include "engine/Async/Waits.h"
+#include "engine/Reactive/Broker.h"
 #include "engine/Core/Testing.h"
 #include "engine/Render/Camera.h"
 #include "engine/Scene/SceneObject.h"
@@ -238,6 +242,43 @@ TEST_F(NovimCraftPresenterTest, AClickOfTheTouchAreaSelectsAndOutlinesTheCreatio
   click(centre);
   EXPECT_EQ(presenter->SelectingObject(), nullptr) << "a drag's release selects nothing";
   touchArea->OnEndDragEventTrigger();
+}
+
+// Every recognised command is answered 2 s later; a character's answer (and its
+// request) waits for the voxel base skin; a "/world" cut short is no command at all.
+TEST_F(NovimCraftPresenterTest, CommandsAreAnsweredTwoSecondsOnACharactersAfterItsSkin) {
+  std::vector<std::string> replies;
+  engine::Broker::Receive<AIResponseMessage>()
+      .Subscribe([&](const AIResponseMessage& m) {
+        // The stream's own failure (nothing serves it here) answers apart from the reply.
+        if (m.Message == "K-BPBY") replies.push_back(m.Message);
+      })
+      .AddTo(presenter);
+  bool skinOn = false;
+  presenter->SetSkinRefresh([&skinOn]() -> engine::Task<void> {
+    auto on = engine::WaitUntil([&skinOn] { return skinOn; });
+    co_await on;
+  });
+  auto say = [](const char* text) { engine::Broker::Publish(AIChatMessage(text)); };
+
+  say("/cube red house");
+  engine::testing::AdvanceSeconds(1.9);
+  EXPECT_TRUE(replies.empty());
+  engine::testing::AdvanceSeconds(0.2);
+  EXPECT_EQ(replies.size(), 1u);
+
+  for (const char* cut : {"/world", "/world1", "/world12"}) say(cut);
+  engine::testing::AdvanceSeconds(3);
+  EXPECT_EQ(replies.size(), 1u) << "a /world without its three characters is refused";
+
+  say("/chara blue robot");
+  engine::testing::AdvanceSeconds(3);
+  EXPECT_EQ(replies.size(), 1u) << "not before the skin is on";
+  skinOn = true;
+  engine::testing::AdvanceSeconds(1.5);
+  EXPECT_EQ(replies.size(), 1u) << "2 s from the skin, not from the message";
+  engine::testing::AdvanceSeconds(0.7);
+  EXPECT_EQ(replies.size(), 2u);
 }
 
 TEST_F(NovimCraftPresenterTest, PeersPlacementsStayWithinTheBudgetKeepingTheNearestAndNewest) {
