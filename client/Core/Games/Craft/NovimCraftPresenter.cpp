@@ -878,6 +878,7 @@ void NovimCraftPresenter::SelectAt(engine::Vector2 screenPosition) {
   selectingObject_ = object;
   defaultLayer_ = object->layer();
   object->SetLayer(VoxelGeometry::Layer(VoxelGeometry::kOutline));
+  engine::Debug::Log("creative world: selected {}", object->name());
 }
 
 /* FRAME */
