@@ -169,6 +169,7 @@ void DevServer::Start() {
                                      [this](std::int32_t userId, const std::string& tutorialId) {
                                        impl_->context.accounts.MarkTutorialCompleted(userId, tutorialId);
                                      });
+    impl_->context.battles.Register(impl_->context.api);
     impl_->context.economy.SetContentBaseUrl([this] { return BaseUrl(); });
     impl_->context.economy.SetReceiptRedeemer(
         [this](const std::string& receipt) { return impl_->context.store.Redeem(receipt); });
@@ -204,7 +205,6 @@ void DevServer::Start() {
                                   [this](std::int32_t userId, const std::string& assetType, const std::string& assetId) {
                                     return impl_->context.economy.Owns(userId, assetType, assetId);
                                   });
-    impl_->context.battles.Register(impl_->context.api);
     // The economy writes the wallet, the held assets and the upgrade queue; the units their decks.
     impl_->context.accounts.AddUserDetailPart([this](std::int32_t userId, Json& detail) {
       impl_->context.economy.FillUserDetail(userId, detail);

@@ -8,8 +8,8 @@
 #include "devserver/api/content/ContentFiles.h"
 #include "devserver/DevServer.h"
 #include "devserver/transport/EventStreams.h"
-#include "devserver/api/fortress/FortressBattle.h"
 #include "devserver/api/fortress/FortressEconomy.h"
+#include "devserver/api/fortress/FortressBattles.h"
 #include "devserver/api/fortress/FortressTutorial.h"
 #include "devserver/api/fortress/FortressUnits.h"
 #include "devserver/api/accounts/GameAccounts.h"
@@ -61,8 +61,8 @@ struct ServerContext {
   PresentBox presents;
   PushDevices pushDevices;
   FortressTutorial tutorial;
+  FortressBattles battles;
   FortressUnits units;
-  FortressBattle battles;
   FortressEconomy economy;
   ScreenshotList screenshots;
   TwitterPeer twitter;

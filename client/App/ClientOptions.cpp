@@ -98,7 +98,7 @@ std::string ClientOptions::UsageText() {
          "  --minion-life S      strike the summoned minions down after S seconds\n"
          "  --minion-attack N    the summoned minions' attack power (default 5, at most 1000)\n"
          "  --battle G-S         in each raid area start the fortress battle of stage S of\n"
-         "                       group G, as the battle page's DEFEND does (e.g. 1-2)\n"
+         "                       group G, as the battle page's DEFEND does (e.g. 2-2)\n"
          "  --trace-players      log where each player is five times a second, and what each wears\n"
          "  --join-voice         once present in each area, join its voice channel\n"
          "  --sheep-touches      in the sheep game, touch the own sheep (shearing) and the\n"
@@ -281,7 +281,7 @@ std::optional<ClientOptions> ClientOptions::Parse(const std::vector<std::string>
                                      : std::from_chars(mid + 1, v->data() + v->size(), stage);
       if (groupEc != std::errc() || groupEnd != mid || stageEc != std::errc() || stageEnd != v->data() + v->size() ||
           group < 1 || stage < 1) {
-        error = "option --battle needs GROUP-STAGE, two whole numbers from 1 (e.g. 1-2), not '" + *v + "'";
+        error = "option --battle needs GROUP-STAGE, two whole numbers from 1 (e.g. 2-2), not '" + *v + "'";
         return std::nullopt;
       }
       o.battleStage = std::pair{group, stage};

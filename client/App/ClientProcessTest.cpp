@@ -823,7 +823,7 @@ TEST_F(ClientProcessTest, ABattlesWaveEntersAtItsSpawnPointAndBothClientsSeeItWa
   auto log = [&](const std::string& logName) { return ReadLog(Root() / logName); };
   engine::ChildProcess rin, mika;
   ASSERT_TRUE(StartTracing(rin, "Rin", "-battle", "Rin-battle.log", {"--world", "novim-raid"}));
-  ASSERT_TRUE(StartTracing(mika, "Mika", "-battle", "Mika-battle.log", {"--world", "novim-raid", "--battle", "1-1"}));
+  ASSERT_TRUE(StartTracing(mika, "Mika", "-battle", "Mika-battle.log", {"--world", "novim-raid", "--battle", "2-1"}));
   std::string uid;
   ASSERT_TRUE(WaitFor(
       [&] {
@@ -858,6 +858,43 @@ TEST_F(ClientProcessTest, ABattlesWaveEntersAtItsSpawnPointAndBothClientsSeeItWa
   EXPECT_LT(std::hypot(path.front().x, path.front().z), 12.f) << "and came from a spawn point 11 m out";
   EXPECT_EQ(rin.Stop(), 0) << rinLog;
   EXPECT_EQ(mika.Stop(), 0) << log("Mika-battle.log");
+}
+
+// The creative world end to end: Mika's cube is placed for both, Mika's bomb (the weapon
+// button arms it, the attack key throws it) blows it up, and it goes on both clients.
+TEST_F(ClientProcessTest, TwoClientsInTheCreativeWorldSeeAPlacedCubeBlownUpGoOnBoth) {
+  auto start = [&](engine::ChildProcess& client, const std::string& name, std::vector<std::string> extra) {
+    extra.insert(extra.begin(), {"--world", "novim-craft"});
+    return StartTracing(client, name, "-blast", name + "-blast.log", std::move(extra));
+  };
+  auto log = [&](const std::string& name) { return ReadLog(Root() / (name + "-blast.log")); };
+  engine::ChildProcess rin, mika;
+  ASSERT_TRUE(start(rin, "Rin", {}));
+  // The cube stands two units ahead; the bomb goes once it has had its time to arrive.
+  ASSERT_TRUE(start(mika, "Mika",
+                    {"--ai-chat", "/cube red house", "--walk", "wait:45", "--tap", "WeaponButton", "--tap", "key:F*2"}));
+  std::string placeId;
+  ASSERT_TRUE(WaitFor(
+      [&] {
+        std::smatch m;
+        const std::string text = log("Mika");
+        if (!std::regex_search(text, m, std::regex("stored as cube [0-9]+, placed as ([0-9]+)"))) return false;
+        placeId = m[1];
+        return true;
+      },
+      std::chrono::seconds(120), {&rin, &mika}))
+      << log("Mika");
+  EXPECT_TRUE(WaitFor([&] { return log("Rin").find("place " + placeId + ")") != std::string::npos; },
+                      std::chrono::seconds(30), {&rin, &mika}))
+      << "Rin never saw the cube:\n" << log("Rin");
+  EXPECT_TRUE(WaitFor([&] { return log("Mika").find("placed cube " + placeId + " blew up here") != std::string::npos; },
+                      std::chrono::seconds(90), {&rin, &mika}))
+      << "Mika's bomb did not blow the cube up:\n" << log("Mika");
+  EXPECT_TRUE(WaitFor([&] { return log("Rin").find("deleted placed cube " + placeId) != std::string::npos; },
+                      std::chrono::seconds(30), {&rin, &mika}))
+      << "Rin still has the cube:\n" << log("Rin");
+  EXPECT_EQ(mika.Stop(), 0) << log("Mika");
+  EXPECT_EQ(rin.Stop(), 0) << log("Rin");
 }
 
 // Two launches in the raid: Mika summons minions that go for the nearest player. Their

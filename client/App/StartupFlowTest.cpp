@@ -12,6 +12,7 @@
 #include "App/Scenes/Setup/SetupPresenter.h"
 #include "App/Scenes/SignUp/SignUpPresenter.h"
 #include "App/Scenes/Title/TitleScenePresenter.h"
+#include "App/Scenes/Tutorial/TutorialScenePresenter.h"
 #include "App/Startup/ShellNeighbours.h"
 #include "App/Startup/StartupSteps.h"
 #include "Base/Settings/SettingsService.h"
@@ -36,6 +37,7 @@
 
 #include "engine/Assets/AssetRegistry.h"
 #include "engine/Scene/SceneManager.h"
+#include "engine/UI/UiTestDriver.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -166,6 +168,77 @@ TEST_F(StartupFlowTest, AFreshDeviceSignsUpRequestsTheWorldAndLogsOutToSignUp) {
   EXPECT_FALSE(UserRepository::GetInstance() && UserRepository::GetInstance()->IsSignUp());
   // ...and signs out of the online services.
   EXPECT_FALSE(online->IsSignedIn());
+}
+
+// A new account plays the opening tutorial through: the first battle's slimes are
+// struck down with the attack button, the castle is upgraded from its icon and
+// finished at once, the
+// defence's two waves are struck down, and the completion goes out after every step.
+TEST_F(StartupFlowTest, ANewAccountPlaysTheTutorialThroughToItsCompletion) {
+  ClientShell::Start();
+  SignUpAsMika();
+  ASSERT_TRUE(WorldEntryRequested()) << "no world entry";
+  ASSERT_TRUE(RunUntil([] {
+    auto* builder = Find<AreaBuilder>();
+    return builder && builder->IsComplete();
+  })) << "the tutorial world was not built";
+  auto* presenter = Find<TutorialScenePresenter>();
+  ASSERT_NE(presenter, nullptr);
+  engine::UiTestDriver ui;
+  auto active = [&](const std::string& name) -> engine::SceneObject* {
+    try {
+      return ui.FindByName(name);
+    } catch (const std::exception&) {
+      return nullptr;
+    }
+  };
+
+  // Each battle starts its stage on the server and is fought at the attack button.
+  auto fight = [&](int stageId) {
+    EXPECT_TRUE(RunUntil([&] { return presenter->Battle() && presenter->Battle()->Model(); }))
+        << "battle " << stageId << " did not start";
+    EXPECT_EQ(LastData("BattleStartRequest")["stageId"], stageId);
+    EXPECT_EQ(LastData("BattleStartRequest")["worldId"], "novim-skyland-tutorial");
+    const std::size_t slimes = presenter->Battle()->Model()->Enemies().size();
+    EXPECT_GT(slimes, 0u);
+    int strikes = 0;
+    EXPECT_TRUE(RunUntil([&] {
+      if (presenter->Battle() == nullptr) return true;
+      if (auto* button = active(TutorialBattle::kAttackButtonName); button && ++strikes % 20 == 0) ui.Click(button);
+      return false;
+    }, std::chrono::seconds(180))) << "battle " << stageId << " did not end";
+  };
+  fight(TutorialScenePresenter::kFirstBattleStage);
+  ASSERT_TRUE(RunUntil([this] { return CountOf("TutorialStepCompleteRequest") == 2; }));
+  EXPECT_EQ(LastData("TutorialStepCompleteRequest")["stepId"], "first_battle");
+
+  // The castle: its icon opens the upgrade dialog; the upgrade is over in a while.
+  ASSERT_TRUE(RunUntil([&] { return presenter->CaptionKey() == "TUTORIAL_CAPTION_UPGRADE_CASTLE"; }));
+  ASSERT_TRUE(RunUntil([&] { return active("FacilityUpgradeIcon_skyland_castle") != nullptr; }));
+  ui.Click(active("FacilityUpgradeIcon_skyland_castle"));
+  ASSERT_TRUE(RunUntil([&] { return active("FacilityUpgradeDialog") != nullptr; })) << "no upgrade dialog";
+  engine::testing::RunFrames(90);  // its opening
+  ui.Click(active("UpgradeButton"));
+  ASSERT_TRUE(RunUntil([this] { return CountOf("UserFacilityUpgradeRequest") == 1; })) << "no upgrade sent";
+  EXPECT_EQ(LastData("UserFacilityUpgradeRequest")["modelId"], "skyland_castle");
+  // Upgrading: the same dialog offers to finish now, for the gems a new account holds.
+  ASSERT_TRUE(RunUntil([&] { return presenter->CaptionKey() == "TUTORIAL_CAPTION_CASTLE_UPGRADING"; }));
+  ASSERT_TRUE(RunUntil([&] { return active("UpgradeNowButton") != nullptr; }));
+  engine::testing::RunFrames(10);
+  ui.Click(active("UpgradeNowButton"));
+  ASSERT_TRUE(RunUntil([this] { return CountOf("TutorialStepCompleteRequest") == 3; }))
+      << "the castle's upgrade did not end the step";
+  EXPECT_EQ(LastData("TutorialStepCompleteRequest")["stepId"], "upgrade_castle");
+  EXPECT_EQ(CountOf("TutorialCompleteRequest"), 0) << "not before the last step";
+
+  fight(TutorialScenePresenter::kDefendSkylandStage);
+  ASSERT_TRUE(RunUntil([this] { return CountOf("TutorialCompleteRequest") == 1; })) << "no completion";
+  EXPECT_EQ(LastData("TutorialStepCompleteRequest")["stepId"], "defend_skyland");
+  EXPECT_EQ(LastData("TutorialCompleteRequest")["tutorialId"], "tutorial_001");
+  ASSERT_TRUE(RunUntil([&] { return presenter->Result().has_value(); }));
+  EXPECT_TRUE(presenter->Result()->completed);
+  EXPECT_EQ(presenter->CaptionKey(), "TUTORIAL_CAPTION_COMPLETE");
+  EXPECT_EQ(ServiceLocator::Get<TutorialService>()->Step(), static_cast<int>(TutorialStep::Complete));
 }
 
 TEST_F(StartupFlowTest, MaintenanceShowsTheInformationPageAndNeverEntersTheWorld) {

@@ -126,10 +126,10 @@ std::string BattleBody(std::string_view query) {
     const char* label;
     const char* text;
   };
-  constexpr Stage kStages[] = {{1, "Stage 1-1", "Two blocky raiders, one after the other."},
-                               {2, "Stage 1-2", "Three waves from across the arena, a bomber and a roller among them."}};
+  constexpr Stage kStages[] = {{1, "Stage 2-1", "Two blocky raiders, one after the other."},
+                               {2, "Stage 2-2", "Three waves from across the arena, a bomber and a roller among them."}};
   for (const Stage& stage : kStages) {
-    const std::string line = "battle-action " + std::string(kSegmentOpen) + R"({"action":"start","stageGroupId":1,"stageId":)" +
+    const std::string line = "battle-action " + std::string(kSegmentOpen) + R"({"action":"start","stageGroupId":2,"stageId":)" +
                              std::to_string(stage.id) + "}" + std::string(kSegmentClose);
     body += "<div class=\"card\"><h2>" + WebPages::Escape(stage.label) + "</h2><p>" + WebPages::Escape(stage.text) + "</p>";
     if (castleAlive) {

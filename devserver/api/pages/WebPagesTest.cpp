@@ -59,7 +59,7 @@ TEST(WebPagesTest, TheBattlePageStartsEachStageUnlessTheCastleHasFallen) {
     const auto at = page->html.find(id);
     ASSERT_NE(at, std::string::npos) << stage;
     // The button's bridge line: the start of that stage, its JSON whole in a segment.
-    const std::string line = "battle-action \u2308\uFE38{&quot;action&quot;:&quot;start&quot;,&quot;stageGroupId&quot;:1,"
+    const std::string line = "battle-action \u2308\uFE38{&quot;action&quot;:&quot;start&quot;,&quot;stageGroupId&quot;:2,"
                              "&quot;stageId&quot;:" + std::to_string(stage) + "}\uFE37\u230B";
     EXPECT_NE(page->html.find(line, at), std::string::npos) << stage;
   }

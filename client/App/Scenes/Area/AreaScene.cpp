@@ -34,6 +34,7 @@
 #include "Core/UI/Camera/FirstPersonCameraPresenter.h"
 #include "Core/UI/Hud/InGameUIController.h"
 #include "Core/QuarryKnights/Fortress/QKFortressPresenter.h"
+#include "Core/Services/Widgets/DragDetector.h"
 #include "Core/QuarryKnights/Prizes/QKPrizeDisplayPresenter.h"
 #include "Core/UI/VoiceChat/PlayerVCStateBadge.h"
 #include "Core/World/Area/IAreaSceneReplacer.h"
@@ -187,6 +188,9 @@ void MakeCameraDragArea(engine::SceneObject* root, ViewpointInputHandler* handle
   dialog_templates::Stretch(area);
   area->AddComponent<engine::Image>()->SetColor({0.f, 0.f, 0.f, 0.f});
   area->AddComponent<CameraDragArea>()->SetHandler(handler);
+  // Its clicks (a press and release without a drag) are the world's taps: the creative
+  // world selects what lies under them.
+  area->AddComponent<DragDetector>();
   handler->mobileVc.SetCameraButtonObject(area);
 }
 
@@ -597,7 +601,8 @@ void AreaScene::Compose(engine::SceneObject* root, const std::string& sceneName)
 
   if (sceneName == "Tutorial") {
     auto* tutorial = engine::SceneObject::Create("Tutorial", root);
-    tutorial->AddComponent<TutorialScenePresenter>();
+    tutorial->AddComponent<TutorialScenePresenter>()->SetParts(&player->transform(),
+                                                              fortress->GetComponent<QKFortressView>());
     tutorial->AddComponent<TutorialLifetimeScope>();
   }
 }

@@ -8,6 +8,7 @@
 #include "Core/Records/Server/DomainService.h"
 #include "Core/Records/Proto/Extensions/ProtoValueRounding.h"
 #include "Core/Records/Voxel/SendAIData.h"
+#include "Core/Services/Widgets/DragDetector.h"
 #include "Core/UI/Camera/FirstPersonCameraModel.h"
 #include "Core/Services/User/UserRepository.h"
 #include "Core/Players/Avatar/Customize/CharacterMeshCreator.h"
@@ -155,6 +156,11 @@ void NovimCraftPresenter::Setup() {
         if (auto* bar = toolBar_.Get()) bar->Reload();
       })
       .AddTo(this);
+  // A click on the area's camera touch area (a press and release without a drag)
+  // selects the creation under it; the commands that keep a target take it.
+  if (auto* touchArea = engine::SceneManager::Instance().FindFirstObjectByType<DragDetector>(true)) {
+    touchArea->OnClickEvent.AddListener([this](engine::PointerEventData& e) { SelectAt(e.position); }).AddTo(this);
+  }
 }
 
 engine::Transform* NovimCraftPresenter::ActorTransform() const {
@@ -215,27 +221,34 @@ void NovimCraftPresenter::HandleChatMessage(const AIChatMessage& message) {
   engine::Ref<engine::SceneObject> target = keepsTarget ? selectingObject_ : engine::Ref<engine::SceneObject>();
   const std::string text = message.GetMessageWithoutCommand();
   if (type == AIChatMessageType::Character) {
+    // Its request and its reply both wait for the skin.
     RequestCharacterAsync(text, command->command, novimType, target).Forget();
-  } else {
-    RequestCreateAPI(text, command->command, type, novimType, target).Forget();
+    return;
   }
+  RequestCreateAPI(text, command->command, type, novimType, target).Forget();
   ReplyLater("K-BPBY").Forget();
 }
 
-// The voxel base skin first; the request follows once it is on. A member coroutine
-// with its arguments by value: a capturing lambda's frame would not outlive the call.
+// The voxel base skin first; the request starts once it is on, and the reply comes 2 s
+// after that. A member coroutine with its arguments by value: a capturing lambda's
+// frame would not outlive the call.
 engine::Task<void> NovimCraftPresenter::RequestCharacterAsync(std::string text, std::string command,
                                                               std::string novimType,
                                                               engine::Ref<engine::SceneObject> target) {
   const engine::CancellationToken ct = DestroyToken();
-  if (auto* local = LocalCustomize()) {
+  if (skinRefresh_) {
+    auto refreshing = skinRefresh_();
+    co_await refreshing;
+  } else if (auto* local = LocalCustomize()) {
     auto refreshing = local->RefreshSkinOrCubes();
     co_await refreshing;
   }
   ct.ThrowIfCancellationRequested();  // the skin's wait is the avatar's, not this presenter's
-  auto request = RequestCreateAPI(std::move(text), std::move(command), AIChatMessageType::Character,
-                                  std::move(novimType), std::move(target));
-  co_await request;
+  RequestCreateAPI(std::move(text), std::move(command), AIChatMessageType::Character, std::move(novimType),
+                   std::move(target))
+      .Forget();
+  auto reply = ReplyLater("K-BPBY");
+  co_await reply;
 }
 
 engine::Task<void> NovimCraftPresenter::ReplyLater(std::string key) {
@@ -691,6 +704,7 @@ engine::Vector3 NovimCraftPresenter::ViewerPosition() const {
 void NovimCraftPresenter::OnCubeExplode(NovimCraftCube* /*cube*/, int32_t placeId) {
   // The exploded cube stays in the list here (its burst played, it explodes no more);
   // the others remove theirs on the record.
+  engine::Debug::Log("creative world: placed cube {} blew up here", placeId);
   if (sender_) sender_->SendNoDelay(WSDataType::NC_Delete, WSDeleteCubeData{placeId}).Forget();
 }
 
@@ -840,6 +854,7 @@ void NovimCraftPresenter::ReceiveDelete(const WSSyncDataWithRawData& record) {
     NovimCraftCube* cube = it->Get();
     if (!cube || cube->PlaceId() != deleted->placeId) continue;
     novimCraftCubes_.erase(it);
+    engine::Debug::Log("creative world: uid {} deleted placed cube {}", record.uid, deleted->placeId);
     cube->PlayExplodeEffect();
     return;
   }
@@ -863,6 +878,7 @@ void NovimCraftPresenter::SelectAt(engine::Vector2 screenPosition) {
   selectingObject_ = object;
   defaultLayer_ = object->layer();
   object->SetLayer(VoxelGeometry::Layer(VoxelGeometry::kOutline));
+  engine::Debug::Log("creative world: selected {}", object->name());
 }
 
 /* FRAME */

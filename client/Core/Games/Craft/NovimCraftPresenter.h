@@ -50,6 +50,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -117,6 +118,10 @@ class NovimCraftPresenter : public CustomGameBase, public engine::Injectable {
                  NetworkService* network, ProtoAPIService* api, UserRepositorySlot* users, DomainService* domains,
                  ISoundEffectService* soundEffects, IVibrationService* vibration, ILocalizationService* texts);
   void SetParts(const Parts& parts);
+  // How a voxel character waits for the local avatar's voxel base skin before its
+  // request; unset, the scene's local avatar refreshes its skin.
+  using SkinRefresh = std::function<engine::Task<void>()>;
+  void SetSkinRefresh(SkinRefresh refresh) { skinRefresh_ = std::move(refresh); }
 
   void Setup() override;
 
@@ -227,6 +232,7 @@ class NovimCraftPresenter : public CustomGameBase, public engine::Injectable {
   engine::Ref<engine::SceneObject> cubeParent_;
   engine::Ref<VoxelCreator> voxelCreator_;
   engine::Ref<engine::SceneObject> selectingObject_;
+  SkinRefresh skinRefresh_;
   int defaultLayer_ = 0;
   std::map<std::string, std::shared_ptr<VoxelRootInfo>> voxelRootInfos_;
   std::set<std::string> completeFlags_;

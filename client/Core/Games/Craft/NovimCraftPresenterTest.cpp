@@ -4,6 +4,8 @@
 #include "Core/Games/Craft/NovimCraftPresenter.h"
 
 #include "Base/ServiceLocatorTestScope.h"
+#include "Core/Records/AI/AIResponseMessage.h"
+#include "Core/Records/AI/AIChatMessage.h"
 #include "Core/Room/RoomChannelBindings.h"
 #include "Core/Records/Server/DomainService.h"
 #include "Core/Records/Socket/RecordText.h"
@@ -13,9 +15,13 @@
 #include "Core/Players/Voxel/VoxelGeometry.h"
 #include "Core/Room/Socket/RoomChannelTestSupport.h"
 #include "Core/Room/Socket/RoomPartsTestSupport.h"
+#include "Core/Services/Widgets/DragDetector.h"
 #include "Localize/StandInLocalizationService.h"
 
+#include "engine/Async/Waits.h"
+#include "engine/Reactive/Broker.h"
 #include "engine/Core/Testing.h"
+#include "engine/Render/Camera.h"
 #include "engine/Scene/SceneObject.h"
 
 #include <gtest/gtest.h>
@@ -78,6 +84,8 @@ class NovimCraftPresenterTest : public ::testing::Test {
     sender = std::make_unique<WSClientSender>(data, hv::testing::SenderCollaborators());
     receiver = std::make_unique<WSClientReceiver>(engine::FrameLoop::Current().GetPostTarget(),
         hv::testing::ReceiverCollaborators());
+    // The area's camera touch area, there before the game is set up.
+    touchArea = engine::SceneObject::Create("CameraArea")->AddComponent<DragDetector>();
     auto* root = engine::SceneObject::Create("novim-craft");
     pool = root->AddComponent<MeshCreatePresenter>();
     creator = root->AddComponent<VoxelCreator>();
@@ -110,6 +118,7 @@ class NovimCraftPresenterTest : public ::testing::Test {
   MeshCreatePresenter* pool = nullptr;
   VoxelCreator* creator = nullptr;
   NovimCraftPresenter* presenter = nullptr;
+  DragDetector* touchArea = nullptr;
 };
 
 // A cell's material keeps the dithering the voxel material had when the cell was made,
@@ -194,6 +203,82 @@ TEST_F(NovimCraftPresenterTest, APlacedCubeIsDeletedOnceForEveryoneAndAnExploded
   int deletes = 0;
   for (const auto& frame : channel->FramesOf("msg")) deletes += frame.data.find("\"placeId\":31") != std::string::npos;
   EXPECT_EQ(deletes, 1);
+}
+
+// A click of the camera touch area selects the creation under it and outlines it; a
+// click on nothing clears the selection, and the end of a drag is no click.
+TEST_F(NovimCraftPresenterTest, AClickOfTheTouchAreaSelectsAndOutlinesTheCreationUnderIt) {
+  auto* cameraObject = engine::SceneObject::Create("MainCamera");
+  cameraObject->SetTag("MainCamera");
+  cameraObject->AddComponent<engine::Camera>();
+  cameraObject->transform().SetPosition({0, 0.5f, -10});
+  FromPeer(Announce(0), 7);
+  FromPeer(Create(0, 0.5f), 7);
+  FromPeer(Complete(21), 7);
+  engine::testing::AdvanceSeconds(1.6);
+  ASSERT_EQ(presenter->NovimCraftCubes().size(), 1u);
+  engine::SceneObject* cube = &presenter->NovimCraftCubes()[0]->object();
+  const int novim = cube->layer();
+
+  auto click = [&](engine::Vector2 at) {
+    engine::PointerEventData e;
+    e.position = at;
+    touchArea->OnClickEventTrigger(e);
+  };
+  const engine::Vector3 onScreen = engine::Camera::main()->WorldToScreenPoint({0, 0.5f, 0});
+  const engine::Vector2 centre{onScreen.x, onScreen.y};
+  click(centre);
+  EXPECT_EQ(presenter->SelectingObject(), cube);
+  EXPECT_EQ(cube->layer(), VoxelGeometry::Layer(VoxelGeometry::kOutline));
+  click(centre);
+  EXPECT_EQ(presenter->SelectingObject(), cube) << "a second tap keeps it selected";
+  EXPECT_EQ(cube->layer(), VoxelGeometry::Layer(VoxelGeometry::kOutline));
+
+  click({2, 2});
+  EXPECT_EQ(presenter->SelectingObject(), nullptr) << "nothing there";
+  EXPECT_EQ(cube->layer(), novim) << "its own layer back";
+
+  touchArea->OnBeginDragEventTrigger();
+  click(centre);
+  EXPECT_EQ(presenter->SelectingObject(), nullptr) << "a drag's release selects nothing";
+  touchArea->OnEndDragEventTrigger();
+}
+
+// Every recognised command is answered 2 s later; a character's answer (and its
+// request) waits for the voxel base skin; a "/world" cut short is no command at all.
+TEST_F(NovimCraftPresenterTest, CommandsAreAnsweredTwoSecondsOnACharactersAfterItsSkin) {
+  std::vector<std::string> replies;
+  engine::Broker::Receive<AIResponseMessage>()
+      .Subscribe([&](const AIResponseMessage& m) {
+        // The stream's own failure (nothing serves it here) answers apart from the reply.
+        if (m.Message == "K-BPBY") replies.push_back(m.Message);
+      })
+      .AddTo(presenter);
+  bool skinOn = false;
+  presenter->SetSkinRefresh([&skinOn]() -> engine::Task<void> {
+    auto on = engine::WaitUntil([&skinOn] { return skinOn; });
+    co_await on;
+  });
+  auto say = [](const char* text) { engine::Broker::Publish(AIChatMessage(text)); };
+
+  say("/cube red house");
+  engine::testing::AdvanceSeconds(1.9);
+  EXPECT_TRUE(replies.empty());
+  engine::testing::AdvanceSeconds(0.2);
+  EXPECT_EQ(replies.size(), 1u);
+
+  for (const char* cut : {"/world", "/world1", "/world12"}) say(cut);
+  engine::testing::AdvanceSeconds(3);
+  EXPECT_EQ(replies.size(), 1u) << "a /world without its three characters is refused";
+
+  say("/chara blue robot");
+  engine::testing::AdvanceSeconds(3);
+  EXPECT_EQ(replies.size(), 1u) << "not before the skin is on";
+  skinOn = true;
+  engine::testing::AdvanceSeconds(1.5);
+  EXPECT_EQ(replies.size(), 1u) << "2 s from the skin, not from the message";
+  engine::testing::AdvanceSeconds(0.7);
+  EXPECT_EQ(replies.size(), 2u);
 }
 
 TEST_F(NovimCraftPresenterTest, PeersPlacementsStayWithinTheBudgetKeepingTheNearestAndNewest) {
