@@ -487,60 +487,71 @@ engine::SceneObject* MakeBubbleWindow(engine::SceneObject* base, engine::SceneOb
   return window;
 }
 
-// Keeps the base panel over the screen's safe area, as fractions of the full-screen
-// canvas it stretches over, so that it holds at any scale.
+// Keeps the base panel over the part of the screen's safe area the world is shown in,
+// as fractions of the full-screen canvas it stretches over, so that it holds at any
+// scale: while the home panel slides in, the base narrows with the world's cameras and
+// its right-hand buttons move left of the panel instead of under it. The panel itself
+// hangs off the base's right edge. A row that no longer fits beside the right-hand
+// column (the shops, in portrait) waits hidden until the panel goes.
 class HudSafeArea : public engine::Behaviour {
- protected:
-  void OnStart() override { Fit(); }
-  void OnLateUpdate() override {
-    if (engine::Screen::Version() != version_) Fit();
-  }
-
- private:
-  void Fit() {
-    version_ = engine::Screen::Version();
-    const float width = static_cast<float>(engine::Screen::width());
-    const float height = static_cast<float>(engine::Screen::height());
-    const engine::Rect safe = engine::Screen::safeArea();
-    auto& rect = Rect(&object());
-    rect.SetAnchors({safe.x / width, safe.y / height},
-                    {(safe.x + safe.width) / width, (safe.y + safe.height) / height});
-    rect.SetSizeDelta({0, 0});
-    rect.SetAnchoredPosition({0, 0});
-  }
-
-  uint64_t version_ = 0;
-};
-
-// Slides the home panel with the split of the screen its view tweens: off the right
-// edge while the world has the whole screen, fully in while the panel's strip is open.
-// The tabs, on the panel's left edge, come along and stay on screen.
-class HomeDrawer : public engine::Behaviour {
  public:
-  void SetParts(engine::RectTransform* home, engine::Camera* homeCamera, float width) {
+  void SetHome(engine::RectTransform* home, engine::Camera* homeCamera, float width) {
     home_ = engine::Ref<engine::RectTransform>(home);
     homeCamera_ = engine::Ref<engine::Camera>(homeCamera);
     width_ = width;
   }
-
- protected:
-  void OnStart() override { Place(); }
-  void OnLateUpdate() override { Place(); }
-
- private:
-  void Place() {
-    auto* home = home_.Get();
-    auto* camera = homeCamera_.Get();
-    auto* area = home ? home->parentRect() : nullptr;
-    if (home == nullptr || camera == nullptr || area == nullptr) return;
-    const float areaWidth = area->rect().width;
-    const float shown = (1.f - std::clamp(camera->rect().x, 0.f, 1.f)) * areaWidth;
-    home->SetAnchoredPosition({std::clamp(width_ - shown, 0.f, width_), 0});
+  // `row` spans from the base's left edge and must keep `clearance` from its right.
+  void KeepsRowClear(engine::SceneObject* row, float clearance) {
+    row_ = engine::Ref<engine::SceneObject>(row);
+    clearance_ = clearance;
   }
 
+ protected:
+  void OnStart() override { Fit(); }
+  void OnLateUpdate() override { Fit(); }
+
+ private:
+  void Fit() {
+    const float width = static_cast<float>(engine::Screen::width());
+    const float height = static_cast<float>(engine::Screen::height());
+    if (width <= 0 || height <= 0) return;
+    const engine::Rect safe = engine::Screen::safeArea();
+    auto& rect = Rect(&object());
+    const bool resized = engine::Screen::Version() != version_;
+    if (resized) {
+      version_ = engine::Screen::Version();
+      rect.SetAnchors({safe.x / width, safe.y / height},
+                      {(safe.x + safe.width) / width, (safe.y + safe.height) / height});
+    }
+    // The share of the screen the home camera draws, in the canvas's units, up to the
+    // panel's width (the panel sits flush with the safe area's right edge when open).
+    float inset = 0;
+    auto* camera = homeCamera_.Get();
+    auto* canvas = object().GetComponentInParent<engine::Canvas>();
+    const float scale = canvas != nullptr && canvas->scaleFactor() > 0 ? canvas->scaleFactor() : 1.f;
+    if (camera != nullptr) inset = std::clamp((1.f - std::clamp(camera->rect().x, 0.f, 1.f)) * width / scale, 0.f, width_);
+    // Written only on a change: a write marks the whole HUD's layout for a rebuild.
+    if (!resized && inset == inset_ && started_) return;
+    started_ = true;
+    inset_ = inset;
+    rect.SetOffsetMin({0, 0});
+    rect.SetOffsetMax({-inset, 0});
+    if (auto* home = home_.Get()) home->SetAnchoredPosition({width_, 0});
+    if (auto* row = row_.Get()) {
+      auto& r = Rect(row);
+      const bool fits = r.offsetMin().x + r.rect().width + clearance_ <= rect.rect().width + 0.5f;
+      if (row->IsActiveSelf() != fits) row->SetActive(fits);
+    }
+  }
+
+  uint64_t version_ = 0;
+  float inset_ = 0;
+  bool started_ = false;
   engine::Ref<engine::RectTransform> home_;
   engine::Ref<engine::Camera> homeCamera_;
   float width_ = 0;
+  engine::Ref<engine::SceneObject> row_;
+  float clearance_ = 0;
 };
 
 // The right edge: the home panel and the column of its tabs (below the view switches),
@@ -590,7 +601,7 @@ engine::SceneObject* MakeHome(engine::SceneObject* base, engine::SceneObject* ro
   auto* view = home->AddComponent<InGameHomeUI>();
   view->SetCameras(homeCamera, mainCamera, nullptr);
   view->SetPanel(&Rect(panel), dialogs, buttons);
-  home->AddComponent<HomeDrawer>()->SetParts(&Rect(home), homeCamera, kHomePanelWidth);
+  if (auto* fit = base->GetComponent<HudSafeArea>()) fit->SetHome(&Rect(home), homeCamera, kHomePanelWidth);
   return home;
 }
 
@@ -706,7 +717,8 @@ void MakeNotificationBanner(engine::SceneObject* canvas, engine::SceneObject* te
   Rect(card).SetAnchors({0, 1}, {0, 1});
   Rect(card).SetPivot({0, 1});
   Rect(card).SetSizeDelta({kCardWidth, kCardHeight});
-  card->AddComponent<engine::Image>()->SetColor({0.08f, 0.1f, 0.16f, 0.92f});
+  // Opaque: the shops' captions it slides over must not show through it.
+  card->AddComponent<engine::Image>()->SetColor({0.08f, 0.1f, 0.16f, 1.f});
   auto* cell = card->AddComponent<QKNotificationCell>();
   auto* content = MakeRect("Content", card);
   Stretch(content);
@@ -1022,7 +1034,7 @@ engine::SceneObject* AddHud(engine::SceneObject* root, engine::Camera* mainCamer
   // Its own group too: the kunai game's state hides it.
   if (auto* info = header->transform().Find("AreaInfo")) base->AddView(BaseUIController::ViewType::AreaInfo, &info->object());
   base->AddView(BaseUIController::ViewType::Menu, MakeMenu(panel));
-  MakeShopMenu(panel);
+  auto* shops = MakeShopMenu(panel);
   base->AddView(BaseUIController::ViewType::Emote, MakeEmote(panel));
   base->AddView(BaseUIController::ViewType::TextChant, MakeTextChat(panel, templates));
   base->AddView(BaseUIController::ViewType::MainMenu, MakeBubbleWindow(panel, templates));
@@ -1038,6 +1050,8 @@ engine::SceneObject* AddHud(engine::SceneObject* root, engine::Camera* mainCamer
   auto* home = MakeHome(panel, root, mainCamera, dialogs);
   base->AddView(BaseUIController::ViewType::MainMenu2, home);
   MakeNotificationMenu(&home->transform().Find("HomePanel")->object());
+  // The shops' row keeps clear of the right-hand column (the menu, the view switches).
+  panel->GetComponent<HudSafeArea>()->KeepsRowClear(shops, kMargin + kStep);
 
   MakeDevOverlays(canvas);
   AddHudCustomize(canvas);
