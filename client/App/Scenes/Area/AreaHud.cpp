@@ -120,6 +120,8 @@ constexpr float kChatLogHeight = 210;
 constexpr float kBubbleWindowHeight = 140;
 constexpr float kHomePanelWidth = 400;
 constexpr float kHomeRowHeight = 88;
+// The bubbles button's right edge, right of the screen's centre.
+constexpr float kBubbleButtonRight = 240;
 
 // Pins `o` to a corner or edge of its parent (anchor and pivot alike) at an offset.
 void Pin(engine::SceneObject* o, engine::Vector2 anchor, engine::Vector2 size, engine::Vector2 offset = {0, 0}) {
@@ -477,7 +479,7 @@ engine::SceneObject* MakeBubbleWindow(engine::SceneObject* base, engine::SceneOb
   // Over the window's top right corner but not a child of it: the button that hides the
   // window must stay to show it. The top row is full on a portrait screen.
   auto* iconButton = MakeButton("BubbleWindowButton", base, {0, 0});
-  Pin(&iconButton->object(), {0.5f, 1}, {56, 56}, {240 - 28, -kMargin - kStep});
+  Pin(&iconButton->object(), {0.5f, 1}, {56, 56}, {kBubbleButtonRight - 28, -kMargin - kStep});
   auto* view = window->AddComponent<SpeechBubbleWindowView>();
   view->SetParts(itemView, fader, iconButton);
   iconButton->onClick.AddListener([window = engine::Ref<SpeechBubbleWindowView>(view)] {
@@ -491,8 +493,9 @@ engine::SceneObject* MakeBubbleWindow(engine::SceneObject* base, engine::SceneOb
 // as fractions of the full-screen canvas it stretches over, so that it holds at any
 // scale: while the home panel slides in, the base narrows with the world's cameras and
 // its right-hand buttons move left of the panel instead of under it. The panel itself
-// hangs off the base's right edge. A row that no longer fits beside the right-hand
-// column (the shops, in portrait) waits hidden until the panel goes.
+// hangs off the base's right edge. What no longer fits beside the right-hand column
+// (in portrait: the shops, the voice row, the bubbles button) waits unseen until the
+// panel goes.
 class HudSafeArea : public engine::Behaviour {
  public:
   void SetHome(engine::RectTransform* home, engine::Camera* homeCamera, float width) {
@@ -500,10 +503,13 @@ class HudSafeArea : public engine::Behaviour {
     homeCamera_ = engine::Ref<engine::Camera>(homeCamera);
     width_ = width;
   }
-  // `row` spans from the base's left edge and must keep `clearance` from its right.
-  void KeepsRowClear(engine::SceneObject* row, float clearance) {
-    row_ = engine::Ref<engine::SceneObject>(row);
-    clearance_ = clearance;
+  // `part` is seen only while the base is at least `minWidth` wide: below that it would
+  // run into the right-hand column or the chat button. Faded out rather than switched
+  // off, so that its presenters go on as they are.
+  void ShowsOnlyFrom(engine::SceneObject* part, float minWidth) {
+    auto* group = part->GetComponent<engine::CanvasGroup>();
+    if (group == nullptr) group = part->AddComponent<engine::CanvasGroup>();
+    narrowed_.push_back({engine::Ref<engine::CanvasGroup>(group), minWidth});
   }
 
  protected:
@@ -537,10 +543,13 @@ class HudSafeArea : public engine::Behaviour {
     rect.SetOffsetMin({0, 0});
     rect.SetOffsetMax({-inset, 0});
     if (auto* home = home_.Get()) home->SetAnchoredPosition({width_, 0});
-    if (auto* row = row_.Get()) {
-      auto& r = Rect(row);
-      const bool fits = r.offsetMin().x + r.rect().width + clearance_ <= rect.rect().width + 0.5f;
-      if (row->IsActiveSelf() != fits) row->SetActive(fits);
+    for (auto& [groupRef, minWidth] : narrowed_) {
+      auto* group = groupRef.Get();
+      if (group == nullptr) continue;
+      const bool fits = rect.rect().width + 0.5f >= minWidth;
+      group->SetAlpha(fits ? 1.f : 0.f);
+      group->SetInteractable(fits);
+      group->SetBlocksRaycasts(fits);
     }
   }
 
@@ -550,8 +559,7 @@ class HudSafeArea : public engine::Behaviour {
   engine::Ref<engine::RectTransform> home_;
   engine::Ref<engine::Camera> homeCamera_;
   float width_ = 0;
-  engine::Ref<engine::SceneObject> row_;
-  float clearance_ = 0;
+  std::vector<std::pair<engine::Ref<engine::CanvasGroup>, float>> narrowed_;
 };
 
 // The right edge: the home panel and the column of its tabs (below the view switches),
@@ -1050,8 +1058,13 @@ engine::SceneObject* AddHud(engine::SceneObject* root, engine::Camera* mainCamer
   auto* home = MakeHome(panel, root, mainCamera, dialogs);
   base->AddView(BaseUIController::ViewType::MainMenu2, home);
   MakeNotificationMenu(&home->transform().Find("HomePanel")->object());
-  // The shops' row keeps clear of the right-hand column (the menu, the view switches).
-  panel->GetComponent<HudSafeArea>()->KeepsRowClear(shops, kMargin + kStep);
+  // The widths the base needs for each to stay clear of the right-hand column (the
+  // menu, the view switches, the emote button) and of the chat button.
+  auto* fit = panel->GetComponent<HudSafeArea>();
+  fit->ShowsOnlyFrom(shops, kMargin + (4 * kStep - kGap) + kMargin + kStep);
+  if (auto* bubbles = panel->transform().Find("BubbleWindowButton")) {
+    fit->ShowsOnlyFrom(&bubbles->object(), 2 * (kBubbleButtonRight + kMargin + kStep));
+  }
 
   MakeDevOverlays(canvas);
   AddHudCustomize(canvas);
@@ -1086,6 +1099,12 @@ engine::SceneObject* AddHud(engine::SceneObject* root, engine::Camera* mainCamer
 }
 
 void AddHudLifetimeScope(engine::SceneObject* hud) { hud->AddComponent<HudLifetimeScope>(); }
+
+void ShowOnlyWhileTheBaseIsAtLeast(engine::SceneObject* hud, engine::SceneObject* part, float minWidth) {
+  auto* panel = hud->transform().Find("BasePanel");
+  auto* fit = panel ? panel->object().GetComponent<HudSafeArea>() : nullptr;
+  if (fit != nullptr && part != nullptr) fit->ShowsOnlyFrom(part, minWidth);
+}
 
 void DecorateHud(engine::SceneObject* hud) {
   namespace A = Constants::AAS::Addresses;
@@ -1163,7 +1182,8 @@ void DecorateHud(engine::SceneObject* hud) {
                             std::pair{"BasePanel/Home/HomePanel/Pages/HomePage/ProfilePlaceholder",
                                       A::HVCoreViewSpritesAutoRegisteredUIHudIconProfilePng},
                             std::pair{"BasePanel/VoiceChat/InChannelIcon", A::HVCoreViewSpritesAutoRegisteredUIHudIconVoiceJoinPng},
-                            std::pair{"BasePanel/VoiceChat/OutOfChannelIcon", A::HVCoreViewSpritesAutoRegisteredUIHudIconVoiceOffPng}}) {
+                            std::pair{"BasePanel/VoiceChat/OutOfChannelIcon", A::HVCoreViewSpritesAutoRegisteredUIHudIconVoiceOffPng},
+                            std::pair{"BasePanel/VoiceChat/VCRoom/PeopleIcon", A::HVCoreViewSpritesAutoRegisteredUIHudIconFriendsPng}}) {
     auto* picture = hud->transform().Find(path);
     if (picture == nullptr || picture->object().GetComponent<engine::Image>() == nullptr) continue;
     auto* loader = picture->object().GetComponent<AddressedSprite>();

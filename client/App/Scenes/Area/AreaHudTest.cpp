@@ -562,7 +562,9 @@ TEST_F(AreaHudTest, TheOpenHomePanelKeepsTheHudsButtonsLeftOfItAtEveryScreenSize
       footer |= button->object().name() == "BattleButton";
       const std::string name = button->object().name();
       EXPECT_TRUE(InSafeArea(r, c.safe, 0.5f)) << name << " leaves the safe area";
-      if (!inHome) EXPECT_LE(r.xMax(), panel.xMin() + 0.5f) << name << " lies under the home panel";
+      if (!inHome) {
+        EXPECT_LE(r.xMax(), panel.xMin() + 0.5f) << name << " lies under the home panel";
+      }
       shown.emplace_back(name, r);
     }
     EXPECT_TRUE(footer) << "the panel's foot row is not shown";
@@ -578,8 +580,13 @@ TEST_F(AreaHudTest, TheOpenHomePanelKeepsTheHudsButtonsLeftOfItAtEveryScreenSize
   engine::Screen::SetSize(1280, 720);
   engine::Screen::SetSafeArea({0, 0, 1280, 720});
   Pump(std::chrono::milliseconds(200));
-  // Closed again: the shops' row, hidden beside the panel in portrait, is back.
-  EXPECT_TRUE(Hud("BasePanel/ShopMenu")->IsActiveInHierarchy());
+  // Closed again: what waited unseen beside the panel in portrait is back.
+  for (const char* part : {"BasePanel/ShopMenu", "BasePanel/VoiceChat", "BasePanel/BubbleWindowButton"}) {
+    auto* group = Hud(part)->GetComponent<engine::CanvasGroup>();
+    ASSERT_NE(group, nullptr) << part;
+    EXPECT_EQ(group->alpha(), 1.f) << part;
+    EXPECT_TRUE(group->interactable()) << part;
+  }
 }
 
 // The raid's labels and buttons, and the lobby games' labels over them, in a lobby
