@@ -545,14 +545,17 @@ TEST_F(AreaHudTest, TheOpenHomePanelKeepsTheHudsButtonsLeftOfItAtEveryScreenSize
   auto* homePanel = Hud("BasePanel/Home/HomePanel");
   std::vector<ScreenCase> cases(std::begin(kScreenCases), std::end(kScreenCases));
   cases.push_back({960, 540, {0, 0, 960, 540}});
+  // Opened once: each size after the first is a resize of the window with the panel open.
+  home->ShowImmediately();
   for (const ScreenCase& c : cases) {
     SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
     engine::Screen::SetSize(c.width, c.height);
     engine::Screen::SetSafeArea(c.safe);
-    Pump(std::chrono::milliseconds(100));
-    home->ShowImmediately();
-    Pump(std::chrono::milliseconds(200));
+    Pump(std::chrono::milliseconds(300));
+    ASSERT_TRUE(home->IsVisible());
     const engine::Rect panel = engine::RectTransform::Of(homePanel)->WorldRect();
+    // The world reaches the panel: no strip of bare background between them.
+    EXPECT_NEAR(MainCameraWidth() * static_cast<float>(c.width), panel.xMin(), 1.f);
     std::vector<std::pair<std::string, engine::Rect>> shown;
     bool footer = false;
     for (auto* button : ShownButtons()) {
@@ -575,8 +578,8 @@ TEST_F(AreaHudTest, TheOpenHomePanelKeepsTheHudsButtonsLeftOfItAtEveryScreenSize
             << shown[i].first << " overlaps " << shown[j].first;
       }
     }
-    home->HideImmediately();
   }
+  home->HideImmediately();
   engine::Screen::SetSize(1280, 720);
   engine::Screen::SetSafeArea({0, 0, 1280, 720});
   Pump(std::chrono::milliseconds(200));
