@@ -47,10 +47,11 @@ void InGameHomeUI::OnLateUpdate() {
     screenVersion_ = engine::Screen::Version();
     resplitFrames_ = 2;
   }
+  // A closed panel keeps the whole width, and a later show works its split out anew.
+  if (!isVisible_) resplitFrames_ = 0;
   if (resplitFrames_ == 0) return;
   --resplitFrames_;
-  // A slide under way ends at the new split at once; a closed panel keeps the whole width.
-  if (!isVisible_) return;
+  // A slide under way ends at the new split at once.
   StopSlides();
   CreateSafeAreaInfos();
   SetCameraRect(GetRatio());
