@@ -59,7 +59,7 @@ engine::SceneObject* FakeAdsDialog::BuildTemplate(engine::SceneObject* parent) {
     auto label = [&body](const char* name, engine::Vector2 position, float size) {
       auto* o = MakeRect(name, &body);
       Rect(o).SetAnchoredPosition(position);
-      Rect(o).SetSizeDelta({800, 90});
+      Rect(o).SetSizeDelta({600, 90});
       auto* text = o->AddComponent<engine::Label>();
       text->SetColor(engine::Color::White());
       text->SetFontSize(size);
@@ -67,7 +67,8 @@ engine::SceneObject* FakeAdsDialog::BuildTemplate(engine::SceneObject* parent) {
       text->SetRaycastTarget(false);
       return text;
     };
-    label("Title", {0, 150}, 44)->object().AddComponent<LocalizedText>()->SetKey("ADS_FRAME_TITLE");
+    // Above the video, clear of the skip button in the top right corner.
+    label("Title", {-40, 200}, 44)->object().AddComponent<LocalizedText>()->SetKey("ADS_FRAME_TITLE");
     auto* video = MakeRect("Video", &body);
     Rect(video).SetSizeDelta({640, 360});
     Rect(video).SetAnchoredPosition({0, -40});

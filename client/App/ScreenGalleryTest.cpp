@@ -141,7 +141,9 @@ TEST_F(FirstLaunchGalleryTest, TitleSignUpAndNaming) {
   ASSERT_TRUE(Find<SignUpPresenter>()->View()->IsAlertTermNotAgreedShown());
   gallery_.Shows("sign-up", 0.01);
 
+  // The tick answers the notice: it goes.
   ui.Click(ui.FindByName("TermCheckbox"));
+  EXPECT_FALSE(Find<SignUpPresenter>()->View()->IsAlertTermNotAgreedShown());
   ui.Click(ui.FindByName("SignUpButton"));
   ASSERT_TRUE(RunUntil([] {
     auto* naming = Find<NamingPresenter>();

@@ -34,6 +34,8 @@
 
 #include "engine/Audio/AudioMixer.h"
 #include "engine/Media/VideoPlayer.h"
+#include "engine/UI/RectTransform.h"
+#include "engine/UI/Screen.h"
 #include "engine/UI/UiTestDriver.h"
 
 #include <gtest/gtest.h>
@@ -121,6 +123,9 @@ TEST_F(SettingsFlowTest, ARewardedVideoIsWatchedToItsEndThroughTheDevelopmentNet
   })) << "the world was not built";
   // The network fills the rewarded unit once the SDK has started.
   ASSERT_TRUE(RunUntil([] { return ServiceLocator::Get<GFAdsService>()->HasRewardedVideoAd(); })) << "no fill";
+  // On a phone held upright: the frame opens whole on the screen.
+  engine::Screen::SetSize(720, 1280);
+  engine::Screen::SetSafeArea({0, 0, 720, 1280});
   auto watching = ServiceLocator::Get<WatchAdsService>()->WatchAds(proto::FACILITY_REDUCE_TIME, {});
   ASSERT_TRUE(RunUntil([] { return Loaded<FakeAdsDialog>() != nullptr; }))
       << "no video frame after the reservation: " << CountOf("AdRewardReserveRequest") << " reservations, "
@@ -132,10 +137,21 @@ TEST_F(SettingsFlowTest, ARewardedVideoIsWatchedToItsEndThroughTheDevelopmentNet
   ASSERT_NE(player, nullptr);
   EXPECT_EQ(player->url(), video);
   ASSERT_TRUE(RunUntil([&] { return player->isPlaying() && player->time() > 0.5; })) << "the video does not play";
+  {
+    auto* frame = Loaded<FakeAdsDialog>();
+    ASSERT_TRUE(RunUntil([&] { return !frame->IsAnimating(); }));
+    const engine::Rect body = engine::RectTransform::Of(frame->Body())->WorldRect();
+    EXPECT_GE(body.xMin(), -0.5f);
+    EXPECT_GE(body.yMin(), -0.5f);
+    EXPECT_LE(body.xMax(), 720.5f);
+    EXPECT_LE(body.yMax(), 1280.5f);
+  }
   ASSERT_TRUE(RunUntil([&] { return watching.IsCompleted(); }, std::chrono::seconds(20)));
   EXPECT_TRUE(watching.Result());
   EXPECT_EQ(CountOf("AdRewardReserveRequest"), 1);
   ClientShell::DisableAutoTap();
+  engine::Screen::SetSize(1280, 720);
+  engine::Screen::SetSafeArea({0, 0, 1280, 720});
   EXPECT_EQ(Server().Requests().BodiesFor("/ads/impression").size(), 1u);
   EXPECT_EQ(nlohmann::json::parse(Server().Requests().BodiesFor("/ads/consent").back())["hasUserConsent"], true);
 }

@@ -35,7 +35,7 @@ CONTENT_DIR = Path(__file__).resolve().parent.parent
 
 # Top-level folders of content/ that the server serves; everything else (this
 # generator, the README) stays behind.
-SERVED_FOLDERS = ("worlds", "lms", "avatar", "text", "animation")
+SERVED_FOLDERS = ("worlds", "lms", "avatar", "text", "animation", "legal")
 
 WORLD_DIR = "worlds/novim-skyland"
 # The box avatar, under each environment whose catalog lists it.

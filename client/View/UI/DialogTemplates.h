@@ -57,6 +57,19 @@ inline engine::Button* MakeButton(const std::string& name, engine::SceneObject* 
   return button;
 }
 
+// The close square pinned to the top right corner of `body`, inset so that it lies wholly
+// on the body whatever the body's size (a 200 x 80 button placed by its centre hangs off
+// the edge of a small body).
+inline engine::Button* MakeCloseButton(engine::SceneObject& body, float side = 80, float inset = 10) {
+  auto* close = MakeButton("CloseButton", &body, {0, 0});
+  auto& rect = Rect(&close->object());
+  rect.SetAnchors({1, 1}, {1, 1});
+  rect.SetPivot({1, 1});
+  rect.SetSizeDelta({side, side});
+  rect.SetAnchoredPosition({-inset, -inset});
+  return close;
+}
+
 // The "UI" root of a scene, under which the dialog service opens the scene's dialogs.
 inline engine::SceneObject* BuildUIRoot() {
   auto* ui = engine::SceneObject::Create("UI");
@@ -112,10 +125,7 @@ inline void WireMessage(T& dialog, engine::SceneObject& body) {
   dialog.SetTitleText(title);
   dialog.SetMessageText(message);
   dialog.SetOkButton(MakeButton("OkButton", &body, {150, -120}));
-  // A square in the top right corner, inside the body.
-  auto* close = MakeButton("CloseButton", &body, {250, 150});
-  Rect(close->owner()).SetSizeDelta({80, 80});
-  dialog.SetCloseButton(close);
+  dialog.SetCloseButton(MakeCloseButton(body));
 }
 
 }  // namespace hv::dialog_templates

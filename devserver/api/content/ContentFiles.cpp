@@ -86,6 +86,8 @@ ContentFile ContentFiles::Resolve(std::string_view relative) const {
   }
 
   std::error_code ec;
+  // A page is asked for without its ending (the app's legal pages: ".../terms/en").
+  if (!path.has_extension() && !fs::exists(path, ec)) path += ".html";
   fs::path real = fs::canonical(path, ec);
   if (ec) return {ContentLookup::NotFound, {}};
   if (!IsInside(root_, real)) return {ContentLookup::Refused, {}};

@@ -117,6 +117,7 @@ TEST_F(ContentTest, ServesARangeOnlyWhileIfRangeNamesTheCurrentFile) {
 
 TEST_F(ContentTest, KeepsRequestsInsideTheContentDirectory) {
   WriteFile(Root() / "secret.txt", "secret");
+  WriteFile(Root() / "secret.html", "secret");
   WriteContent("sub/ok.txt", "ok");
   WriteContent("sub/x.txt", "x");
   std::filesystem::create_directory_symlink(Root(), ContentDir() / "escape");
@@ -139,6 +140,7 @@ TEST_F(ContentTest, KeepsRequestsInsideTheContentDirectory) {
       {"/content/sub/x.txt%00", 403},
       {"/content/sub/%zz", 403},
       {"/content/escape/secret.txt", 403},
+      {"/content/escape/secret", 403},  // nor through a page's dropped ending
       {"/content/missing.txt", 404},
       {"/content/sub", 404},
   };
@@ -149,6 +151,19 @@ TEST_F(ContentTest, KeepsRequestsInsideTheContentDirectory) {
     EXPECT_EQ(reply.Status(), c.status);
     EXPECT_EQ(reply.Body().find("secret"), std::string::npos);
   }
+}
+
+TEST_F(ContentTest, ServesAPageAskedForWithoutItsEnding) {
+  WriteContent("legal/terms/en.html", "<p>Terms</p>");
+  WriteContent("legal/terms/raw", "raw");
+  auto page = Http("GET", "/content/legal/terms/en");
+  ASSERT_FALSE(page.error) << page.error.message();
+  EXPECT_EQ(page.Status(), 200u);
+  EXPECT_EQ(page.Header("Content-Type"), "text/html; charset=utf-8");
+  EXPECT_EQ(page.Body(), "<p>Terms</p>");
+  // A file that is there without an ending is served as it is.
+  EXPECT_EQ(Http("GET", "/content/legal/terms/raw").Body(), "raw");
+  EXPECT_EQ(Http("GET", "/content/legal/terms/fr").Status(), 404u);
 }
 
 TEST_F(ContentTest, StoresUploadsOnlyAtAddressesItHandedOut) {

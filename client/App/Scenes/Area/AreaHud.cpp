@@ -120,6 +120,8 @@ constexpr float kChatLogHeight = 210;
 constexpr float kBubbleWindowHeight = 140;
 constexpr float kHomePanelWidth = 400;
 constexpr float kHomeRowHeight = 88;
+// The bubbles button's right edge, right of the screen's centre.
+constexpr float kBubbleButtonRight = 240;
 
 // Pins `o` to a corner or edge of its parent (anchor and pivot alike) at an offset.
 void Pin(engine::SceneObject* o, engine::Vector2 anchor, engine::Vector2 size, engine::Vector2 offset = {0, 0}) {
@@ -477,7 +479,7 @@ engine::SceneObject* MakeBubbleWindow(engine::SceneObject* base, engine::SceneOb
   // Over the window's top right corner but not a child of it: the button that hides the
   // window must stay to show it. The top row is full on a portrait screen.
   auto* iconButton = MakeButton("BubbleWindowButton", base, {0, 0});
-  Pin(&iconButton->object(), {0.5f, 1}, {56, 56}, {240 - 28, -kMargin - kStep});
+  Pin(&iconButton->object(), {0.5f, 1}, {56, 56}, {kBubbleButtonRight - 28, -kMargin - kStep});
   auto* view = window->AddComponent<SpeechBubbleWindowView>();
   view->SetParts(itemView, fader, iconButton);
   iconButton->onClick.AddListener([window = engine::Ref<SpeechBubbleWindowView>(view)] {
@@ -487,60 +489,77 @@ engine::SceneObject* MakeBubbleWindow(engine::SceneObject* base, engine::SceneOb
   return window;
 }
 
-// Keeps the base panel over the screen's safe area, as fractions of the full-screen
-// canvas it stretches over, so that it holds at any scale.
+// Keeps the base panel over the part of the screen's safe area the world is shown in,
+// as fractions of the full-screen canvas it stretches over, so that it holds at any
+// scale: while the home panel slides in, the base narrows with the world's cameras and
+// its right-hand buttons move left of the panel instead of under it. The panel itself
+// hangs off the base's right edge. What no longer fits beside the right-hand column
+// (in portrait: the shops, the voice row, the bubbles button) waits unseen until the
+// panel goes.
 class HudSafeArea : public engine::Behaviour {
- protected:
-  void OnStart() override { Fit(); }
-  void OnLateUpdate() override {
-    if (engine::Screen::Version() != version_) Fit();
-  }
-
- private:
-  void Fit() {
-    version_ = engine::Screen::Version();
-    const float width = static_cast<float>(engine::Screen::width());
-    const float height = static_cast<float>(engine::Screen::height());
-    const engine::Rect safe = engine::Screen::safeArea();
-    auto& rect = Rect(&object());
-    rect.SetAnchors({safe.x / width, safe.y / height},
-                    {(safe.x + safe.width) / width, (safe.y + safe.height) / height});
-    rect.SetSizeDelta({0, 0});
-    rect.SetAnchoredPosition({0, 0});
-  }
-
-  uint64_t version_ = 0;
-};
-
-// Slides the home panel with the split of the screen its view tweens: off the right
-// edge while the world has the whole screen, fully in while the panel's strip is open.
-// The tabs, on the panel's left edge, come along and stay on screen.
-class HomeDrawer : public engine::Behaviour {
  public:
-  void SetParts(engine::RectTransform* home, engine::Camera* homeCamera, float width) {
+  void SetHome(engine::RectTransform* home, engine::Camera* homeCamera, float width) {
     home_ = engine::Ref<engine::RectTransform>(home);
     homeCamera_ = engine::Ref<engine::Camera>(homeCamera);
     width_ = width;
   }
-
- protected:
-  void OnStart() override { Place(); }
-  void OnLateUpdate() override { Place(); }
-
- private:
-  void Place() {
-    auto* home = home_.Get();
-    auto* camera = homeCamera_.Get();
-    auto* area = home ? home->parentRect() : nullptr;
-    if (home == nullptr || camera == nullptr || area == nullptr) return;
-    const float areaWidth = area->rect().width;
-    const float shown = (1.f - std::clamp(camera->rect().x, 0.f, 1.f)) * areaWidth;
-    home->SetAnchoredPosition({std::clamp(width_ - shown, 0.f, width_), 0});
+  // `part` is seen only while the base is at least `minWidth` wide: below that it would
+  // run into the right-hand column or the chat button. Faded out rather than switched
+  // off, so that its presenters go on as they are.
+  void ShowsOnlyFrom(engine::SceneObject* part, float minWidth) {
+    auto* group = part->GetComponent<engine::CanvasGroup>();
+    if (group == nullptr) group = part->AddComponent<engine::CanvasGroup>();
+    narrowed_.push_back({engine::Ref<engine::CanvasGroup>(group), minWidth});
   }
 
+ protected:
+  void OnStart() override { Fit(); }
+  void OnLateUpdate() override { Fit(); }
+
+ private:
+  void Fit() {
+    const float width = static_cast<float>(engine::Screen::width());
+    const float height = static_cast<float>(engine::Screen::height());
+    if (width <= 0 || height <= 0) return;
+    const engine::Rect safe = engine::Screen::safeArea();
+    auto& rect = Rect(&object());
+    const bool resized = engine::Screen::Version() != version_;
+    if (resized) {
+      version_ = engine::Screen::Version();
+      rect.SetAnchors({safe.x / width, safe.y / height},
+                      {(safe.x + safe.width) / width, (safe.y + safe.height) / height});
+    }
+    // The share of the screen the home camera draws, in the canvas's units, up to the
+    // panel's width (the panel sits flush with the safe area's right edge when open).
+    float inset = 0;
+    auto* camera = homeCamera_.Get();
+    auto* canvas = object().GetComponentInParent<engine::Canvas>();
+    const float scale = canvas != nullptr && canvas->scaleFactor() > 0 ? canvas->scaleFactor() : 1.f;
+    if (camera != nullptr) inset = std::clamp((1.f - std::clamp(camera->rect().x, 0.f, 1.f)) * width / scale, 0.f, width_);
+    // Written only on a change: a write marks the whole HUD's layout for a rebuild.
+    if (!resized && inset == inset_ && started_) return;
+    started_ = true;
+    inset_ = inset;
+    rect.SetOffsetMin({0, 0});
+    rect.SetOffsetMax({-inset, 0});
+    if (auto* home = home_.Get()) home->SetAnchoredPosition({width_, 0});
+    for (auto& [groupRef, minWidth] : narrowed_) {
+      auto* group = groupRef.Get();
+      if (group == nullptr) continue;
+      const bool fits = rect.rect().width + 0.5f >= minWidth;
+      group->SetAlpha(fits ? 1.f : 0.f);
+      group->SetInteractable(fits);
+      group->SetBlocksRaycasts(fits);
+    }
+  }
+
+  uint64_t version_ = 0;
+  float inset_ = 0;
+  bool started_ = false;
   engine::Ref<engine::RectTransform> home_;
   engine::Ref<engine::Camera> homeCamera_;
   float width_ = 0;
+  std::vector<std::pair<engine::Ref<engine::CanvasGroup>, float>> narrowed_;
 };
 
 // The right edge: the home panel and the column of its tabs (below the view switches),
@@ -590,7 +609,7 @@ engine::SceneObject* MakeHome(engine::SceneObject* base, engine::SceneObject* ro
   auto* view = home->AddComponent<InGameHomeUI>();
   view->SetCameras(homeCamera, mainCamera, nullptr);
   view->SetPanel(&Rect(panel), dialogs, buttons);
-  home->AddComponent<HomeDrawer>()->SetParts(&Rect(home), homeCamera, kHomePanelWidth);
+  if (auto* fit = base->GetComponent<HudSafeArea>()) fit->SetHome(&Rect(home), homeCamera, kHomePanelWidth);
   return home;
 }
 
@@ -710,7 +729,8 @@ void MakeNotificationBanner(engine::SceneObject* canvas, engine::SceneObject* te
   Rect(card).SetAnchors({0, 1}, {0, 1});
   Rect(card).SetPivot({0, 1});
   Rect(card).SetSizeDelta({kCardWidth, kCardHeight});
-  card->AddComponent<engine::Image>()->SetColor({0.08f, 0.1f, 0.16f, 0.92f});
+  // Opaque: the shops' captions it slides over must not show through it.
+  card->AddComponent<engine::Image>()->SetColor({0.08f, 0.1f, 0.16f, 1.f});
   auto* cell = card->AddComponent<QKNotificationCell>();
   auto* content = MakeRect("Content", card);
   Stretch(content);
@@ -1026,7 +1046,7 @@ engine::SceneObject* AddHud(engine::SceneObject* root, engine::Camera* mainCamer
   // Its own group too: the kunai game's state hides it.
   if (auto* info = header->transform().Find("AreaInfo")) base->AddView(BaseUIController::ViewType::AreaInfo, &info->object());
   base->AddView(BaseUIController::ViewType::Menu, MakeMenu(panel));
-  MakeShopMenu(panel);
+  auto* shops = MakeShopMenu(panel);
   base->AddView(BaseUIController::ViewType::Emote, MakeEmote(panel));
   base->AddView(BaseUIController::ViewType::TextChant, MakeTextChat(panel, templates));
   base->AddView(BaseUIController::ViewType::MainMenu, MakeBubbleWindow(panel, templates));
@@ -1042,6 +1062,13 @@ engine::SceneObject* AddHud(engine::SceneObject* root, engine::Camera* mainCamer
   auto* home = MakeHome(panel, root, mainCamera, dialogs);
   base->AddView(BaseUIController::ViewType::MainMenu2, home);
   MakeNotificationMenu(&home->transform().Find("HomePanel")->object());
+  // The widths the base needs for each to stay clear of the right-hand column (the
+  // menu, the view switches, the emote button) and of the chat button.
+  auto* fit = panel->GetComponent<HudSafeArea>();
+  fit->ShowsOnlyFrom(shops, kMargin + (4 * kStep - kGap) + kMargin + kStep);
+  if (auto* bubbles = panel->transform().Find("BubbleWindowButton")) {
+    fit->ShowsOnlyFrom(&bubbles->object(), 2 * (kBubbleButtonRight + kMargin + kStep));
+  }
 
   MakeDevOverlays(canvas);
   AddHudCustomize(canvas);
@@ -1076,6 +1103,12 @@ engine::SceneObject* AddHud(engine::SceneObject* root, engine::Camera* mainCamer
 }
 
 void AddHudLifetimeScope(engine::SceneObject* hud) { hud->AddComponent<HudLifetimeScope>(); }
+
+void ShowOnlyWhileTheBaseIsAtLeast(engine::SceneObject* hud, engine::SceneObject* part, float minWidth) {
+  auto* panel = hud->transform().Find("BasePanel");
+  auto* fit = panel ? panel->object().GetComponent<HudSafeArea>() : nullptr;
+  if (fit != nullptr && part != nullptr) fit->ShowsOnlyFrom(part, minWidth);
+}
 
 void DecorateHud(engine::SceneObject* hud) {
   namespace A = Constants::AAS::Addresses;
@@ -1153,7 +1186,8 @@ void DecorateHud(engine::SceneObject* hud) {
                             std::pair{"BasePanel/Home/HomePanel/Pages/HomePage/ProfilePlaceholder",
                                       A::HVCoreViewSpritesAutoRegisteredUIHudIconProfilePng},
                             std::pair{"BasePanel/VoiceChat/InChannelIcon", A::HVCoreViewSpritesAutoRegisteredUIHudIconVoiceJoinPng},
-                            std::pair{"BasePanel/VoiceChat/OutOfChannelIcon", A::HVCoreViewSpritesAutoRegisteredUIHudIconVoiceOffPng}}) {
+                            std::pair{"BasePanel/VoiceChat/OutOfChannelIcon", A::HVCoreViewSpritesAutoRegisteredUIHudIconVoiceOffPng},
+                            std::pair{"BasePanel/VoiceChat/VCRoom/PeopleIcon", A::HVCoreViewSpritesAutoRegisteredUIHudIconFriendsPng}}) {
     auto* picture = hud->transform().Find(path);
     if (picture == nullptr || picture->object().GetComponent<engine::Image>() == nullptr) continue;
     auto* loader = picture->object().GetComponent<AddressedSprite>();

@@ -24,6 +24,9 @@ namespace hv {
 // that AddHudLifetimeScope adds once the root's scope has been built.
 engine::SceneObject* AddHud(engine::SceneObject* root, engine::Camera* mainCamera);
 void AddHudLifetimeScope(engine::SceneObject* hud);
+// A part of the HUD's base panel added after the HUD (the voice row), unseen while the
+// open home panel leaves the base narrower than `minWidth` (in the HUD's units).
+void ShowOnlyWhileTheBaseIsAtLeast(engine::SceneObject* hud, engine::SceneObject* part, float minWidth);
 // Gives every button of the HUD (the scene's own additions too, such as the photo and
 // voice buttons, and the row templates' buttons) its frame and icon, and the HUD's
 // panels their frame: after the last part of the HUD has been added.

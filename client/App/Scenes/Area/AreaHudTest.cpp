@@ -535,6 +535,63 @@ TEST_F(AreaHudTest, TheHudsButtonsFitTheSafeAreaWithoutOverlappingAtEveryScreenS
   }
 }
 
+// With the home panel open, at the sizes above and a small landscape screen: the world's
+// buttons move left of the panel (none under its foot row or beside it), none overlaps
+// another, and the panel's own buttons are all in the safe area.
+TEST_F(AreaHudTest, TheOpenHomePanelKeepsTheHudsButtonsLeftOfItAtEveryScreenSize) {
+  ASSERT_FALSE(EnterPlaza().empty());
+  auto* home = Hud("BasePanel/Home")->GetComponent<InGameHomeUI>();
+  auto* homeObject = Hud("BasePanel/Home");
+  auto* homePanel = Hud("BasePanel/Home/HomePanel");
+  std::vector<ScreenCase> cases(std::begin(kScreenCases), std::end(kScreenCases));
+  cases.push_back({960, 540, {0, 0, 960, 540}});
+  // Opened once: each size after the first is a resize of the window with the panel open.
+  home->ShowImmediately();
+  for (const ScreenCase& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+    engine::Screen::SetSize(c.width, c.height);
+    engine::Screen::SetSafeArea(c.safe);
+    Pump(std::chrono::milliseconds(300));
+    ASSERT_TRUE(home->IsVisible());
+    const engine::Rect panel = engine::RectTransform::Of(homePanel)->WorldRect();
+    // The world reaches the panel: no strip of bare background between them.
+    EXPECT_NEAR(MainCameraWidth() * static_cast<float>(c.width), panel.xMin(), 1.f);
+    std::vector<std::pair<std::string, engine::Rect>> shown;
+    bool footer = false;
+    for (auto* button : ShownButtons()) {
+      const engine::Rect r = engine::RectTransform::Of(&button->object())->WorldRect();
+      bool inHome = false;
+      for (auto* t = &button->object().transform(); t != nullptr; t = t->parent()) inHome |= &t->object() == homeObject;
+      footer |= button->object().name() == "BattleButton";
+      const std::string name = button->object().name();
+      EXPECT_TRUE(InSafeArea(r, c.safe, 0.5f)) << name << " leaves the safe area";
+      if (!inHome) {
+        EXPECT_LE(r.xMax(), panel.xMin() + 0.5f) << name << " lies under the home panel";
+      }
+      shown.emplace_back(name, r);
+    }
+    EXPECT_TRUE(footer) << "the panel's foot row is not shown";
+    ASSERT_GE(shown.size(), 15u);
+    for (size_t i = 0; i < shown.size(); ++i) {
+      for (size_t j = i + 1; j < shown.size(); ++j) {
+        EXPECT_FALSE(Overlap(shown[i].second, shown[j].second, 0.5f))
+            << shown[i].first << " overlaps " << shown[j].first;
+      }
+    }
+  }
+  home->HideImmediately();
+  engine::Screen::SetSize(1280, 720);
+  engine::Screen::SetSafeArea({0, 0, 1280, 720});
+  Pump(std::chrono::milliseconds(200));
+  // Closed again: what waited unseen beside the panel in portrait is back.
+  for (const char* part : {"BasePanel/ShopMenu", "BasePanel/VoiceChat", "BasePanel/BubbleWindowButton"}) {
+    auto* group = Hud(part)->GetComponent<engine::CanvasGroup>();
+    ASSERT_NE(group, nullptr) << part;
+    EXPECT_EQ(group->alpha(), 1.f) << part;
+    EXPECT_TRUE(group->interactable()) << part;
+  }
+}
+
 // The raid's labels and buttons, and the lobby games' labels over them, in a lobby
 // world and in the raid's arena at the screen sizes above: each inside the safe area,
 // clear of the HUD's buttons, of one another and of the chat panel once open. Each is

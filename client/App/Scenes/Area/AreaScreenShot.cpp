@@ -35,7 +35,9 @@ using dialog_templates::MakeRect;
 using dialog_templates::Rect;
 using dialog_templates::Stretch;
 
-constexpr int OverlaySortingOrder = 60;
+// Over the HUD and the games' canvases (50 to 60) but in the default layer, under every
+// dialog: the album and the share dialog it opens lie above the mode's buttons.
+constexpr int OverlaySortingOrder = 80;
 
 void Pin(engine::SceneObject* o, engine::Vector2 anchor, engine::Vector2 size, engine::Vector2 offset = {0, 0}) {
   Rect(o).SetAnchors(anchor, anchor);
@@ -66,7 +68,6 @@ engine::Button* CaptionedButton(const char* name, engine::SceneObject* parent, e
 engine::Canvas* MakeOverlayCanvas(engine::SceneObject* o, int order) {
   Stretch(o);
   auto* canvas = o->AddComponent<engine::Canvas>();
-  canvas->SetSortingLayer(DialogSortingLayer);
   canvas->SetSortingOrder(order);
   o->AddComponent<engine::CanvasRaycaster>();
   return canvas;

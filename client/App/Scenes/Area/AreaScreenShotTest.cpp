@@ -29,6 +29,7 @@
 #include "engine/Render/Camera.h"
 #include "engine/Render/Texture2D.h"
 #include "engine/Scene/SceneManager.h"
+#include "engine/UI/Canvas.h"
 #include "engine/UI/Label.h"
 #include "engine/UI/Screen.h"
 #include "engine/UI/UiTestDriver.h"
@@ -40,6 +41,7 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -66,6 +68,12 @@ size_t DistinctColours(const engine::Texture2D& picture) {
     colours.insert(static_cast<uint32_t>(c.r >> 3) << 10 | static_cast<uint32_t>(c.g >> 3) << 5 | (c.b >> 3));
   }
   return colours.size();
+}
+
+// Whether `over` is drawn above `under`: by sorting layer first, then by order.
+bool DrawnOver(const engine::Canvas* over, const engine::Canvas* under) {
+  if (over == nullptr || under == nullptr) return false;
+  return std::pair(over->sortingLayer(), over->sortingOrder()) > std::pair(under->sortingLayer(), under->sortingOrder());
 }
 
 // A thumbnail's frame: 16:9 as the picture is, `width` wide, not squashed.
@@ -234,6 +242,10 @@ TEST_F(AreaScreenShotTest, AShotFramedInTheModeIsSavedToTheAlbumUploadedAndListe
   auto* share = OpenDialog<ScreenShotShareDialog>();
   ASSERT_NE(share, nullptr);
   ExpectFramed16By9(*share->Thumbnail(), 480);
+  // Over the mode's buttons and its card, which would otherwise cover its close button.
+  const engine::Canvas* modeCanvas = mode->object().GetComponent<engine::Canvas>();
+  EXPECT_TRUE(DrawnOver(share->canvas(), modeCanvas));
+  EXPECT_TRUE(DrawnOver(share->canvas(), card->object().GetComponent<engine::Canvas>()));
   ASSERT_EQ(share->Buttons()->ShareButtons().size(), 1u);
   ui.Click(&share->Buttons()->ShareButtons()[0].button->object());
   const fs::path album = pictures_.path() / "Pictures" / ScreenshotAlbum::AlbumName;
@@ -257,6 +269,8 @@ TEST_F(AreaScreenShotTest, AShotFramedInTheModeIsSavedToTheAlbumUploadedAndListe
   ASSERT_NE(shareClose, nullptr);
   ui.Click(shareClose->owner());
   EXPECT_TRUE(DialogGone<ScreenShotShareDialog>());
+  // Its close motion ends before the next tap: until then the dialog, above the mode, takes taps.
+  engine::testing::AdvanceSeconds(1.0);
 
   // The gallery's first page lists it, and its picture is the PUT one.
   ui.Click(ui.FindByName("CameraRollButton"));
@@ -265,6 +279,7 @@ TEST_F(AreaScreenShotTest, AShotFramedInTheModeIsSavedToTheAlbumUploadedAndListe
     viewer = Find<ScreenshotViewer>();
     return viewer && viewer->Cells().size() == 1 && viewer->IsCached(viewer->Cells()[0]->GetUniqueKey());
   })) << "the gallery never listed the shot";
+  EXPECT_TRUE(DrawnOver(OpenDialog<ScreenshotViewerDialog>()->canvas(), modeCanvas)) << "the album lies under the mode";
   const std::string large = viewer->Cells()[0]->GetLargeImageUrl();
   ASSERT_EQ(large.rfind(Server().BaseUrl(), 0), 0u) << large;
   auto uploaded = Server().UploadedFile(large.substr(Server().BaseUrl().size()));
@@ -276,6 +291,7 @@ TEST_F(AreaScreenShotTest, AShotFramedInTheModeIsSavedToTheAlbumUploadedAndListe
   put->Destroy();
   ui.Click(&OpenDialog<ScreenshotViewerDialog>()->CloseButton()->object());
   EXPECT_TRUE(DialogGone<ScreenshotViewerDialog>());
+  engine::testing::AdvanceSeconds(1.0);
 
   // Leaving the mode puts the HUD back.
   ui.Click(ui.FindByName("ScreenShotCloseButton"));

@@ -1,5 +1,6 @@
 #include "App/Scenes/Area/AreaVoice.h"
 
+#include "App/Scenes/Area/AreaHud.h"
 #include "App/Scenes/Area/AreaRoomChannel.h"
 #include "Core/Records/Extensions/SceneObjectExtensions.h"
 #include "Core/UI/VoiceChat/VoiceChatLifetimeScope.h"
@@ -80,6 +81,9 @@ engine::SceneObject* AddAreaVoice(engine::SceneObject* hud, engine::SceneObject*
     voice->transform().SetSiblingIndex(header ? header->GetSiblingIndex() + 1 : 0);
   }
   if (auto* base = hud->GetComponent<BaseUIController>()) base->AddView(BaseUIController::ViewType::Mic, voice);
+  // Its row reaches 492 points left of the base's right edge and keeps clear of the
+  // chat button (116 points from the left edge).
+  ShowOnlyWhileTheBaseIsAtLeast(hud, voice, 492 + 116);
   // The HUD's layer, so that a tap on the voice controls taps no player.
   SceneObjectExtensions::SetLayerAllChildren(*voice, hud->layer());
   voice->AddComponent<AreaVoiceLeave>();

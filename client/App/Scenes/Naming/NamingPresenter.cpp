@@ -3,6 +3,7 @@
 #include "App/Data/AssetAddresses.h"
 #include "App/LifetimeScopes/ShellLifetimeScopes.h"
 #include "App/Scenes/StartScreenParts.h"
+#include "Core/Records/User/UserName.h"
 #include "Localize/ILocalizationService.h"
 #include "View/UI/DialogService.h"
 #include "View/UI/DialogTemplates.h"
@@ -14,6 +15,7 @@
 #include "engine/UI/Image.h"
 #include "engine/UI/InputField.h"
 #include "engine/UI/Label.h"
+#include "engine/UI/Mask.h"
 #include "engine/UI/RectTransform.h"
 
 #include <utility>
@@ -146,7 +148,13 @@ void BuildScreen(NamingView& view, engine::SceneObject* root) {
   Rect(fieldObject).SetAnchoredPosition({0, 50});
   fieldObject->AddComponent<engine::Image>()->SetColor(dialog_templates::kBodyColor);
   auto* field = fieldObject->AddComponent<engine::InputField>();
-  auto* text = MakeRect("Text", fieldObject);
+  // No more can be typed than the OK accepts, so a name never fails without a word.
+  field->SetCharacterLimit(static_cast<int>(UserName::kMaxUnits));
+  auto* textArea = MakeRect("TextArea", fieldObject);
+  Rect(textArea).SetSizeDelta({410, 64});
+  textArea->AddComponent<engine::Image>()->SetRaycastTarget(false);
+  textArea->AddComponent<engine::Mask>()->SetShowMaskGraphic(false);
+  auto* text = MakeRect("Text", textArea);
   Rect(text).SetSizeDelta({410, 64});
   auto* fieldLabel = text->AddComponent<engine::Label>();
   fieldLabel->SetColor(dialog_templates::kTextColor);
@@ -154,6 +162,14 @@ void BuildScreen(NamingView& view, engine::SceneObject* root) {
   fieldLabel->SetAlignment(engine::Alignment::MiddleLeft);
   fieldLabel->SetRaycastTarget(false);
   field->SetTextComponent(fieldLabel);
+  // The caret shows where typing goes, as in the chat's box.
+  auto* caretObject = MakeRect("Caret", textArea);
+  Rect(caretObject).SetSizeDelta({3, 40});
+  auto* caret = caretObject->AddComponent<engine::Image>();
+  caret->SetColor(dialog_templates::kTextColor);
+  caret->SetRaycastTarget(false);
+  field->SetCaret(caret);
+  field->SetTextViewport(&Rect(textArea));
   start_screen::MakeText(naming, "Hint", "NAMING_HINT", {0, -20}, {580, 40}, 22);
   auto* nameSet = start_screen::MakeTextButton(naming, "NameSetButton", "NAMING_OK", {0, -120}, {300, 80});
 

@@ -43,14 +43,15 @@ namespace {
 // and the settings menu in the top right corner.
 void BuildScreen(SignUpView& view, engine::SceneObject* root) {
   auto* canvas = start_screen::MakeCanvas("SignUpCanvas", root);
-  auto* panel = start_screen::MakePanel(canvas, "Panel", {640, 500});
-  start_screen::MakeText(panel, "Heading", "SIGNUP_HEADING", {0, 190}, {580, 60}, 36);
-  start_screen::MakeText(panel, "Terms", "SIGNUP_TERMS", {0, 110}, {580, 80}, 22);
-  auto* agree = start_screen::MakeCheckBox(panel, "TermCheckbox", "SIGNUP_TERMS_AGREE", {0, 40}, 460);
-  auto* alert = start_screen::MakeText(panel, "AlertTermNotAgreed", "SIGNUP_TERMS_ALERT", {0, -15}, {580, 40}, 22);
+  auto* panel = start_screen::MakePanel(canvas, "Panel", {640, 540});
+  start_screen::MakeText(panel, "Heading", "SIGNUP_HEADING", {0, 215}, {580, 60}, 36);
+  start_screen::MakeText(panel, "Terms", "SIGNUP_TERMS", {0, 150}, {580, 70}, 22);
+  auto* readTerms = start_screen::MakeTextButton(panel, "ReadTermsButton", "SIGNUP_TERMS_READ", {0, 88}, {380, 52});
+  auto* agree = start_screen::MakeCheckBox(panel, "TermCheckbox", "SIGNUP_TERMS_AGREE", {0, 25}, 460);
+  auto* alert = start_screen::MakeText(panel, "AlertTermNotAgreed", "SIGNUP_TERMS_ALERT", {0, -28}, {580, 40}, 22);
   alert->SetColor(engine::Color8(255, 120, 110, 255).ToColor());
-  auto* signUp = start_screen::MakeTextButton(panel, "SignUpButton", "SIGNUP_START", {0, -95}, {380, 84});
-  auto* signIn = start_screen::MakeTextButton(panel, "SignInButton", "SIGNUP_MAIL_SIGNIN", {0, -190}, {380, 64});
+  auto* signUp = start_screen::MakeTextButton(panel, "SignUpButton", "SIGNUP_START", {0, -110}, {380, 84});
+  auto* signIn = start_screen::MakeTextButton(panel, "SignInButton", "SIGNUP_MAIL_SIGNIN", {0, -210}, {380, 64});
   const auto menu = start_screen::MakeSettingsMenu(canvas, canvas, {340, 140});
   auto* quit = AppQuitPresenter::BuildQuitButton(menu.window, {0, 0});
   start_screen::Dress(quit, "TITLE_MENU_QUIT", {280, 72});
@@ -60,7 +61,8 @@ void BuildScreen(SignUpView& view, engine::SceneObject* root) {
                  .signUpButtons = {signUp},
                  .signInButtons = {signIn},
                  .termCheckbox = agree,
-                 .alertTermNotAgreed = &alert->object()});
+                 .alertTermNotAgreed = &alert->object(),
+                 .readTermsButton = readTerms});
 }
 
 }  // namespace
@@ -88,6 +90,9 @@ void SignUpPresenter::OnStart() {
     }));
     subscriptions_.Add(view->OnClickedSignInButtonObservable().Subscribe([self](engine::Unit) {
       if (auto* p = self.Get()) p->OnClickedSignInButton();
+    }));
+    subscriptions_.Add(view->OnClickedReadTermsButtonObservable().Subscribe([self](engine::Unit) {
+      if (auto* p = self.Get()) p->agreement_->OpenTermsOfServicePage();
     }));
   }
   // The device's old token is forgotten.

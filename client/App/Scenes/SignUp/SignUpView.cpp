@@ -17,6 +17,7 @@ void SignUpView::SetParts(const Parts& parts) {
   signInButtons_.assign(parts.signInButtons.begin(), parts.signInButtons.end());
   termCheckbox_ = parts.termCheckbox;
   alertTermNotAgreed_ = parts.alertTermNotAgreed;
+  readTermsButton_ = parts.readTermsButton;
 }
 
 void SignUpView::OnStart() {
@@ -41,10 +42,19 @@ void SignUpView::OnStart() {
       });
     }
   }
+  if (auto* terms = readTermsButton_.Get()) {
+    terms->onClick.AddListener([self] {
+      if (auto* v = self.Get()) v->readTermsButtonSubject_.OnNext(engine::Unit{});
+    });
+  }
   if (auto* box = termCheckbox_.Get()) {
     box->SetIsOnWithoutNotify(isTermAgreed_);
     box->onValueChanged.AddListener([self](bool on) {
-      if (auto* v = self.Get()) v->isTermAgreed_ = on;
+      auto* v = self.Get();
+      if (v == nullptr) return;
+      v->isTermAgreed_ = on;
+      // The notice asked for the tick: once given, it has said its piece.
+      if (on) v->HideAlertTermNotAgreed();
     });
   }
   if (auto* alert = alertTermNotAgreed_.Get()) alert->SetActive(isAlertShown_);
@@ -58,6 +68,11 @@ void SignUpView::SetTermAgreed(bool agreed) {
 void SignUpView::ShowAlertTermNotAgreed() {
   isAlertShown_ = true;
   if (auto* alert = alertTermNotAgreed_.Get()) alert->SetActive(true);
+}
+
+void SignUpView::HideAlertTermNotAgreed() {
+  isAlertShown_ = false;
+  if (auto* alert = alertTermNotAgreed_.Get()) alert->SetActive(false);
 }
 
 void SignUpView::ShowButtons(bool shown) {

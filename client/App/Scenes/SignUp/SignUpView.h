@@ -43,6 +43,7 @@ class SignUpView : public engine::Behaviour, public engine::Injectable {
     std::vector<engine::Button*> signInButtons;
     engine::Toggle* termCheckbox = nullptr;
     engine::SceneObject* alertTermNotAgreed = nullptr;
+    engine::Button* readTermsButton = nullptr;
   };
   // The screen's objects, set in the scene before the view starts.
   void SetParts(const Parts& parts);
@@ -55,6 +56,10 @@ class SignUpView : public engine::Behaviour, public engine::Injectable {
   engine::Observable<engine::Unit> OnClickedSignInButtonObservable() const { return signInButtonSubject_.AsObservable(); }
   void OnClickedSignUpButton() { signUpButtonSubject_.OnNext(engine::Unit{}); }
   void OnClickedSignInButton() { signInButtonSubject_.OnNext(engine::Unit{}); }
+  // The terms are read before they are agreed to: the link opens their page.
+  engine::Observable<engine::Unit> OnClickedReadTermsButtonObservable() const {
+    return readTermsButtonSubject_.AsObservable();
+  }
   // True once the scene listens to the sign-up button.
   bool IsSignUpButtonWired() const { return signUpButtonSubject_.HasObservers(); }
   void OnClickedSettingsButton();
@@ -63,6 +68,7 @@ class SignUpView : public engine::Behaviour, public engine::Injectable {
   // After a failed sign-up the buttons come back, so that the user can retry.
   void EnableButtons() { ShowButtons(true); }
   void ShowAlertTermNotAgreed();
+  void HideAlertTermNotAgreed();
 
   bool AreButtonsShown() const { return areButtonsShown_; }
   bool IsAlertTermNotAgreedShown() const { return isAlertShown_; }
@@ -81,6 +87,8 @@ class SignUpView : public engine::Behaviour, public engine::Injectable {
   std::vector<engine::Ref<engine::Button>> signInButtons_;
   engine::Ref<engine::Toggle> termCheckbox_;
   engine::Ref<engine::SceneObject> alertTermNotAgreed_;
+  engine::Ref<engine::Button> readTermsButton_;
+  engine::Subject<engine::Unit> readTermsButtonSubject_;
   engine::Subject<engine::Unit> signUpButtonSubject_;
   engine::Subject<engine::Unit> signInButtonSubject_;
   bool isTermAgreed_ = false;

@@ -33,7 +33,7 @@ engine::SceneObject* KunaiGameCancelDialog::BuildTemplate(engine::SceneObject* p
     d.SetParts(qk_widgets::MakeLocalizedButton("CancelButton", &body, {0, -120}, "COMMON_OK"),
                qk_widgets::MakeLocalizedLabel("Title", &body, {0, 130}),
                qk_widgets::MakeLocalizedLabel("Message", &body, {0, 30}, {560, 120}));
-    d.SetCloseButton(MakeButton("CloseButton", &body, {250, 160}));
+    d.SetCloseButton(MakeCloseButton(body));
   });
 }
 

@@ -18,6 +18,7 @@
 #include "Core/Players/Input/InputButton.h"
 #include "Core/Players/Input/MobileInputView.h"
 #include "Core/Services/Widgets/EasyFadeUIView.h"
+#include "Core/Services/Widgets/HudNote.h"
 #include "View/UI/DialogTemplates.h"
 #include "View/UI/HudScale.h"
 #include "View/UI/SafeArea.h"
@@ -158,12 +159,10 @@ engine::SceneObject* BuildRaidBattle(engine::SceneObject* parent) {
   engine::Label* jumps = MakeLabel("JumpCount", safe, {0, 0}, "", 24);
   PinBottomRight(&jumps->object(), {150, 28}, {-199, 590});
   jumps->object().SetActive(false);
-  engine::Label* sword = MakeLabel("AttackIcon_Melee", safe, {0, 0}, "SWORD", 32);
-  engine::Label* bomb = MakeLabel("AttackIcon_Bomb", safe, {0, 0}, "BOMB", 32);
-  for (engine::Label* icon : {sword, bomb}) {
-    PinBottomRight(&icon->object(), {176, 36}, {-500, 522});
-    icon->SetAlignment(engine::Alignment::MiddleCenter);
-  }
+  // The weapon in hand, named on a plate as the HUD's notes are.
+  LocalizedText* sword = MakeHudNote("AttackIcon_Melee", safe, {176, 36}, 24, "RAID_WEAPON_SWORD");
+  LocalizedText* bomb = MakeHudNote("AttackIcon_Bomb", safe, {176, 36}, 24, "RAID_WEAPON_BOMB");
+  for (LocalizedText* icon : {sword, bomb}) PinBottomRight(&icon->object(), {176, 36}, {-500, 522});
   bomb->object().SetActive(false);
   auto* numbers = MakeRect("DamageValues", base);
   dialog_templates::Stretch(numbers);

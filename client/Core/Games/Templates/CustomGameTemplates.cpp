@@ -9,6 +9,7 @@
 #include "Core/Games/Kunai/KunaiGameTemplate.h"
 #include "Core/Games/Raid/RaidBattleTemplate.h"
 #include "Core/Games/Sheep/SheepGameTemplate.h"
+#include "Core/Services/Widgets/HudNote.h"
 #include "Localize/LocalizedText.h"
 #include "View/UI/DialogTemplates.h"
 #include "View/UI/HudScale.h"
@@ -47,12 +48,13 @@ View* BuildLobbyView(engine::SceneObject* root) {
   auto* canvas = MakeRect("LobbyCanvas", root);
   canvas->AddComponent<engine::Canvas>()->SetSortingOrder(60);
   canvas->AddComponent<engine::CanvasScaler>()->SetScaleWithScreenSize(kHudReferenceResolution, kHudMatchWidthOrHeight);
-  auto* members = MakeText("MemberCount", canvas, {0, 290});
-  auto* waiting = MakeText("WaitingTime", canvas, {0, 250});
-  auto* host = MakeText("HostView", canvas, {0, 210}, "HOST");
-  for (engine::SceneObject* line : {members, waiting, host}) {
-    Rect(line).SetSizeDelta({240, 40});
-    line->GetComponent<engine::Label>()->SetAlignment(engine::Alignment::MiddleCenter);
+  LocalizedText* members = MakeHudNote("MemberCount", canvas, {240, 36}, 22);
+  LocalizedText* waiting = MakeHudNote("WaitingTime", canvas, {240, 36}, 22);
+  LocalizedText* host = MakeHudNote("HostView", canvas, {240, 36}, 22, "LOBBY_HOST");
+  float y = 290;
+  for (LocalizedText* line : {members, waiting, host}) {
+    Rect(&line->object()).SetAnchoredPosition({0, y});
+    y -= 40;
   }
   auto* start = MakeText("StartText", canvas, {0, 0}, "START!");
   auto* win = MakeRect("WinView", canvas);
@@ -60,12 +62,10 @@ View* BuildLobbyView(engine::SceneObject* root) {
   win->AddComponent<engine::Image>()->SetColor(dialog_templates::kBodyColor);
   MakeText("WinText", win, {0, 0}, "WIN!");
   auto* view = root->AddComponent<View>();
-  view->SetParts(host, start, win);
-  view->SetMemberCountText(members->AddComponent<LocalizedText>());
-  view->SetWaitingTimeText(waiting->AddComponent<LocalizedText>());
-  members->SetActive(false);
-  waiting->SetActive(false);
-  host->SetActive(false);
+  view->SetParts(&host->object(), start, win);
+  view->SetMemberCountText(members);
+  view->SetWaitingTimeText(waiting);
+  for (LocalizedText* line : {members, waiting, host}) line->object().SetActive(false);
   return view;
 }
 

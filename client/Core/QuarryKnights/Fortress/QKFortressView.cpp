@@ -4,6 +4,7 @@
 #include "Core/QuarryKnights/Widgets/QKWidgetTemplates.h"
 
 #include "View/UI/DialogTemplates.h"
+#include "View/UI/ScreenCover.h"
 
 #include "engine/Render/Camera.h"
 #include "engine/Scene/SceneObject.h"
@@ -19,6 +20,8 @@ constexpr float kIconHeight = 0.5f;
 // the foot, a little wider than the facility.
 constexpr float kUpgradingEffectRadius = 1.6f;
 constexpr float kUpgradingEffectFoot = -0.9f;
+// The icons' layer, under the HUD's canvas: the HUD's buttons draw over the icons.
+constexpr int kIconLayerOrder = 5;
 }  // namespace
 
 const proto::FacilityLevel* QKFortressView::FindLevelRow(const proto::FacilityData& kind, std::int32_t level) {
@@ -74,7 +77,7 @@ engine::Button* QKFortressView::MakeIcon(Facility& facility) {
   if (!iconLayer_) {
     auto* layer = MakeRect("FortressIcons", nullptr);
     Stretch(layer);
-    layer->AddComponent<engine::Canvas>()->SetSortingOrder(5);
+    layer->AddComponent<engine::Canvas>()->SetSortingOrder(kIconLayerOrder);
     layer->AddComponent<engine::CanvasRaycaster>();
     iconLayer_ = layer;
   }
@@ -85,6 +88,8 @@ engine::Button* QKFortressView::MakeIcon(Facility& facility) {
   Rect(&icon->object()).SetSizeDelta({72, 72});
   // Until a camera places it over its facility: near the screen's corner.
   Rect(&icon->object()).SetAnchoredPosition({80, 80});
+  // Faded out while a HUD button lies over it (OnLateUpdate).
+  icon->object().AddComponent<engine::CanvasGroup>();
   icon->object().SetActive(false);
   engine::Ref<Facility> target(&facility);
   icon->onClick
@@ -122,7 +127,16 @@ void QKFortressView::OnLateUpdate() {
     const engine::Vector3 s = camera->WorldToScreenPoint(over);
     // Behind the camera: parked off the screen.
     const engine::Vector2 at = s.z > 0 ? engine::Vector2{s.x / scale, s.y / scale} : engine::Vector2{-1000, -1000};
-    dialog_templates::Rect(&icon->object()).SetAnchoredPosition(at);
+    auto& rect = dialog_templates::Rect(&icon->object());
+    rect.SetAnchoredPosition(at);
+    // Half under a HUD button it reads as part of the HUD and its taps go to the
+    // button: it waits, unseen, until the camera has moved it clear.
+    if (auto* group = icon->object().GetComponent<engine::CanvasGroup>()) {
+      const bool clear = !screen_cover::IsCoveredByButtonsAbove(rect, kIconLayerOrder);
+      group->SetAlpha(clear ? 1.f : 0.f);
+      group->SetInteractable(clear);
+      group->SetBlocksRaycasts(clear);
+    }
   }
 }
 

@@ -96,7 +96,7 @@ void UpgradeDialogBase::BuildBody(UpgradeDialogBase& d, engine::SceneObject& bod
   p.reduceTimeButton = qk_widgets::MakePurchaseButton("ReduceTimeButton", p.upgradingGroup, {150, -120});
   p.upgradingGroup->SetActive(false);
   d.SetParts(p);
-  d.SetCloseButton(MakeButton("CloseButton", &body, {250, 160}));
+  d.SetCloseButton(MakeCloseButton(body));
 }
 
 void FacilityUpgradeDialog::ShowRequiredLevel(const std::string& text) {

@@ -18,7 +18,7 @@ engine::SceneObject* WorkerShortageDialog::BuildTemplate(engine::SceneObject* pa
     qk_widgets::MakeLocalizedLabel("Title", &body, {0, 130})->SetKey("K-WK01");
     qk_widgets::MakeLocalizedLabel("Message", &body, {0, 30}, {560, 120})->SetKey("K-WK02");
     d.SetOkButton(qk_widgets::MakeLocalizedButton("OkButton", &body, {0, -120}, "COMMON_OK"));
-    d.SetCloseButton(MakeButton("CloseButton", &body, {250, 160}));
+    d.SetCloseButton(MakeCloseButton(body));
   });
 }
 

@@ -45,15 +45,15 @@ UnitUpgradeCell* UnitUpgradeListDialog::FindCell(const std::string& assetId) con
 void UnitUpgradeListDialog::BuildParts(UnitUpgradeListDialog& d, engine::SceneObject& body) {
   using namespace dialog_templates;
   Rect(&body).SetSizeDelta({600, 520});
-  auto* all = qk_widgets::MakeLocalizedButton("AllTab", &body, {-180, 220}, "QK_TAB_ALL");
-  auto* characters = qk_widgets::MakeLocalizedButton("CharacterTab", &body, {0, 220}, "QK_TAB_CHARACTERS");
-  auto* weapons = qk_widgets::MakeLocalizedButton("WeaponTab", &body, {180, 220}, "QK_TAB_WEAPONS");
-  for (auto* b : {all, characters, weapons}) Rect(&b->object()).SetSizeDelta({170, 50});
+  // The tabs stand left of the close square in the top right corner.
+  auto* all = qk_widgets::MakeLocalizedButton("AllTab", &body, {-210, 220}, "QK_TAB_ALL");
+  auto* characters = qk_widgets::MakeLocalizedButton("CharacterTab", &body, {-40, 220}, "QK_TAB_CHARACTERS");
+  auto* weapons = qk_widgets::MakeLocalizedButton("WeaponTab", &body, {130, 220}, "QK_TAB_WEAPONS");
+  for (auto* b : {all, characters, weapons}) Rect(&b->object()).SetSizeDelta({160, 50});
   auto* content = MakeRect("Content", &body);
   Rect(content).SetSizeDelta({560, 40});
   Rect(content).SetAnchoredPosition({0, 150});
-  auto* close = MakeButton("CloseButton", &body, {270, 240});
-  Rect(&close->object()).SetSizeDelta({50, 50});
+  auto* close = MakeCloseButton(body, 50);
   d.SetParts(content, all, characters, weapons);
   d.SetCloseButton(close);
 }

@@ -44,7 +44,7 @@ engine::SceneObject* QKShopConfirmDialog::BuildTemplate(engine::SceneObject* par
         ->object().AddComponent<LocalizedText>()->SetKey("SHOP_NOT_ENOUGH_GEMS");
     auto* checkCoin = qk_widgets::MakeLocalizedButton("CheckCoinButton", cannot, {0, -120}, "SHOP_GET_GEMS");
     auto* purchase = qk_widgets::MakeLocalizedButton("PurchaseButton", &body, {0, -120}, "SHOP_BUY");
-    auto* close = MakeButton("CloseButton", &body, {250, 160});
+    auto* close = MakeCloseButton(body);
     for (auto* button : {purchase, checkCoin, close}) button->object().AddComponent<ButtonVibration>();
     d.SetParts(name, price, purchase, cannot, checkCoin);
     d.SetCloseButton(close);

@@ -56,7 +56,7 @@ engine::SceneObject* ShopDescriptionDialog::BuildTemplate(engine::SceneObject* p
         auto* package = MakeRect("Package", &body);
         auto* packageButton = qk_widgets::MakeLocalizedButton("PackageButton", package, {0, -140}, "SHOP_PACKAGE");
         d.SetParts(title, message, package, packageButton);
-        d.SetCloseButton(MakeButton("CloseButton", &body, {250, 160}));
+        d.SetCloseButton(MakeCloseButton(body));
       });
 }
 

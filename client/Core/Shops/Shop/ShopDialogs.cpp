@@ -71,7 +71,7 @@ engine::SceneObject* ShopConfirmDialog::BuildTemplate(engine::SceneObject* paren
     auto* checkGems = qk_widgets::MakeLocalizedButton("CheckGemsButton", cannot, {0, -120}, "SHOP_GET_GEMS");
     auto* purchase = qk_widgets::MakeLocalizedButton("ConfirmPurchaseButton", &body, {0, -120}, "SHOP_BUY");
     d.SetParts(name, price, purchase, checkGems, cannot);
-    d.SetCloseButton(MakeButton("CloseButton", &body, {250, 160}));
+    d.SetCloseButton(MakeCloseButton(body));
   });
 }
 
@@ -119,7 +119,7 @@ engine::SceneObject* ReceiveRewardDialog::BuildTemplate(engine::SceneObject* par
                                             auto* ok = qk_widgets::MakeLocalizedButton("OkButton", &body, {0, -120},
                                                                                        "COMMON_OK");
                                             d.SetParts(amount, icon, ok);
-                                            d.SetCloseButton(MakeButton("CloseButton", &body, {250, 160}));
+                                            d.SetCloseButton(MakeCloseButton(body));
                                           });
 }
 

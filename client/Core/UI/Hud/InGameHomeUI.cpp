@@ -42,6 +42,21 @@ void InGameHomeUI::OnStart() {
   }
 }
 
+void InGameHomeUI::OnLateUpdate() {
+  if (engine::Screen::Version() != screenVersion_) {
+    screenVersion_ = engine::Screen::Version();
+    resplitFrames_ = 2;
+  }
+  // A closed panel keeps the whole width, and a later show works its split out anew.
+  if (!isVisible_) resplitFrames_ = 0;
+  if (resplitFrames_ == 0) return;
+  --resplitFrames_;
+  // A slide under way ends at the new split at once.
+  StopSlides();
+  CreateSafeAreaInfos();
+  SetCameraRect(GetRatio());
+}
+
 void InGameHomeUI::Show() {
   if (isVisible_) return;
   isVisible_ = true;
@@ -107,7 +122,14 @@ float InGameHomeUI::GetRatio() const {
   const engine::Rect panel = homeUIRectTransform_->rect();
   if (panel.height <= 0.f) return 1.f;
   const engine::Rect safe = engine::Screen::safeArea();
-  const float panelOnScreen = panel.width * screenHeight / panel.height;
+  // The panel's width in pixels, by its canvas's scale: a panel shorter than the screen
+  // (below a top row, inside a safe area) would otherwise count wider than it is drawn
+  // and leave a strip of bare background between the world and the panel.
+  auto* canvas = homeUIRectTransform_->object().GetComponentInParent<engine::Canvas>();
+  if (canvas != nullptr && canvas->rootCanvas() != nullptr) canvas = canvas->rootCanvas();
+  const float scale =
+      canvas != nullptr && canvas->scaleFactor() > 0.f ? canvas->scaleFactor() : screenHeight / panel.height;
+  const float panelOnScreen = panel.width * scale;
   const float rightInset = screenWidth - (safe.x + safe.width);
   return 1.f - (panelOnScreen + rightInset) / screenWidth;
 }

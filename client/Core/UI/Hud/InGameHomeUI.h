@@ -21,6 +21,7 @@
 #include "engine/UI/Canvas.h"
 #include "engine/UI/RectTransform.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace hv {
@@ -75,6 +76,8 @@ class InGameHomeUI : public engine::Behaviour {
 
  protected:
   void OnStart() override;
+  // A resize while the panel is open splits the screen anew.
+  void OnLateUpdate() override;
 
  private:
   engine::Task<void> SlideAsync(float from, float to);
@@ -88,6 +91,9 @@ class InGameHomeUI : public engine::Behaviour {
   engine::Ref<HomeMenuButtons> homeMenuButtons_;
   bool isVisible_ = false;
   bool mustShow_ = false;
+  uint64_t screenVersion_ = 0;
+  // Frames left to split anew after a resize: the canvases take the new size a frame late.
+  int resplitFrames_ = 0;
   std::vector<SafeAreaInfo> safeAreaInfos_;
 };
 

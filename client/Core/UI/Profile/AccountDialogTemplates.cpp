@@ -144,8 +144,7 @@ void MakeTwitterRow(engine::SceneObject* parent, float y) {
 engine::SceneObject* BuildProfileDialog(engine::SceneObject* parent) {
   return BuildDialog<ProfileDialog>(parent, "ProfileDialog", [](ProfileDialog& dialog, engine::SceneObject& body) {
     Rect(&body).SetSizeDelta({680, 980});
-    auto* closeButton = MakeButton("CloseButton", &body, {290, 440});
-    Rect(closeButton->owner()).SetSizeDelta({80, 80});
+    auto* closeButton = MakeCloseButton(body);
     engine::Ref<ProfileDialog> self(&dialog);
     closeButton->onClick.AddListener([self] {
       if (self) self->Close();
@@ -252,7 +251,7 @@ engine::SceneObject* BuildApiErrorHandlerDialog(engine::SceneObject* parent) {
                                               MakeText("Message", &body, "ACCOUNT_REQUEST_FAILED", {0, 80});
                                               dialog.SetMainButton(
                                                   MakeTextButton("MainButton", &body, "COMMON_OK", {0, -120}));
-                                              dialog.SetDefaultCloseButton(MakeButton("CloseButton", &body, {250, 160}));
+                                              dialog.SetDefaultCloseButton(MakeCloseButton(body));
                                             });
 }
 

@@ -95,8 +95,9 @@ engine::SceneObject* BuildShareDialog(engine::SceneObject* parent) {
     Rect(&body).SetSizeDelta({720, 560});
     auto* titleFrame = MakeRect("TitleFrame", &body);
     Rect(titleFrame).SetAnchoredPosition({0, 230});
-    Rect(titleFrame).SetSizeDelta({600, 60});
-    auto* title = MakeLabel("Title", titleFrame, {0, 0}, {600, 60});
+    // Clear of the close square in the top right corner.
+    Rect(titleFrame).SetSizeDelta({500, 60});
+    auto* title = MakeLabel("Title", titleFrame, {0, 0}, {500, 60});
     auto* descriptionFrame = MakeRect("DescriptionFrame", &body);
     Rect(descriptionFrame).SetAnchoredPosition({0, -160});
     auto* description = MakeLabel("Description", descriptionFrame, {0, 0}, {600, 40});
@@ -128,7 +129,7 @@ engine::SceneObject* BuildShareDialog(engine::SceneObject* parent) {
       group->AddTemplate(k.type, button);
     }
     d.SetParts({.shareButtonGroup = group,
-                .closeButton = MakeCaptionedButton("CloseButton", &body, {310, 230}, "x"),
+                .closeButton = MakeCloseButton(body),
                 .titleText = title,
                 .descriptionText = description,
                 .contents = contents,
@@ -154,7 +155,7 @@ engine::SceneObject* BuildTweetDialog(engine::SceneObject* parent) {
     label->SetColor(kTextColor);
     label->SetRaycastTarget(false);
     input->SetTextComponent(label);
-    d.SetParts({.closeButton = MakeCaptionedButton("CloseButton", &body, {310, 260}, "x"),
+    d.SetParts({.closeButton = MakeCloseButton(body),
                 .tweetButton = MakeLocalizedButton("TweetButton", &body, {0, -240}, "SCREENSHOT_POST"),
                 .thumbnailView = MakeThumbnail("ThumbnailView", &body, {0, 100}, 400),
                 .inputField = input,
@@ -171,7 +172,7 @@ engine::SceneObject* BuildCameraRollDialog(engine::SceneObject* parent) {
     MakeLabel("Message", &body, {0, 60}, {560, 120})
         ->object().AddComponent<LocalizedText>()->SetKey("SCREENSHOT_PHOTO_PERMISSION");
     d.SetOpenSettingButton(MakeLocalizedButton("OpenSettingButton", &body, {0, -110}, "COMMON_SETTINGS"));
-    d.SetCloseButton(MakeButton("CloseButton", &body, {250, 160}));
+    d.SetCloseButton(MakeCloseButton(body));
     d.object().AddComponent<ScreenShotDialogLifetimeScope>();  // last: injects the dialog
   });
 }
@@ -181,7 +182,8 @@ engine::SceneObject* BuildViewerDialog(engine::SceneObject* parent) {
   return BuildDialog<ScreenshotViewerDialog>(parent, "ScreenshotViewerDialog", [](ScreenshotViewerDialog& d,
                                                                                   engine::SceneObject& body) {
     Rect(&body).SetSizeDelta({900, 640});
-    d.SetCloseButton(MakeCaptionedButton("CloseButton", &body, {400, 280}, "x"));
+    // Smaller than the others: it stands clear of the list's top edge.
+    d.SetCloseButton(MakeCloseButton(body, 64, 8));
     auto* scrollObject = MakeRect("ScrollView", &body);
     Rect(scrollObject).SetAnchoredPosition({0, -20});
     Rect(scrollObject).SetSizeDelta({840, 520});

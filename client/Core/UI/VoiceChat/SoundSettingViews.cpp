@@ -77,7 +77,7 @@ engine::SceneObject* MicModeSettingDialog::BuildTemplate(engine::SceneObject* pa
           label->SetRaycastTarget(false);
           cell.AddComponent<MicModeSettingCell>()->SetColors(kTextColor, engine::Color8(255, 115, 51, 255).ToColor());
         });
-        dialog.SetParts(table, MakeButton("CloseButton", &body, {230, 240}));
+        dialog.SetParts(table, MakeCloseButton(body, 70, 5));  // above the list
       });
 }
 

@@ -32,7 +32,7 @@ engine::Label* Text(const std::string& name, engine::SceneObject& body, engine::
   return label;
 }
 
-engine::Button* Close(engine::SceneObject& body) { return MakeButton("CloseButton", &body, {250, 160}); }
+engine::Button* Close(engine::SceneObject& body) { return MakeCloseButton(body); }
 engine::Button* Ok(engine::SceneObject& body, const std::string& name = "OkButton") {
   return MakeButton(name, &body, {0, -120});
 }
@@ -62,9 +62,7 @@ engine::SceneObject* BuildSoundSettingsDialog(engine::SceneObject* parent) {
   return BuildDialog<SoundSettingsDialog>(
       parent, "SoundSettingsDialog", [](SoundSettingsDialog& dialog, engine::SceneObject& body) {
         Rect(&body).SetSizeDelta({600, 640});
-        // A square in the top right corner, inside the body.
-        auto* close = MakeButton("CloseButton", &body, {250, 270});
-        Rect(&close->object()).SetSizeDelta({80, 80});
+        auto* close = MakeCloseButton(body);
         dialog.SetCloseButton(close);
         auto* tabBar = MakeRect("Tabs", &body);
         auto* tabs = tabBar->AddComponent<SwitchSoundActiveTab>();

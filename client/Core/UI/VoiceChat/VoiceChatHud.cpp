@@ -122,7 +122,16 @@ engine::SceneObject* VoiceChatHud::Build(engine::SceneObject* canvas) {
   // The member counter and the level meters.
   auto* counter = MakeRect("VCRoom", root);
   PinBottomRight(counter, {88, 40}, {-212, kAboveRowY});
-  auto* counterText = MakeRect("UserCounter", counter)->AddComponent<engine::Label>();
+  // A bare number reads as nothing: the people icon says what it counts.
+  auto* people = Icon("PeopleIcon", counter, {0, 0});
+  Rect(people->owner()).SetAnchors({0, 0.5f}, {0, 0.5f});
+  Rect(people->owner()).SetPivot({0, 0.5f});
+  Rect(people->owner()).SetSizeDelta({32, 32});
+  auto* counterObject = MakeRect("UserCounter", counter);
+  Stretch(counterObject);
+  Rect(counterObject).SetOffsetMin({36, 0});
+  auto* counterText = counterObject->AddComponent<engine::Label>();
+  counterText->SetAlignment(engine::Alignment::MiddleLeft);
   counterText->SetRaycastTarget(false);
   auto* room = counter->AddComponent<VCRoomView>();
   room->SetUserCounterText(counterText);
