@@ -479,13 +479,18 @@ TEST_F(ClientProcessTest, TwoClientsInTheMediaWorldPlayTheProjectorInStepAndSeeA
 TEST_F(ClientProcessTest, TwoClientsSeeEachOthersWalkAndClothesAndAStoppedOneLeaves) {
   const std::string lite = "common::skin::Skin::avatar-sample_lite", hat = "common::item::Item::item-sample_hat";
   auto start = [&](engine::ChildProcess& client, const std::string& name, const std::string& logName,
-                   std::vector<std::string> extra) { return StartTracing(client, name, "", logName, std::move(extra)); };
+                   std::vector<std::string> extra) {
+    // An open lobby field: a new account's first world is the tutorial's island, whose
+    // battle puts slimes in a walker's way, and the plaza's gates lie on the walk.
+    extra.insert(extra.end(), {"--world", "novim-sheep"});
+    return StartTracing(client, name, "", logName, std::move(extra));
+  };
   auto log = [&](const std::string& logName) { return ReadLog(Root() / logName); };
 
   engine::ChildProcess rin, mika;
   ASSERT_TRUE(start(rin, "Rin", "Rin.log", {}));
   ASSERT_TRUE(start(mika, "Mika", "Mika.log",
-                    {"--walk", "forward:2,jump,wait:1,turn:90,forward:1", "--wear-skin", lite, "--wear-item", hat}));
+                    {"--walk", "turn:90,forward:0.3,jump,wait:1,turn:90,forward:0.3", "--wear-skin", lite, "--wear-item", hat}));
 
   // Mika's uid, as its own trace names it.
   std::string mikaUid;
@@ -537,7 +542,10 @@ TEST_F(ClientProcessTest, TwoClientsSeeEachOthersWalkAndClothesAndAStoppedOneLea
   }
   EXPECT_GT(walkedTop, stop.y + 0.5f) << "Mika jumped";
   EXPECT_NE(log("Rin.log").find("player trace: " + seenAs + " jumps"), std::string::npos) << "Rin saw the jump";
-  EXPECT_LT(replayed.back().DistanceTo(stop), 0.3f);
+  EXPECT_LT(replayed.back().DistanceTo(stop), 0.3f)
+      << "Rin's replay ends at (" << replayed.back().x << ", " << replayed.back().y << ", " << replayed.back().z
+      << "), Mika stopped at (" << stop.x << ", " << stop.y << ", " << stop.z << ")\nMika:\n"
+      << mikaLog << "\nRin:\n" << log("Rin.log");
   // Along each straight leg of the walk the replay only goes forward. Each leg runs from
   // its "forward" line to the next position the script logs, so the spawn's placement
   // before the first step counts for nothing. A replay running on past a leg's end may

@@ -148,10 +148,13 @@ TEST_F(SVGServiceTest, ADocumentOverItsWorkBudgetIsRefusedLoggedOnceWithItsAddre
 // A few bytes may claim a canvas of millions of pixels: a world's picture is drawn
 // scaled down to the service's bound, its shape kept.
 TEST_F(SVGServiceTest, ADocumentLargerThanThePixelBoundIsDrawnScaledDownToIt) {
+  // Four million pixels under the sanitizers on a loaded machine can pass the default
+  // budget; the bound on time is the budget test's, not this one's.
+  Service().SetWorkBudget({.seconds = 30});
   auto making = Service().CreateSpriteAsync(
       R"(<svg xmlns="http://www.w3.org/2000/svg" width="8192" height="2048"><rect width="8192" height="2048" fill="red"/></svg>)",
       {}, "https://world.example.test/wide.svg");
-  ASSERT_TRUE(Pump([&] { return making.IsCompleted(); }));
+  ASSERT_TRUE(engine::testing::RunUntilReal([&] { return making.IsCompleted(); }, std::chrono::seconds(40)));
   ASSERT_TRUE(making.Result());
   const auto& texture = *making.Result()->texture();
   EXPECT_EQ(texture.width(), 4096);
