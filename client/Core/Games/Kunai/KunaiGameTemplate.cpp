@@ -76,9 +76,9 @@ KunaiGameTitle* BuildTitle(engine::SceneObject* canvas) {
   Localized(MakeLabel("Heading", banner, {0, 18}, "", 34.f, {520, 46}), "KUNAI_TITLE");
   Localized(MakeLabel("Caption", banner, {-60, -22}, "", 24.f, {260, 38}), "KUNAI_NEXT_GAME_IN");
   engine::Label* rest = MakeLabel("KunaiRestTime", banner, {110, -22}, "", 30.f, {100, 38});
-  engine::Button* start = MakeTextButton("KunaiStartButton", view, {-130, -300}, "KUNAI_START");
+  engine::Button* start = MakeTextButton("KunaiStartButton", view, {-200, -300}, "KUNAI_START");
   // Nothing serves a ranking yet: its buttons stay hidden.
-  engine::Button* ranking = MakeTextButton("KunaiRankingButton", view, {130, -300}, "KUNAI_RANKING");
+  engine::Button* ranking = MakeTextButton("KunaiRankingButton", view, {20, -300}, "KUNAI_RANKING");
   ranking->object().SetActive(false);
   auto* title = canvas->AddComponent<KunaiGameTitle>();
   title->SetParts(view, start, ranking, rest);
@@ -132,7 +132,8 @@ KunaiGameResult* BuildResult(engine::SceneObject* root, engine::SceneObject* can
   auto [failureView, failure] = line("KunaiResultMisses", 20, "KUNAI_MISSES");
   auto [scoreView, score] = line("KunaiResultScore", -40, "KUNAI_SCORE");
   // The buttons stay on the screen: at the foot of the board while it is a screen
-  // panel, beside the title's start button while the board hangs on the world's sign.
+  // panel; while the board hangs on the world's sign, beside the title's start button
+  // in the hidden ranking button's place, clear of the HUD's bottom buttons.
   auto* buttons = MakeRect("KunaiResultButtons", canvas);
   dialog_templates::Stretch(buttons);
   engine::Button* retry = MakeTextButton("KunaiRetryButton", buttons, {0, -140}, "KUNAI_RETRY");
@@ -145,7 +146,7 @@ KunaiGameResult* BuildResult(engine::SceneObject* root, engine::SceneObject* can
   auto* world = MakeRect("KunaiResultWorldCanvas", root);
   world->AddComponent<engine::Canvas>()->SetRenderMode(engine::RenderMode::WorldSpace);
   world->AddComponent<ParentConstraint>()->SetUpdateType(ParentConstraint::UpdateType::AfterFrame);
-  result->SetWorldBoard(world, {130, -160});
+  result->SetWorldBoard(world, {20, -160});
   return result;
 }
 
