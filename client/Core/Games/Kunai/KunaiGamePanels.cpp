@@ -2,6 +2,7 @@
 
 #include "Core/Games/Kunai/KunaiGameRules.h"
 #include "Core/Games/Kunai/KunaiGameSession.h"
+#include "Core/World/Gimmick/Status/ParentConstraint.h"
 
 #include "engine/Async/Waits.h"
 #include "engine/Core/Debug.h"
@@ -9,6 +10,7 @@
 #include "engine/Input/Input.h"
 #include "engine/Math/Random.h"
 #include "engine/Scene/SceneManager.h"
+#include "engine/Render/Renderer.h"
 #include "engine/Scene/SceneObject.h"
 #include "engine/UI/Canvas.h"
 
@@ -152,13 +154,55 @@ void KunaiGameResult::SetParts(engine::SceneObject* board, engine::SceneObject* 
   if (rankingButton) rankingButton->onClick.AddListener([this] { onClickRanking_.OnNext(engine::Unit{}); }).AddTo(this);
 }
 
+void KunaiGameResult::SetWorldBoard(engine::SceneObject* worldCanvas, engine::Vector2 buttonsOnSign) {
+  worldCanvas_ = engine::Ref<engine::SceneObject>(worldCanvas);
+  buttonsOnSign_ = buttonsOnSign;
+}
+
 engine::Task<void> KunaiGameResult::SetupScoreBoard(engine::Ref<AreaImporter> areaImporter) {
   auto ready = engine::WaitUntil([areaImporter] { return areaImporter.Get() == nullptr || areaImporter->IsComplete(); }, DestroyToken());
   co_await ready;
-  // The board is a screen panel here; a world's sign only names where it would hang.
-  if (engine::SceneManager::Instance().FindObjectByName(ScoreBoardName) == nullptr) {
-    engine::Debug::Log("kunai game: the world has no {}", ScoreBoardName);
+  if (!PlaceScoreBoard()) engine::Debug::Log("kunai game: the world has no {}; the result is a screen panel", ScoreBoardName);
+}
+
+bool KunaiGameResult::PlaceScoreBoard() {
+  engine::SceneObject* sign = engine::SceneManager::Instance().FindObjectByName(ScoreBoardName);
+  engine::SceneObject* canvas = worldCanvas_.Get();
+  engine::SceneObject* board = board_.Get();
+  auto* constraint = canvas ? canvas->GetComponent<ParentConstraint>() : nullptr;
+  if (sign == nullptr || board == nullptr || constraint == nullptr) return false;
+  if (onSign_) return true;
+  auto* boardRect = engine::RectTransform::Of(board);
+  const engine::Vector2 size = boardRect ? boardRect->sizeDelta() : engine::Vector2{480, 370};
+  // On the sign's front (+z) face, scaled to fit it, when the sign is drawn; else just
+  // in front of its origin at the label scale.
+  engine::Vector3 offset{0, 0, 0.05f};
+  float scale = WorldBoardScale;
+  if (auto* renderer = sign->GetComponent<engine::Renderer>()) {
+    if (const auto local = renderer->localBounds()) {
+      const engine::Vector3 s = sign->transform().worldScale();
+      const engine::Vector3 c = local->center;
+      const engine::Vector3 e = local->extents;
+      offset = {c.x * s.x, c.y * s.y, (c.z + e.z) * std::abs(s.z) + 0.02f};
+      const float fit = std::min(2.f * e.x * std::abs(s.x) / size.x, 2.f * e.y * std::abs(s.y) / size.y) * 0.92f;
+      if (fit > 0) scale = fit;
+    }
   }
+  board->transform().SetParent(&canvas->transform(), false);
+  if (boardRect) boardRect->SetAnchoredPosition({0, 0});
+  board->transform().SetLocalRotation(engine::Quaternion::Identity());
+  board->transform().SetLocalScale({1, 1, 1});
+  if (auto* canvasRect = engine::RectTransform::Of(canvas)) canvasRect->SetSizeDelta(size);
+  canvas->transform().SetLocalScale({scale, scale, scale});
+  constraint->SetSourceTransform(&sign->transform());
+  constraint->SetTranslationOffset(offset);
+  // A canvas reads from behind its own +z: turned, it reads from the sign's front.
+  constraint->SetRotationOffset(engine::Quaternion::AngleAxis(180.f, engine::Vector3::Up()));
+  constraint->Apply();
+  if (auto* buttons = engine::RectTransform::Of(uiView_.Get())) buttons->SetAnchoredPosition(buttonsOnSign_);
+  onSign_ = true;
+  engine::Debug::Log("kunai game: the result board hangs on {}", ScoreBoardName);
+  return true;
 }
 
 void KunaiGameResult::Setup(int32_t success, int32_t failure, int32_t score) {

@@ -100,16 +100,28 @@ class KunaiGameInGameUI : public engine::Behaviour {
   engine::Subject<engine::Unit> onClickTimeScale_;
 };
 
+// The result: a board of the three lines, shown from Show until Close, and the
+// buttons, which stay on the screen's canvas (a world canvas takes no taps). In a
+// world with the sign the board hangs on its face; elsewhere it is a screen panel.
 class KunaiGameResult : public engine::Behaviour {
  public:
   static constexpr std::string_view ScoreBoardName = "sign.001";
+  // The board's scale in the world (metres per canvas pixel) when the sign has no
+  // drawn face to fit it to.
+  static constexpr float WorldBoardScale = 0.005f;
 
-  // `board` holds the lines and the buttons; it is shown from Show until Close.
   void SetParts(engine::SceneObject* board, engine::SceneObject* buttons, engine::Button* retryButton, engine::Button* rankingButton,
                 engine::Label* successText, engine::Label* failureText, engine::Label* scoreText,
                 engine::SceneObject* successView, engine::SceneObject* failureView, engine::SceneObject* scoreView);
-  // Makes the board follow the world's sign once the area is in.
+  // The world canvas that carries the board on the sign (with a ParentConstraint), and
+  // where the buttons stand on the screen while the board is on the sign.
+  void SetWorldBoard(engine::SceneObject* worldCanvas, engine::Vector2 buttonsOnSign);
+  // Hangs the board on the world's sign once the area is in, when there is one.
   engine::Task<void> SetupScoreBoard(engine::Ref<AreaImporter> areaImporter);
+  // Now, the area being in: true when the board went onto the sign.
+  bool PlaceScoreBoard();
+  bool IsOnSign() const { return onSign_; }
+  engine::SceneObject* Board() const { return board_.Get(); }
   void Setup(int32_t success, int32_t failure, int32_t score);
   void Show();
   void Close();
@@ -124,6 +136,9 @@ class KunaiGameResult : public engine::Behaviour {
 
   engine::Ref<engine::SceneObject> board_;
   engine::Ref<engine::SceneObject> uiView_;
+  engine::Ref<engine::SceneObject> worldCanvas_;
+  engine::Vector2 buttonsOnSign_;
+  bool onSign_ = false;
   engine::Ref<engine::Label> successText_;
   engine::Ref<engine::Label> failureText_;
   engine::Ref<engine::Label> scoreText_;

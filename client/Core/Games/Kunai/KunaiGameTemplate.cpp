@@ -4,6 +4,7 @@
 #include "Core/Games/Host/CustomGameHandler.h"
 #include "Core/Games/Kunai/KunaiGameLifetimeScope.h"
 #include "Core/Games/Kunai/KunaiGamePresenter.h"
+#include "Core/World/Gimmick/Status/ParentConstraint.h"
 #include "Core/Players/Input/InputButton.h"
 #include "Localize/LocalizedText.h"
 #include "View/UI/DialogTemplates.h"
@@ -76,7 +77,9 @@ KunaiGameTitle* BuildTitle(engine::SceneObject* canvas) {
   Localized(MakeLabel("Caption", banner, {-60, -22}, "", 24.f, {260, 38}), "KUNAI_NEXT_GAME_IN");
   engine::Label* rest = MakeLabel("KunaiRestTime", banner, {110, -22}, "", 30.f, {100, 38});
   engine::Button* start = MakeTextButton("KunaiStartButton", view, {-200, -300}, "KUNAI_START");
+  // Nothing serves a ranking yet: its buttons stay hidden.
   engine::Button* ranking = MakeTextButton("KunaiRankingButton", view, {20, -300}, "KUNAI_RANKING");
+  ranking->object().SetActive(false);
   auto* title = canvas->AddComponent<KunaiGameTitle>();
   title->SetParts(view, start, ranking, rest);
   return title;
@@ -112,7 +115,7 @@ KunaiGameInGameUI* BuildInGame(engine::SceneObject* canvas) {
   return inGame;
 }
 
-KunaiGameResult* BuildResult(engine::SceneObject* canvas) {
+KunaiGameResult* BuildResult(engine::SceneObject* root, engine::SceneObject* canvas) {
   // Below the bubble window's button and above the title's buttons, which show with it.
   auto* board = MakePanel("KunaiResult", canvas, {0, 0}, {480, 370});
   Localized(MakeLabel("Heading", board, {0, 145}, "", 40.f, {420, 60}), "KUNAI_RESULT");
@@ -128,14 +131,46 @@ KunaiGameResult* BuildResult(engine::SceneObject* canvas) {
   auto [successView, success] = line("KunaiResultHits", 80, "KUNAI_HITS");
   auto [failureView, failure] = line("KunaiResultMisses", 20, "KUNAI_MISSES");
   auto [scoreView, score] = line("KunaiResultScore", -40, "KUNAI_SCORE");
-  auto* buttons = MakeRect("KunaiResultButtons", board);
+  // The buttons stay on the screen: at the foot of the board while it is a screen
+  // panel; while the board hangs on the world's sign, beside the title's start button
+  // in the hidden ranking button's place, clear of the HUD's bottom buttons.
+  auto* buttons = MakeRect("KunaiResultButtons", canvas);
   dialog_templates::Stretch(buttons);
-  engine::Button* retry = MakeTextButton("KunaiRetryButton", buttons, {-120, -140}, "KUNAI_RETRY");
-  engine::Button* ranking = MakeTextButton("KunaiResultRankingButton", buttons, {120, -140}, "KUNAI_RANKING");
+  engine::Button* retry = MakeTextButton("KunaiRetryButton", buttons, {0, -140}, "KUNAI_RETRY");
+  engine::Button* ranking = MakeTextButton("KunaiResultRankingButton", buttons, {240, -140}, "KUNAI_RANKING");
+  ranking->object().SetActive(false);
   buttons->SetActive(false);
   auto* result = canvas->AddComponent<KunaiGameResult>();
   result->SetParts(board, buttons, retry, ranking, success, failure, score, successView, failureView, scoreView);
+
+  auto* world = MakeRect("KunaiResultWorldCanvas", root);
+  world->AddComponent<engine::Canvas>()->SetRenderMode(engine::RenderMode::WorldSpace);
+  world->AddComponent<ParentConstraint>()->SetUpdateType(ParentConstraint::UpdateType::AfterFrame);
+  result->SetWorldBoard(world, {20, -160});
   return result;
+}
+
+// The two virtual cameras, off until the game turns one on. Their offsets, in world
+// axes, are those of the throw heading 0, whose targets lie towards -z: the cameras
+// stand on the +z side.
+void BuildCameras(engine::SceneObject* root, KunaiGameView* view) {
+  auto place = [](engine::RigCamera* camera, engine::Vector3 offset) {
+    camera->offsetInTargetSpace = false;
+    camera->followOffset = offset;
+    camera->positionDamping = 0.3f;
+    camera->SetPriority(KunaiGameView::CameraPriorityOverRig + 10);
+    camera->SetEnabled(false);
+  };
+  auto* inGame = engine::SceneObject::Create("KunaiInGameCamera", root)->AddComponent<KunaiFollowCamera>();
+  inGame->lookAtHeight = 1.3f;
+  place(inGame, {0.f, 2.3f, 4.2f});
+  // Beside the player, so that it does not hide the target; the camera turns
+  // about a fifth of the way to the target's direction each frame at 60 fps.
+  auto* lookAt = engine::SceneObject::Create("KunaiLookAtTargetCamera", root)->AddComponent<engine::RigCamera>();
+  lookAt->rotationDamping = 0.35f;
+  place(lookAt, {0.9f, 2.1f, 3.6f});
+  auto* point = engine::SceneObject::Create("KunaiLookAtTarget", root);
+  view->SetCameras(inGame, lookAt, &point->transform());
 }
 
 KunaiGameScoreEffectHandler* BuildScoreEffects(engine::SceneObject* canvas) {
@@ -178,7 +213,7 @@ engine::SceneObject* BuildKunaiGame(engine::SceneObject* parent) {
   canvas->AddComponent<engine::CanvasRaycaster>();  // its buttons take taps
   KunaiGameTitle* title = BuildTitle(canvas);
   KunaiGameInGameUI* inGame = BuildInGame(canvas);
-  KunaiGameResult* result = BuildResult(canvas);
+  KunaiGameResult* result = BuildResult(root, canvas);
   KunaiGameScoreEffectHandler* effects = BuildScoreEffects(canvas);
   KunaiGameRankingBoard* ranking = BuildRanking(canvas);
   result->Close();
@@ -200,6 +235,7 @@ engine::SceneObject* BuildKunaiGame(engine::SceneObject* parent) {
   auto* session = root->AddComponent<KunaiGameSession>();
   auto* view = root->AddComponent<KunaiGameView>();
   view->SetParts(title, result, inGame, effects, ranking, handler, canvas);
+  BuildCameras(root, view);
   auto* presenter = root->AddComponent<KunaiGamePresenter>();
   presenter->SetParts(view, session, mobile);
   root->AddComponent<KunaiGameLifetimeScope>();

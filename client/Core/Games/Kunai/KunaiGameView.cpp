@@ -12,6 +12,7 @@
 
 #include "engine/Animation/Animator.h"
 #include "engine/Animation/ClipPlayer.h"
+#include "engine/CameraRig/OrbitRig.h"
 #include "engine/Async/Waits.h"
 #include "engine/Data/RecordJson.h"
 #include "engine/Data/Uuid.h"
@@ -39,6 +40,13 @@ float WrapDegrees(float d) {
 
 }  // namespace
 
+bool KunaiFollowCamera::LookPoint(engine::Vector3& out) const {
+  engine::Transform* f = follow();
+  if (f == nullptr) return RigCamera::LookPoint(out);
+  out = f->position() + engine::Vector3::Up() * lookAtHeight;
+  return true;
+}
+
 /* SET-UP */
 
 void KunaiGameView::Construct(WSClientSender* sender, engine::Transform* localCharacter,
@@ -46,6 +54,26 @@ void KunaiGameView::Construct(WSClientSender* sender, engine::Transform* localCh
   wsClientSender_ = sender;
   room_ = room;
   localCharacter_ = engine::Ref<engine::Transform>(localCharacter);
+  AttachCameras();
+}
+
+void KunaiGameView::SetCameras(engine::RigCamera* inGame, engine::RigCamera* lookAtTarget,
+                               engine::Transform* lookAtPoint) {
+  inGameVirtualCamera_ = engine::Ref<engine::RigCamera>(inGame);
+  lookAtTargetVirtualCamera_ = engine::Ref<engine::RigCamera>(lookAtTarget);
+  lookAtTarget_ = engine::Ref<engine::Transform>(lookAtPoint);
+  if (inGame) inGameOffset_ = inGame->followOffset;
+  if (lookAtTarget) {
+    lookAtTargetOffset_ = lookAtTarget->followOffset;
+    lookAtTarget->SetLookAt(lookAtPoint);
+  }
+  AttachCameras();
+}
+
+void KunaiGameView::AttachCameras() {
+  engine::Transform* character = localCharacter_.Get();
+  if (auto* inGame = inGameVirtualCamera_.Get()) inGame->SetFollow(character);
+  if (auto* lookAt = lookAtTargetVirtualCamera_.Get()) lookAt->SetFollow(character);
 }
 
 void KunaiGameView::SetParts(KunaiGameTitle* title, KunaiGameResult* result, KunaiGameInGameUI* inGameUI,
@@ -65,7 +93,12 @@ void KunaiGameView::SetDevelopBuild(bool develop) {
 }
 
 void KunaiGameView::Setup(const CustomGameBase::Param& param, float waveTime) {
-  freeLook_ = param.BaseFreeLook;
+  if (auto* rig = param.BaseFreeLook.Get()) {
+    for (auto* camera : {inGameVirtualCamera_.Get(), lookAtTargetVirtualCamera_.Get()}) {
+      if (camera) camera->SetPriority(rig->priority() + CameraPriorityOverRig);
+    }
+  }
+  AttachCameras();
   if (auto* handler = kunaiHandler_.Get()) {
     handler->Setup(localCharacter_.Get(), param.AreaImporter.Get(), static_cast<float>(param.Data.bullet_shoot_distance));
   }
@@ -183,7 +216,7 @@ engine::Task<void> KunaiGameView::StopThrowing(engine::CancellationToken token) 
   auto second = engine::Delay(300, engine::DelayType::Scaled, token);
   co_await second;
   if (auto* inGame = inGameUI_.Get()) inGame->SetTimerVisible(false);
-  lookAtTarget_ = {};
+  lookAtSource_ = {};
 }
 
 void KunaiGameView::OnCanceled() {
@@ -193,19 +226,37 @@ void KunaiGameView::OnCanceled() {
 
 /* CAMERAS */
 
+void KunaiGameView::SetCameraEnabled(const engine::Ref<engine::RigCamera>& camera, bool enabled) {
+  if (auto* c = camera.Get()) c->SetEnabled(enabled);
+}
+
+void KunaiGameView::SetCameraInGame() {
+  SetCameraEnabled(lookAtTargetVirtualCamera_, false);
+  SetCameraEnabled(inGameVirtualCamera_, true);
+}
+
+void KunaiGameView::SetCameraOutGame() {
+  SetCameraEnabled(inGameVirtualCamera_, false);
+  SetCameraEnabled(lookAtTargetVirtualCamera_, false);
+}
+
 void KunaiGameView::SetCameraLookAtTarget(int32_t wave) {
   KunaiGameTarget* target = TargetOf(wave);
   if (target == nullptr) return;
-  lookAtTarget_ = engine::Ref<engine::Transform>(target->Owner());
-  cameraMode_ = CameraMode::LookAtTarget;
+  lookAtSource_ = engine::Ref<engine::Transform>(target->Owner());
+  // At once too: the camera's first pose after it comes on is not damped.
+  if (auto* point = lookAtTarget_.Get()) point->SetPosition(target->Owner()->position());
+  SetCameraEnabled(inGameVirtualCamera_, false);
+  SetCameraEnabled(lookAtTargetVirtualCamera_, true);
 }
 
 void KunaiGameView::SetThrowDirection(float throwDirectionAngle) {
-  // Each call turns relative to the last: the angle starts at 0.
-  throwDirectionAngle_ += throwDirectionAngle - throwDirectionAngle_;
-  if (auto* handler = kunaiHandler_.Get()) {
-    handler->SetThrowRotation(engine::Quaternion::AngleAxis(throwDirectionAngle, engine::Vector3::Up()));
-  }
+  // From the template's offsets (heading 0) each time, so that a second heading
+  // replaces the first rather than adding to it.
+  const engine::Quaternion q = engine::Quaternion::AngleAxis(throwDirectionAngle, engine::Vector3::Up());
+  if (auto* inGame = inGameVirtualCamera_.Get()) inGame->followOffset = q * inGameOffset_;
+  if (auto* lookAt = lookAtTargetVirtualCamera_.Get()) lookAt->followOffset = q * lookAtTargetOffset_;
+  if (auto* handler = kunaiHandler_.Get()) handler->SetThrowRotation(q);
 }
 
 float KunaiGameView::RigWorldHeading(const engine::OrbitRig& rig) {
@@ -230,18 +281,10 @@ void KunaiGameView::OpenTitleDialog() {
 }
 
 void KunaiGameView::OnLateUpdate() {
-  // The area's camera closes a fifth of the gap to the wave target's heading each frame.
-  engine::Transform* target = lookAtTarget_.Get();
-  engine::OrbitRig* rig = freeLook_.Get();
-  engine::Transform* character = localCharacter_.Get();
-  if (cameraMode_ != CameraMode::LookAtTarget || target == nullptr || rig == nullptr || character == nullptr) return;
-  const engine::Vector3 to = target->position() - character->position();
-  if (std::abs(to.x) + std::abs(to.z) < 1e-4f) return;
-  const float heading = std::atan2(to.x, to.z) / engine::math::kDeg2Rad;
-  float gap = WrapDegrees(heading - RigWorldHeading(*rig));
-  if (gap > 180.f) gap -= 360.f;
-  if (std::abs(gap) > 0.02f) rig->xAxis.value += gap * 0.2f;
-  rig->yAxis.value += (0.5f - rig->yAxis.value) * 0.2f;
+  // The look-at point rides on the wave's target, which may be moving.
+  engine::Transform* source = lookAtSource_.Get();
+  engine::Transform* point = lookAtTarget_.Get();
+  if (source != nullptr && point != nullptr) point->SetPosition(source->position());
 }
 
 void KunaiGameView::SetCanvasActive(bool isActive) {

@@ -3,11 +3,13 @@
 // world's stages (the numbered target objects "Target{n}" and "Target{n}.{m:000}", the
 // animations whose clip names hold "Wave{n}.", the gates "SWITCH_{n+1:000}"), draws one
 // target per stage from a seed that changes every ten minutes, opens and closes the
-// gates, turns the area camera towards the wave's target, throws the local player's
-// kunai (and tells the room), and forwards to the panels. The gates' switches, the
-// clock and the throw's feedback belong to the presenter.
+// gates, switches the game's two virtual cameras (one behind the player, one that
+// looks at the wave's target), throws the local player's kunai (and tells the room),
+// and forwards to the panels. The gates' switches, the clock and the throw's feedback
+// belong to the presenter.
 //
 //   view->SetParts(title, result, inGame, effects, ranking, handler);
+//   view->SetCameras(inGameCamera, lookAtCamera, &lookAtPoint->transform());
 //   view->Construct(sender, &character.transform(), room);
 //   view->Setup(param, KunaiGameModel::WaveTime);
 //   view->StartGame(localNow); view->WaitThrowing(stage, token);
@@ -23,6 +25,7 @@
 #include "engine/Animation/ClipPlayer.h"
 #include "engine/Async/CancellationToken.h"
 #include "engine/Async/Task.h"
+#include "engine/CameraRig/RigCamera.h"
 #include "engine/Reactive/ReactiveProperty.h"
 #include "engine/Reactive/Subject.h"
 #include "engine/Scene/Component.h"
@@ -45,10 +48,22 @@ struct WaveAnimationInfo {
   std::string clip;
 };
 
+// A virtual camera that aims at a point above what it follows: the player's chest,
+// not its feet, so that the range ahead shows above it.
+class KunaiFollowCamera : public engine::RigCamera {
+ public:
+  HV_CLONEABLE(KunaiFollowCamera)
+  float lookAtHeight = 1.4f;
+
+ protected:
+  bool LookPoint(engine::Vector3& out) const override;
+};
+
 class KunaiGameView : public engine::Behaviour {
  public:
   static constexpr std::string_view SwitchNameFormat = "SWITCH_{0:000}";
-  enum class CameraMode { Out, InGame, LookAtTarget };
+  // Above the area's camera rig and its first-person camera (rig + 10).
+  static constexpr int CameraPriorityOverRig = 20;
 
   // The room channel stamps the throws it sends.
   void Construct(WSClientSender* sender, engine::Transform* localCharacter, DeferredAppService<IRoomChannel> room);
@@ -57,6 +72,9 @@ class KunaiGameView : public engine::Behaviour {
   void SetParts(KunaiGameTitle* title, KunaiGameResult* result, KunaiGameInGameUI* inGameUI,
                 KunaiGameScoreEffectHandler* scoreEffects, KunaiGameRankingBoard* rankingBoard,
                 KunaiHandler* kunaiHandler, engine::SceneObject* canvas);
+  // The cameras' follow offsets as the template sets them are those of the throw
+  // heading 0; the look-at camera aims at `lookAtPoint`.
+  void SetCameras(engine::RigCamera* inGame, engine::RigCamera* lookAtTarget, engine::Transform* lookAtPoint);
 
   void Setup(const CustomGameBase::Param& param, float waveTime);
   // Draws the game's targets from the device's local time.
@@ -68,8 +86,9 @@ class KunaiGameView : public engine::Behaviour {
   void OnCanceled();
 
   /* CAMERAS */
-  void SetCameraInGame() { cameraMode_ = CameraMode::InGame; }
-  void SetCameraOutGame() { cameraMode_ = CameraMode::Out; }
+  void SetCameraInGame();
+  // Both game cameras off: the area's own rig is shown again.
+  void SetCameraOutGame();
   void SetCameraLookAtTarget(int32_t wave);
   void SetThrowDirection(float throwDirectionAngle);
   void OpenTitleDialog();
@@ -77,7 +96,9 @@ class KunaiGameView : public engine::Behaviour {
   // axis), also when the rig counts its heading from the player's.
   static void TurnRigTo(engine::OrbitRig& rig, float worldHeading);
   static float RigWorldHeading(const engine::OrbitRig& rig);
-  CameraMode Camera() const { return cameraMode_; }
+  engine::RigCamera* InGameVirtualCamera() const { return inGameVirtualCamera_.Get(); }
+  engine::RigCamera* LookAtTargetVirtualCamera() const { return lookAtTargetVirtualCamera_.Get(); }
+  engine::Transform* LookAtTarget() const { return lookAtTarget_.Get(); }
 
   void SetCanvasActive(bool isActive);
 
@@ -119,6 +140,8 @@ class KunaiGameView : public engine::Behaviour {
 
  private:
   engine::Task<void> SetupAsync(engine::Ref<AreaImporter> importer);
+  void AttachCameras();
+  static void SetCameraEnabled(const engine::Ref<engine::RigCamera>& camera, bool enabled);
 
   engine::Ref<KunaiGameTitle> title_;
   engine::Ref<KunaiGameResult> result_;
@@ -128,16 +151,19 @@ class KunaiGameView : public engine::Behaviour {
   engine::Ref<KunaiHandler> kunaiHandler_;
   engine::Ref<engine::SceneObject> canvas_;
   engine::Ref<engine::Transform> localCharacter_;
-  engine::Ref<engine::OrbitRig> freeLook_;
+  engine::Ref<engine::RigCamera> inGameVirtualCamera_;
+  engine::Ref<engine::RigCamera> lookAtTargetVirtualCamera_;
+  engine::Vector3 inGameOffset_;
+  engine::Vector3 lookAtTargetOffset_;
   WSClientSender* wsClientSender_ = nullptr;
   DeferredAppService<IRoomChannel> room_;
   std::vector<std::vector<engine::Ref<KunaiGameTarget>>> targetGroups_;
   std::vector<engine::Ref<KunaiGameTarget>> targets_;
   std::unique_ptr<engine::CancellationTokenSource> thrownKunaiCTS_;
   std::unique_ptr<engine::CancellationTokenSource> throwLink_;
+  // The look-at camera's aim, and the wave target it follows while the wave runs.
   engine::Ref<engine::Transform> lookAtTarget_;
-  CameraMode cameraMode_ = CameraMode::Out;
-  float throwDirectionAngle_ = 0;
+  engine::Ref<engine::Transform> lookAtSource_;
   bool discovered_ = false;
   std::map<int32_t, std::vector<WaveAnimationInfo>> waveAnimationInfoDict_;
   engine::ReactiveProperty<int32_t> onGetWaveCount_{10000};

@@ -25,17 +25,22 @@
 #include "View/UI/DialogTemplates.h"
 
 #include "engine/Assets/AssetRegistry.h"
+#include "engine/CameraRig/CameraDirector.h"
 #include "engine/CameraRig/OrbitRig.h"
 #include "engine/Core/Testing.h"
 #include "engine/Physics/Collider.h"
 #include "engine/Physics/Physics.h"
+#include "engine/Render/Camera.h"
 #include "engine/Render/Material.h"
+#include "engine/Render/Mesh.h"
 #include "engine/Render/Renderer.h"
 #include "engine/Render/Shader.h"
 #include "engine/Scene/SceneManager.h"
 #include "engine/Scene/SceneObject.h"
 #include "engine/Text/DateTime.h"
 #include "engine/UI/Button.h"
+#include "engine/UI/Canvas.h"
+#include "engine/UI/UiTestDriver.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -298,33 +303,144 @@ TEST_F(KunaiGameViewTest, TheZoneFlagCancelsARunningGameAndTheGameOwnsGravityOnl
   EXPECT_TRUE(FieldItemGimmick::CanBeObtainedByOnlinePlayer());
 }
 
-// The area's rig counts its heading from the player's, as the app's does: the game still
-// turns it by world headings, down the range and then towards the wave's target.
-TEST_F(KunaiGameViewTest, TheGameTurnsTheCameraDownTheRangeAndAWaveTowardsItsTarget) {
-  Box("Target0", {5, 1.2f, -10});
+// The area's rig counts its heading from the player's, as the app's does: a game turns
+// it down the range, and the game's own cameras take over from it while they are on.
+TEST_F(KunaiGameViewTest, TheGameCamerasTakeOverFromTheAreaRigAndAimWhereTheModeSays) {
+  engine::SceneObject* target = Box("Target0", {5, 1.2f, -10});
   player->transform().SetRotation(engine::Quaternion::Euler(0, 180, 0));  // facing the range
-  rig = engine::SceneObject::Create("Rig")->AddComponent<engine::OrbitRig>();
+  auto* cameraObject = engine::SceneObject::Create("MainCamera");
+  cameraObject->AddComponent<engine::Camera>();
+  auto* director = cameraObject->AddComponent<engine::CameraDirector>();
+  director->defaultBlend = {engine::CameraBlendStyle::Cut, 0.f};
+  rig = cameraObject->AddComponent<engine::OrbitRig>();
   rig->SetFollow(&player->transform());
   rig->headingFromTarget = true;
   StartUp();
+  engine::RigCamera* inGame = view->InGameVirtualCamera();
+  engine::RigCamera* lookAt = view->LookAtTargetVirtualCamera();
+  ASSERT_NE(inGame, nullptr);
+  ASSERT_NE(lookAt, nullptr);
+  EXPECT_GT(inGame->priority(), rig->priority() + 10) << "over the first-person camera as well";
+  EXPECT_EQ(director->liveCamera(), rig) << "out of a game the area's rig shows";
   auto worldHeading = [&] {
     const float h = std::fmod(KunaiGameView::RigWorldHeading(*rig), 360.f);
     return h < 0 ? h + 360.f : h;
   };
-  auto cameraZ = [&] {
-    engine::Vector3 at;
-    EXPECT_TRUE(rig->OrbitPosition(at));
-    return at.z;
+  // How far the shown camera looks off the line to `at`, in degrees.
+  auto offAim = [&](engine::Vector3 at) {
+    const engine::CameraPose& pose = director->output();
+    return engine::Vector3::Angle(pose.rotation * engine::Vector3::Forward(), at - pose.position);
   };
+  const engine::Vector3 chest = player->transform().position() + engine::Vector3{0, 1.3f, 0};
+
+  view->SetCameraInGame();
+  RunFrames(2);
+  EXPECT_EQ(director->liveCamera(), inGame);
+  EXPECT_LT(offAim(chest), 0.5f) << "the in-game camera looks at the player";
+  EXPECT_GT(director->output().position.z, 3.f) << "from behind, the range ahead";
 
   presenter->StartGame();
   EXPECT_NEAR(worldHeading(), 180.f, 0.01f) << "the throw heading (0) + 180";
-  EXPECT_GT(cameraZ(), 0.5f) << "behind the player, looking down the range";
   AdvanceSeconds(2.0);  // into the first wave
   ASSERT_EQ(presenter->Session()->CurrentState().Value(), KunaiGameModel::State::WaitThrowing);
-  const float towardsTarget = std::atan2(5.f, -10.f) * 180.f / 3.14159265f;  // 153.4
-  EXPECT_NEAR(worldHeading(), towardsTarget, 0.5f);
-  EXPECT_GT(cameraZ(), 0.5f);
+  EXPECT_EQ(director->liveCamera(), lookAt);
+  EXPECT_LT(offAim(target->transform().position()), 0.5f) << "the look-at camera looks at the wave's target";
+  EXPECT_GT(director->output().position.z, 3.f) << "from behind the player";
+  target->transform().SetPosition({-3, 1.2f, -12});  // a moving target
+  AdvanceSeconds(1.0);
+  EXPECT_LT(offAim(target->transform().position()), 0.5f) << "and follows it";
+
+  // A heading of 90 turns both cameras' places about the player.
+  view->SetThrowDirection(90);
+  AdvanceSeconds(2.0);
+  EXPECT_GT(director->output().position.x, 3.f);
+  EXPECT_LT(offAim(target->transform().position()), 0.5f);
+  view->SetCameraInGame();
+  AdvanceSeconds(2.0);
+  EXPECT_GT(director->output().position.x, 3.f);
+  EXPECT_LT(offAim(chest), 0.5f);
+
+  view->SetCameraLookAtTarget(5);  // no such stage drawn
+  RunFrames(1);
+  EXPECT_EQ(director->liveCamera(), inGame) << "a stage outside the draw changes nothing";
+  view->FinishGame();
+  RunFrames(1);
+  EXPECT_EQ(director->liveCamera(), rig) << "the game over, the area's rig is back";
+  EXPECT_FALSE(inGame->enabled());
+  EXPECT_FALSE(lookAt->enabled());
+}
+
+TEST_F(KunaiGameViewTest, TheResultBoardHangsOnTheWorldsSignAndItsRetryButtonStaysOnTheScreen) {
+  auto* result = root->GetComponentInChildren<KunaiGameResult>(true);
+  auto rootCanvasMode = [&] {
+    auto* canvas = result->Board()->GetComponentInParent<engine::Canvas>(true);
+    return canvas ? canvas->rootCanvas()->renderMode() : engine::RenderMode::ScreenSpaceCamera;
+  };
+  StartUp();  // no sign in this world
+  EXPECT_FALSE(result->IsOnSign());
+  EXPECT_EQ(rootCanvasMode(), engine::RenderMode::ScreenSpaceOverlay) << "without a sign, a screen panel";
+
+  // The sign: a drawn box of 3 x 2 x 0.2 m, turned 30 degrees.
+  engine::SceneObject* sign = Box(std::string(KunaiGameResult::ScoreBoardName), {6, 2, -6});
+  auto mesh = std::make_shared<engine::Mesh>();
+  mesh->SetVertices({{-1, -1, -1}, {1, 1, 1}});
+  sign->GetComponent<engine::ModelRenderer>()->SetMesh(mesh);
+  sign->transform().SetLocalScale({1.5f, 1.f, 0.1f});
+  sign->transform().SetRotation(engine::Quaternion::Euler(0, 30, 0));
+  ASSERT_TRUE(result->PlaceScoreBoard());
+  EXPECT_EQ(rootCanvasMode(), engine::RenderMode::WorldSpace);
+  const engine::Transform& board = result->Board()->transform();
+  auto onFace = [&] {
+    const engine::Transform& s = sign->transform();
+    const engine::Vector3 local = engine::Quaternion::Inverse(s.rotation()) * (board.position() - s.position());
+    EXPECT_NEAR(local.x, 0.f, 1e-3f);
+    EXPECT_NEAR(local.y, 0.f, 1e-3f);
+    EXPECT_GT(local.z, 0.1f) << "in front of the face, not inside the sign";
+    EXPECT_LT(local.z, 0.2f);
+    EXPECT_LT(engine::Vector3::Angle(board.forward(), -s.forward()), 0.1f) << "read from the sign's front";
+  };
+  onFace();
+  const float width = 480.f * board.worldScale().x;
+  EXPECT_GT(width, 2.f);
+  EXPECT_LE(width, 3.f) << "within the sign's 3 m";
+  sign->transform().SetPosition({0, 3, -9});
+  sign->transform().SetRotation(engine::Quaternion::Euler(0, -45, 0));
+  RunFrames(1);
+  onFace();
+
+  // The retry button is on the screen's canvas and takes a tap.
+  bool retried = false;
+  auto sub = view->OnClickRetryButton().Subscribe([&](engine::Unit) { retried = true; });
+  view->ShowResult(3, 1, 2);
+  AdvanceSeconds(2.6);
+  ASSERT_TRUE(result->Board()->IsActiveInHierarchy());
+  auto* retry = engine::SceneManager::Instance().FindObjectByName("KunaiRetryButton");
+  ASSERT_NE(retry, nullptr);
+  EXPECT_EQ(retry->GetComponentInParent<engine::Canvas>(true)->rootCanvas()->renderMode(),
+            engine::RenderMode::ScreenSpaceOverlay);
+  engine::UiTestDriver ui;
+  ui.Click(retry);
+  EXPECT_TRUE(retried);
+  EXPECT_FALSE(result->Board()->IsActiveInHierarchy()) << "retry closes the board";
+  sub.Dispose();
+}
+
+TEST_F(KunaiGameViewTest, NoRankingButtonIsShown) {
+  StartUp();
+  view->OpenTitleDialog();
+  view->ShowResult(1, 0, 1);
+  AdvanceSeconds(2.6);
+  int found = 0;
+  for (auto* button : root->GetComponentsInChildren<engine::Button>(true)) {
+    const std::string& name = button->object().name();
+    if (name != "KunaiRankingButton" && name != "KunaiResultRankingButton") continue;
+    ++found;
+    EXPECT_FALSE(button->object().IsActiveInHierarchy()) << name;
+  }
+  EXPECT_EQ(found, 2);
+  auto* start = engine::SceneManager::Instance().FindObjectByName("KunaiStartButton");
+  ASSERT_NE(start, nullptr);
+  EXPECT_TRUE(start->IsActiveInHierarchy()) << "the title shows with the result";
 }
 
 // The lines at their defaults (z = -53, heading 0): z < -53 is beyond the start line.
