@@ -10,6 +10,7 @@
 #include "View/UI/ListTemplates.h"
 
 #include "engine/Render/Camera.h"
+#include "engine/UI/Layout.h"
 #include "engine/UI/Mask.h"
 
 namespace hv::shop_dialogs {
@@ -19,6 +20,12 @@ namespace {
 using namespace dialog_templates;
 
 constexpr engine::Vector2 kBody{1700, 940};
+// On a canvas taller than wide: as wide as a 720-point phone screen holds, the tabs in
+// two rows over the preview, and the lists below it (or in its place).
+constexpr engine::Vector2 kPortraitBody{680, 1240};
+constexpr float kPortraitTop = kPortraitBody.y / 2;
+constexpr float kPortraitWidth = 660;  // the panels', 10 from the body's sides
+constexpr float kTabStep = 158;
 
 EasyFadeUIView* Faded(engine::SceneObject* o, bool shown) {
   o->AddComponent<engine::CanvasGroup>();
@@ -55,12 +62,69 @@ LoadingImage* Spinner(engine::SceneObject* parent, const char* name, engine::Vec
   return loading;
 }
 
+struct PortraitList {
+  ShopListControllerBase* list;
+  engine::SceneObject* cellTemplate;
+};
+
+// The shop's portrait places, and its lists' portrait cells: the top row (back, tab
+// picture, wallet, close), the tabs, the preview with its picture left of its name,
+// price and buttons, then the lists; the gem notes along the foot.
+void ArrangePortrait(engine::SceneObject& body, const ShopView::Parts& p, engine::Button* close,
+                     engine::SceneObject* pictureFrame, PortraitList icons, PortraitList rows, PortraitList cards,
+                     PortraitList grid) {
+  auto* fit = body.AddComponent<FitBodyToCanvas>();
+  constexpr float kTopRow = kPortraitTop - 50;
+  auto* preview = &p.previewUIView->object();
+  fit->SetPortrait(kPortraitBody, {
+      {&close->object(), {kPortraitBody.x / 2 - 60, kTopRow}, {80, 80}},
+      {&p.walletText->object(), {110, kTopRow}, {220, 60}},
+      {p.tabHeaderParent, {-50, kTopRow}, {120, 120}},
+      {&p.backButton->object(), {-kPortraitBody.x / 2 + 110, kTopRow}, {200, 80}},
+      {p.tabBar, {0, kPortraitTop - 165}, {kPortraitWidth, 136}},
+      {preview, {0, 180}, {kPortraitWidth, 400}},
+      {pictureFrame, {-140, 0}, {360, 360}},
+      {&p.nameText->object(), {190, 160}, {280, 60}},
+      {&p.purchaseButton->object(), {190, 50}, {200, 80}},
+      {&p.purchasedMessage->object(), {190, 50}, {280, 60}},
+      {&p.customizeButton->object(), {190, -50}, {200, 80}},
+      {&p.infoButton->object(), {190, -140}, {200, 80}},
+      {&p.iconStyleUIView->object(), {0, -290}, {kPortraitWidth, 520}},
+      {&p.listStyleUIView->object(), {0, -290}, {kPortraitWidth, 520}},
+      {&p.cellStyleUIView->object(), {0, -80}, {kPortraitWidth, 920}},
+      {&p.gridStyleUIView->object(), {0, -105}, {kPortraitWidth, 970}},
+      {p.coinDescriptionGroup, {-40, -kPortraitTop + 45}, {600, 60}},
+      {&p.adsEditButton->object(), {kPortraitBody.x / 2 - 90, -kPortraitTop + 45}, {160, 60}},
+  });
+  struct Switch {
+    engine::Ref<ShopListControllerBase> list;
+    engine::Ref<engine::SceneObject> landscape, portrait;
+  };
+  std::vector<Switch> switches;
+  for (const PortraitList& l : {icons, rows, cards, grid}) {
+    // The template each list was given first is its landscape one.
+    switches.push_back({engine::Ref<ShopListControllerBase>(l.list),
+                        engine::Ref<engine::SceneObject>(l.list->CellTemplate()),
+                        engine::Ref<engine::SceneObject>(l.cellTemplate)});
+  }
+  engine::Ref<engine::GridLayoutGroup> tabs(p.tabBar->GetComponent<engine::GridLayoutGroup>());
+  fit->OnTurned()
+      .Subscribe([switches, tabs](bool portrait) {
+        for (const Switch& s : switches) {
+          if (auto* list = s.list.Get()) list->UseCellTemplate(portrait ? s.portrait.Get() : s.landscape.Get());
+        }
+        if (auto* grid = tabs.Get()) {
+          grid->SetChildAlignment(portrait ? engine::Alignment::MiddleCenter : engine::Alignment::MiddleLeft);
+        }
+      })
+      .AddTo(fit);
+}
+
 }  // namespace
 
 engine::SceneObject* BuildShopDialog(engine::SceneObject* parent) {
   return BuildDialog<ShopDialog>(parent, "ShopDialog", [](ShopDialog& d, engine::SceneObject& body) {
     Rect(&body).SetSizeDelta(kBody);
-    body.AddComponent<FitBodyToCanvas>();
     auto* close = MakeButton("CloseButton", &body, {kBody.x / 2 - 60, kBody.y / 2 - 50});
     Rect(&close->object()).SetSizeDelta({80, 80});
     // The dialog names its first tab here; the tab bar shows it, so the label stays hidden.
@@ -74,6 +138,11 @@ engine::SceneObject* BuildShopDialog(engine::SceneObject* parent) {
 
     // The tabs across the top, the gem wallet at the right.
     p.tabBar = Panel("TabBar", &body, {1300, 72}, {-180, kBody.y / 2 - 50});
+    // In rows that wrap at the bar's width: one in landscape, two in portrait.
+    auto* tabGrid = p.tabBar->AddComponent<engine::GridLayoutGroup>();
+    tabGrid->SetCellSize({150, 64});
+    tabGrid->SetSpacing({kTabStep - 150, 8});
+    tabGrid->SetChildAlignment(engine::Alignment::MiddleLeft);
     p.walletText = qk_widgets::MakeWalletLabel("Wallet", &body, {kBody.x / 2 - 240, kBody.y / 2 - 50}, {220, 60});
     // The current tab's picture in the top row, left of the wallet: below it the lists
     // would cover it.
@@ -85,7 +154,11 @@ engine::SceneObject* BuildShopDialog(engine::SceneObject* parent) {
     p.previewUIView = Faded(preview, false);
     // From the top down, all within the panel: the picture, the name, the price, and
     // the placement and information buttons.
-    auto* image = Panel("PreviewImage", preview, {460, 460}, {0, 150});
+    // The picture in a frame that moves with the layout: a reset of the camera puts the
+    // picture itself back where it started in its frame.
+    auto* frame = Panel("PreviewFrame", preview, {460, 460}, {0, 150});
+    auto* image = MakeRect("PreviewImage", frame);
+    Stretch(image);
     image->AddComponent<engine::Image>()->SetColor({0.f, 0.f, 0.f, 0.f});  // the camera's picture shows through
     p.previewImage = image;
     auto* pivot = engine::SceneObject::Create("PreviewCameraPivot", image);
@@ -107,8 +180,6 @@ engine::SceneObject* BuildShopDialog(engine::SceneObject* parent) {
     p.iconStyleUIView = Faded(iconPanel, false);
     p.iconStyle = iconPanel->AddComponent<ShopIconStyleListController>();
     p.iconStyle->SetScroller(ListIn(iconPanel, 8), shop_cells::MakeIconRowTemplate(templates, 6, 170));
-    p.iconStyle->cellSize = 170;
-    p.iconStyle->SetRowCount(6);
 
     auto* listPanel = Panel("ListStyle", &body, {1060, 780}, {290, -60});
     p.listStyleUIView = Faded(listPanel, false);
@@ -125,8 +196,6 @@ engine::SceneObject* BuildShopDialog(engine::SceneObject* parent) {
     p.gridStyleUIView = Faded(gridPanel, false);
     p.gridStyle = gridPanel->AddComponent<ShopIconStyleListController>();
     p.gridStyle->SetScroller(ListIn(gridPanel, 8), shop_cells::MakeIconRowTemplate(templates, 8, 200));
-    p.gridStyle->cellSize = 200;
-    p.gridStyle->SetRowCount(8);
 
     // The coin description note (prices in yen) and the advertisement edit button.
     constexpr float kNoteRow = -kBody.y / 2 + 45;
@@ -142,6 +211,11 @@ engine::SceneObject* BuildShopDialog(engine::SceneObject* parent) {
     p.backButton =
         qk_widgets::MakeLocalizedButton("BackButton", &body, {-kBody.x / 2 + 120, kBody.y / 2 - 140}, "SHOP_BACK");
     p.loadingImage = Spinner(&body, "Loading", {0, 0});
+
+    ArrangePortrait(body, p, close, frame, {p.iconStyle, shop_cells::MakeIconRowTemplate(templates, 4, 165)},
+                    {p.listStyle, shop_cells::MakeRowTemplate(templates, kPortraitWidth - 20)},
+                    {p.cellStyle, shop_cells::MakeCardTemplate(templates, kPortraitWidth - 20)},
+                    {p.gridStyle, shop_cells::MakeIconRowTemplate(templates, 3, 215)});
 
     auto* view = d.object().AddComponent<ShopView>();
     p.previewAvatar = ShopPreviewAvatar::Build(&d.object(), engine::RectTransform::Of(image), rotate);

@@ -29,6 +29,7 @@
 #include "engine/UI/Canvas.h"
 #include "engine/UI/Image.h"
 #include "engine/UI/Label.h"
+#include "engine/UI/Mask.h"
 #include "engine/UI/RectTransform.h"
 #include "engine/UI/Screen.h"
 #include "engine/UI/UiTestDriver.h"
@@ -51,6 +52,87 @@ namespace {
 const std::string kLite = "common::skin::Skin::avatar-sample_lite";
 const std::string kBox = "common::skin::Skin::avatar-sample_box";
 const std::string kBand = "common::item::Item::item-sample_band";
+
+// The window sizes users tried: a desktop window and a phone, each way up.
+constexpr std::pair<int, int> kScreens[] = {{1280, 720}, {720, 1280}, {1920, 1080}, {960, 540}};
+
+// How a dialog's drawn buttons and captions lie: the body on the screen, each part on
+// the body, a part of a clipped list across its list (rows scrolled out are not drawn);
+// and the smallest caption as drawn on the screen.
+struct Fitting {
+  std::vector<std::string> faults;
+  float smallestCaption = 1e9f;
+  bool shrunk = false;  // some caption drawn below its point size
+};
+
+Fitting Measure(engine::SceneObject& body, int width, int height) {
+  Fitting fit;
+  auto rect = [](engine::SceneObject* o) { return engine::RectTransform::Of(o)->WorldRect(); };
+  constexpr float kSlack = 1.f;
+  auto across = [](const engine::Rect& r, const engine::Rect& o) {
+    return r.xMin() >= o.xMin() - kSlack && r.xMax() <= o.xMax() + kSlack;
+  };
+  auto inside = [&](const engine::Rect& r, const engine::Rect& o) {
+    return across(r, o) && r.yMin() >= o.yMin() - kSlack && r.yMax() <= o.yMax() + kSlack;
+  };
+  const engine::Rect b = rect(&body);
+  if (!inside(b, {0, 0, static_cast<float>(width), static_cast<float>(height)})) {
+    fit.faults.push_back("the body leaves the screen");
+  }
+  // Drawn: active, under no faded-out panel; the clipping list it lies in, if any.
+  auto place = [&](engine::SceneObject* o, engine::SceneObject*& clip) {
+    clip = nullptr;
+    if (!o->IsActiveInHierarchy()) return false;
+    for (auto* t = &o->transform(); t != nullptr && t->owner() != &body; t = t->parent()) {
+      if (auto* g = t->owner()->GetComponent<engine::CanvasGroup>(); g && g->alpha() <= 0.f) return false;
+      if (clip == nullptr && t->owner()->GetComponent<engine::Mask>()) clip = t->owner();
+    }
+    return true;
+  };
+  // A caption's rectangle may be wider than its text (a one-letter button's): the text's.
+  auto drawnRect = [&](engine::SceneObject* o) {
+    engine::Rect r = rect(o);
+    auto* label = o->GetComponent<engine::Label>();
+    if (label == nullptr) return r;
+    const float scale = r.width / std::max(engine::RectTransform::Of(o)->rect().width, 1.f);
+    const float text = std::min(r.width, label->preferredWidth() * scale);
+    const auto a = label->alignment();
+    using A = engine::Alignment;
+    const bool left = a == A::UpperLeft || a == A::MiddleLeft || a == A::LowerLeft;
+    const bool right = a == A::UpperRight || a == A::MiddleRight || a == A::LowerRight;
+    r.x = left ? r.x : right ? r.xMax() - text : r.x + (r.width - text) / 2;
+    r.width = text;
+    return r;
+  };
+  auto check = [&](engine::SceneObject* o) {
+    engine::SceneObject* clip = nullptr;
+    if (!place(o, clip)) return false;
+    const engine::Rect r = drawnRect(o);
+    if (clip == nullptr) {
+      if (!inside(r, b)) fit.faults.push_back(o->name() + " leaves the dialog");
+      return true;
+    }
+    const engine::Rect c = rect(clip);
+    if (r.yMax() <= c.yMin() || r.yMin() >= c.yMax()) return false;  // scrolled out
+    if (!across(r, c)) fit.faults.push_back(o->name() + " runs past its list's sides");
+    return true;
+  };
+  for (auto* button : body.GetComponentsInChildren<engine::Button>()) check(&button->object());
+  for (auto* label : body.GetComponentsInChildren<engine::Label>()) {
+    auto* r = engine::RectTransform::Of(&label->object());
+    if (label->text().empty() || r->rect().width <= 0 || !check(&label->object())) continue;
+    const float scale = r->WorldRect().width / r->rect().width;
+    fit.smallestCaption = std::min(fit.smallestCaption, label->fontSizeUsed() * scale);
+    if (scale < 0.99f) fit.shrunk = true;
+  }
+  return fit;
+}
+
+std::string Faults(const Fitting& fit) {
+  std::string all;
+  for (const auto& f : fit.faults) all += f + "; ";
+  return all;
+}
 
 // Every advertisement is there and watched to its end.
 class WatchedVideos final : public IRewardedVideoAds {
@@ -267,54 +349,123 @@ TEST_F(ShopFlowTest, ThePreviewsButtonsTheTabPictureAndTheGemNoteLieInsideTheDia
   ShopView* view = OpenShop("item");
   Idle(view);
   engine::testing::AdvanceSeconds(1.0);
-  auto rect = [&](const char* path) {
-    auto* t = view->object().transform().Find(path);
-    EXPECT_NE(t, nullptr) << path;
-    return t ? engine::RectTransform::Of(t->owner())->WorldRect() : engine::Rect{};
-  };
-  auto inside = [](const engine::Rect& r, const engine::Rect& o) {
-    return r.xMin() >= o.xMin() - 0.5f && r.yMin() >= o.yMin() - 0.5f && r.xMax() <= o.xMax() + 0.5f &&
-           r.yMax() <= o.yMax() + 0.5f;
-  };
-  auto overlap = [](const engine::Rect& r, const engine::Rect& o) {
-    return std::min(r.xMax(), o.xMax()) - std::max(r.xMin(), o.xMin()) > 0.5f &&
-           std::min(r.yMax(), o.yMax()) - std::max(r.yMin(), o.yMin()) > 0.5f;
-  };
-  struct Part {
-    const char* path;
-    engine::Rect rect;
-  };
-  ASSERT_TRUE(view->IsCustomizeButtonShown());
-  view->GetParts().infoButton->object().SetActive(true);  // shown for gem packs, in the same row
-  const engine::Rect body = rect("Body");
-  const engine::Rect panel = rect("Body/PreviewPanel");
-  const std::vector<Part> preview = {{"PreviewImage", rect("Body/PreviewPanel/PreviewImage")},
-                                     {"ItemName", rect("Body/PreviewPanel/ItemName")},
-                                     {"PurchaseButton", rect("Body/PreviewPanel/PurchaseButton")},
-                                     {"CustomizeButton", rect("Body/PreviewPanel/CustomizeButton")},
-                                     {"InfoButton", rect("Body/PreviewPanel/InfoButton")}};
-  for (size_t i = 0; i < preview.size(); ++i) {
-    EXPECT_TRUE(inside(preview[i].rect, panel)) << preview[i].path << " leaves the preview panel";
-    for (size_t j = i + 1; j < preview.size(); ++j) {
-      EXPECT_FALSE(overlap(preview[i].rect, preview[j].rect)) << preview[i].path << " overlaps " << preview[j].path;
+  // The wide window's arrangement and the upright phone's.
+  for (const auto& [width, height] : {std::pair{1920, 1080}, {720, 1280}}) {
+    SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+    engine::Screen::SetSize(width, height);
+    engine::testing::RunFrames(3);
+    Tap(Active("Tab_item"));
+    Idle(view);
+    auto rect = [&](const char* path) {
+      auto* t = view->object().transform().Find(path);
+      EXPECT_NE(t, nullptr) << path;
+      return t ? engine::RectTransform::Of(t->owner())->WorldRect() : engine::Rect{};
+    };
+    auto inside = [](const engine::Rect& r, const engine::Rect& o) {
+      return r.xMin() >= o.xMin() - 0.5f && r.yMin() >= o.yMin() - 0.5f && r.xMax() <= o.xMax() + 0.5f &&
+             r.yMax() <= o.yMax() + 0.5f;
+    };
+    auto overlap = [](const engine::Rect& r, const engine::Rect& o) {
+      return std::min(r.xMax(), o.xMax()) - std::max(r.xMin(), o.xMin()) > 0.5f &&
+             std::min(r.yMax(), o.yMax()) - std::max(r.yMin(), o.yMin()) > 0.5f;
+    };
+    struct Part {
+      const char* path;
+      engine::Rect rect;
+    };
+    ASSERT_TRUE(view->IsCustomizeButtonShown());
+    view->GetParts().infoButton->object().SetActive(true);  // shown for gem packs, in the same row
+    const engine::Rect body = rect("Body");
+    const engine::Rect panel = rect("Body/PreviewPanel");
+    const std::vector<Part> preview = {{"PreviewImage", rect("Body/PreviewPanel/PreviewFrame/PreviewImage")},
+                                       {"ItemName", rect("Body/PreviewPanel/ItemName")},
+                                       {"PurchaseButton", rect("Body/PreviewPanel/PurchaseButton")},
+                                       {"CustomizeButton", rect("Body/PreviewPanel/CustomizeButton")},
+                                       {"InfoButton", rect("Body/PreviewPanel/InfoButton")}};
+    for (size_t i = 0; i < preview.size(); ++i) {
+      EXPECT_TRUE(inside(preview[i].rect, panel)) << preview[i].path << " leaves the preview panel";
+      for (size_t j = i + 1; j < preview.size(); ++j) {
+        EXPECT_FALSE(overlap(preview[i].rect, preview[j].rect)) << preview[i].path << " overlaps " << preview[j].path;
+      }
     }
-  }
-  EXPECT_TRUE(inside(panel, body));
-  const engine::Rect header = rect("Body/TabHeader");
-  EXPECT_TRUE(inside(header, body));
-  for (const char* list : {"Body/IconStyle", "Body/ListStyle", "Body/CellStyle", "Body/GridStyle", "Body/Wallet",
-                           "Body/CloseButton", "Body/TabBar/Tab_featured"}) {
-    EXPECT_FALSE(overlap(header, rect(list))) << "the tab's picture lies under " << list;
-  }
+    EXPECT_TRUE(inside(panel, body));
+    const engine::Rect header = rect("Body/TabHeader");
+    EXPECT_TRUE(inside(header, body));
+    for (const char* list : {"Body/IconStyle", "Body/ListStyle", "Body/CellStyle", "Body/GridStyle", "Body/Wallet",
+                             "Body/CloseButton", "Body/TabBar/Tab_featured"}) {
+      EXPECT_FALSE(overlap(header, rect(list))) << "the tab's picture lies under " << list;
+    }
 
-  Tap(Active("Tab_gem"));
-  Idle(view);
-  ASSERT_TRUE(view->GetParts().coinDescriptionGroup->IsActiveSelf());
-  view->GetParts().adsEditButton->object().SetActive(true);
-  for (const char* part : {"Body/CoinDescription/Note", "Body/CoinDescription/CoinDescriptionButton", "Body/AdsEditButton"}) {
-    EXPECT_TRUE(inside(rect(part), body)) << part << " leaves the dialog";
-    EXPECT_FALSE(overlap(rect(part), rect("Body/CellStyle"))) << part << " lies over the gem cards";
+    Tap(Active("Tab_gem"));
+    Idle(view);
+    ASSERT_TRUE(view->GetParts().coinDescriptionGroup->IsActiveSelf());
+    view->GetParts().adsEditButton->object().SetActive(true);
+    for (const char* part :
+         {"Body/CoinDescription/Note", "Body/CoinDescription/CoinDescriptionButton", "Body/AdsEditButton"}) {
+      EXPECT_TRUE(inside(rect(part), body)) << part << " leaves the dialog";
+      EXPECT_FALSE(overlap(rect(part), rect("Body/CellStyle"))) << part << " lies over the gem cards";
+    }
+    view->GetParts().adsEditButton->object().SetActive(false);
   }
+}
+
+// At each size, in each list style: the dialog on the screen, its tabs, cells and buttons
+// inside it; upright, it spans the phone's width with its captions at their point size
+// (never below the landscape window's) and fewer icons to a row. A shop opened in
+// landscape is laid out anew at each turn of the window; one opened upright starts so.
+TEST_F(ShopFlowTest, TheShopFitsEveryScreenInEachStyleAndTurnsWithTheWindow) {
+  struct Style {
+    const char* tab;
+    const char* style;
+  };
+  const Style styles[] = {{"Tab_avatar", "icon"}, {"Tab_item", "list"}, {"Tab_gem", "cell"}, {"Tab_featured", "grid"}};
+  float landscapeCaption = 1e9f;
+  int landscapeIcons = 0, landscapeGrid = 0;
+  auto checkAll = [&](ShopView* view, int width, int height) {
+    const bool upright = height > width;
+    auto* body = &view->object().transform().Find("Body")->object();
+    for (const Style& s : styles) {
+      SCOPED_TRACE(std::string(s.tab) + " at " + std::to_string(width) + "x" + std::to_string(height));
+      Tap(Active(s.tab));
+      Idle(view);
+      engine::testing::RunFrames(2);
+      ASSERT_EQ(view->ShownStyle(), s.style);
+      const Fitting fit = Measure(*body, width, height);
+      EXPECT_TRUE(fit.faults.empty()) << Faults(fit);
+      EXPECT_GT(view->GetParts().tabBar->transform().childCount(), 5);
+      ShopListControllerBase* list = nullptr;
+      if (std::string(s.style) == "icon") list = view->GetParts().iconStyle;
+      if (std::string(s.style) == "list") list = view->GetParts().listStyle;
+      if (std::string(s.style) == "cell") list = view->GetParts().cellStyle;
+      if (std::string(s.style) == "grid") list = view->GetParts().gridStyle;
+      EXPECT_FALSE(list->Scroller()->VisibleCells().empty()) << "no cell shown";
+      if (width == 1280) landscapeCaption = std::min(landscapeCaption, fit.smallestCaption);
+      if (upright) {
+        EXPECT_FALSE(fit.shrunk) << "a caption drawn below its point size";
+        EXPECT_GE(fit.smallestCaption, landscapeCaption);
+        EXPECT_GE(engine::RectTransform::Of(body)->WorldRect().width, 0.9f * static_cast<float>(width));
+      }
+    }
+    if (upright) {
+      EXPECT_LT(view->GetParts().iconStyle->RowCount(), landscapeIcons);
+      EXPECT_LT(view->GetParts().gridStyle->RowCount(), landscapeGrid);
+    } else {
+      landscapeIcons = view->GetParts().iconStyle->RowCount();
+      landscapeGrid = view->GetParts().gridStyle->RowCount();
+    }
+  };
+  engine::Screen::SetSize(1280, 720);
+  ShopView* view = OpenShop("avatar");
+  for (const auto& [width, height] : kScreens) {
+    engine::Screen::SetSize(width, height);
+    engine::testing::RunFrames(3);
+    checkAll(view, width, height);
+  }
+  Tap(&view->object().transform().Find("Body/CloseButton")->object());
+  Until([&] { return Active("ShopDialog") == nullptr; }, "the shop closed");
+  engine::Screen::SetSize(720, 1280);
+  engine::testing::RunFrames(2);
+  checkAll(OpenShop("avatar"), 720, 1280);
 }
 
 TEST_F(ShopFlowTest, ThePlacementDialogWritesTheItemsOffsetsAsTheRotationMathsHasThemAndResets) {

@@ -3,15 +3,36 @@
 #include "Core/QuarryKnights/Widgets/QKWidgetTemplates.h"
 #include "View/UI/DialogTemplates.h"
 
+#include <algorithm>
+
 namespace hv {
 
 /* BASE */
 
 void ShopListControllerBase::SetScroller(engine::RecyclingListView* scroller, engine::SceneObject* cellTemplate) {
   scroller_ = scroller;
+  firstTemplate_ = cellTemplate;
+  templateName_ = CellTemplateName;
   if (scroller && cellTemplate) scroller->RegisterTemplate(CellTemplateName, cellTemplate);
   if (cellTemplate) OnCellTemplate(*cellTemplate);
   if (scroller && IsCreated()) scroller->SetDataSource(this);
+}
+
+void ShopListControllerBase::UseCellTemplate(engine::SceneObject* cellTemplate) {
+  auto* scroller = scroller_.Get();
+  if (scroller == nullptr || cellTemplate == nullptr) return;
+  // A pool per template: a recycled copy of the other one has the other's size.
+  const std::string name = cellTemplate == firstTemplate_.Get()
+                               ? std::string(CellTemplateName)
+                               : std::string(CellTemplateName) + "#" + std::to_string(cellTemplate->GetInstanceID());
+  if (name == templateName_) return;
+  templateName_ = name;
+  scroller->RegisterTemplate(templateName_, cellTemplate);
+  OnCellTemplate(*cellTemplate);
+  if (IsCreated()) {
+    scroller->SetDataSource(this);
+    scroller->ReloadData();
+  }
 }
 
 void ShopListControllerBase::OnStart() {
@@ -38,7 +59,7 @@ void ShopListControllerBase::CreateList(const std::vector<ShopItemData>& items) 
 }
 
 engine::RectTransform* ShopListControllerBase::CellForIndex(engine::RecyclingListView& list, int index) {
-  engine::RectTransform* cell = list.DequeueCell(CellTemplateName);
+  engine::RectTransform* cell = list.DequeueCell(templateName_);
   if (cell == nullptr) return nullptr;
   if (wired_.insert(cell->object().GetInstanceID()).second) {
     if (auto* c = cell->object().GetComponent<ShopCell>()) c->SetSource(cellSource_);
@@ -104,8 +125,11 @@ void ShopIconStyleListController::OnCellCreated(engine::SceneObject& cell) {
 }
 
 void ShopIconStyleListController::OnCellTemplate(engine::SceneObject& row) {
-  // As many icons per row as the row template holds.
-  if (auto* group = row.GetComponent<ShopIconRowGroup>()) SetRowCount(group->CellCount());
+  // As many icons per row as the row template holds, each row as high as its icons.
+  if (auto* group = row.GetComponent<ShopIconRowGroup>()) {
+    SetRowCount(group->CellCount());
+    cellSize = group->cellSize;
+  }
 }
 
 void ShopIconStyleListController::Bind(engine::SceneObject& cell, int index) {
@@ -193,7 +217,8 @@ void BuildRowParts(engine::SceneObject& cell, float width) {
   Icon(cell, 80, {left + 50, 0});
   Marker("Selected", cell, {width, 6}, {0, -44}, {0.26f, 0.52f, 0.84f, 1.f});
   // From the icon to the price: a long name stays on one line.
-  auto* name = qk_widgets::MakeLabel("Name", &cell, {left + 420, 0}, {640, 80});
+  const float nameWidth = std::max(width - 400.f, 100.f);
+  auto* name = qk_widgets::MakeLabel("Name", &cell, {left + 100 + nameWidth / 2.f, 0}, {nameWidth, 80});
   name->SetAlignment(engine::Alignment::MiddleLeft);
   qk_widgets::MakePurchaseButton("Purchase", &cell, {width / 2.f - 120, 0});
   Marker("Purchased", cell, {24, 24}, {left + 90, 30}, {0.2f, 0.7f, 0.3f, 1.f});

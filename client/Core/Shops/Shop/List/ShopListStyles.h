@@ -30,6 +30,12 @@ class ShopListControllerBase : public engine::Behaviour, public engine::Recyclin
   static constexpr const char* CellTemplateName = "ShopCell";
 
   void SetScroller(engine::RecyclingListView* scroller, engine::SceneObject* cellTemplate);
+  // The cells from now on are copies of `cellTemplate` (a row of another width, another
+  // count of icons), the shown ones rebuilt at once; the copies of the one before stay
+  // pooled for its return.
+  void UseCellTemplate(engine::SceneObject* cellTemplate);
+  // The template the scroller was given with.
+  engine::SceneObject* CellTemplate() const { return firstTemplate_.Get(); }
   engine::RecyclingListView* Scroller() const { return scroller_.Get(); }
   const std::vector<ShopCellDataPtr>& CellDataList() const { return cellDataList_; }
 
@@ -54,6 +60,8 @@ class ShopListControllerBase : public engine::Behaviour, public engine::Recyclin
  private:
   engine::Ref<engine::RecyclingListView> scroller_;
   std::set<std::int64_t> wired_;
+  engine::Ref<engine::SceneObject> firstTemplate_;
+  std::string templateName_ = CellTemplateName;
 };
 
 class ShopListStyleListController : public ShopListControllerBase {
