@@ -123,11 +123,14 @@ void TutorialBattle::OnUpdate() {
   if (engine::Input::GetKeyDown(engine::Key::F)) Attack();
   if (engine::Transform* player = player_.Get()) model_->Update(static_cast<float>(engine::Time::deltaTime()), player->position());
   SyncBodies();
+  // The line changes once a second at most: it is formatted again only then.
+  std::string left = std::to_string(model_->Remaining()), time = Clock(model_->TimeLeft());
+  if (left == shownLeft_ && time == shownTime_) return;
   if (auto* status = status_.Get()) {
-    if (auto* text = status->object().GetComponent<LocalizedText>()) {
-      text->SetParams({{"left", std::to_string(model_->Remaining())}, {"time", Clock(model_->TimeLeft())}});
-    }
+    if (auto* text = status->object().GetComponent<LocalizedText>()) text->SetParams({{"left", left}, {"time", time}});
   }
+  shownLeft_ = std::move(left);
+  shownTime_ = std::move(time);
 }
 
 void TutorialBattle::SyncBodies() {
@@ -181,6 +184,8 @@ void TutorialBattle::BuildHud(const std::string& titleKey) {
     }
   }
   status_ = status->object().GetComponent<engine::Label>();
+  shownLeft_.clear();  // a new line has said nothing yet
+  shownTime_.clear();
   // The attack, at the right, clear of the HUD's right column and its bottom row.
   auto* button = qk_widgets::MakeLocalizedButton(kAttackButtonName, canvas, {-210, 235}, "TUTORIAL_ATTACK");
   Rect(&button->object()).SetAnchors({1.f, 0.f}, {1.f, 0.f});

@@ -72,6 +72,7 @@ class TutorialBattle : public engine::Behaviour {
   std::vector<engine::Ref<NovimCraftCube>> bodies_;  // by enemy index; none until it comes
   engine::Ref<engine::SceneObject> hud_;
   engine::Ref<engine::Label> status_;
+  std::string shownLeft_, shownTime_;  // what the status line last said
 };
 
 }  // namespace hv
