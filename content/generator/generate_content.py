@@ -843,6 +843,13 @@ def tutorial_area(out_dir):
         ("skyland_tower_01", "stone", (2.5, 1.25, -5), (0.4, 1.25, 0.4), [SOLID]),
         ("skyland_watch_01", "wood", (5, 0.75, -5), (0.4, 0.75, 0.4), [SOLID]),
     ]
+    # The island's rim: a low fence, and above it a pane of glass that only the player
+    # meets, so that nobody walks or jumps off into the sky.
+    edge = entry(COLLIDER, type="box", player=True, camera=False)
+    for side, (x, z, sx, sz) in {"North": (0, -9.85, 10, 0.15), "South": (0, 9.85, 10, 0.15),
+                                 "West": (-9.85, 0, 0.15, 10), "East": (9.85, 0, 0.15, 10)}.items():
+        tutorial_nodes.append((f"Fence_{side}", "wood", (x, 0.35, z), (sx, 0.35, sz), [SOLID]))
+        tutorial_nodes.append((f"Rim_{side}", "glass", (x, 2.5, z), (sx, 2.5, sz / 3), [edge]))
     if out_dir is None:
         # A real build gives a node only the shapes its entries ask for: the plaza's warps
         # get the trigger volume that their gimmick needs.

@@ -22,6 +22,7 @@
 #include "engine/UI/Button.h"
 #include "engine/UI/Canvas.h"
 #include "engine/UI/Image.h"
+#include "engine/UI/InputField.h"
 #include "engine/UI/Label.h"
 #include "engine/UI/RectTransform.h"
 
@@ -68,6 +69,19 @@ inline engine::Button* MakeCloseButton(engine::SceneObject& body, float side = 8
   rect.SetSizeDelta({side, side});
   rect.SetAnchoredPosition({-inset, -inset});
   return close;
+}
+
+// The caret of a text field, in its clipped text area, dark as the typed text: it shows
+// where typing goes, and the field keeps it and the line's end inside `textArea`.
+inline engine::Image* AttachCaret(engine::InputField& field, engine::SceneObject* textArea) {
+  auto* caretObject = MakeRect("Caret", textArea);
+  Rect(caretObject).SetSizeDelta({3, 40});
+  auto* caret = caretObject->AddComponent<engine::Image>();
+  caret->SetColor(kTextColor);
+  caret->SetRaycastTarget(false);
+  field.SetCaret(caret);
+  field.SetTextViewport(&Rect(textArea));
+  return caret;
 }
 
 // The "UI" root of a scene, under which the dialog service opens the scene's dialogs.

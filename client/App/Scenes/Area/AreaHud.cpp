@@ -369,13 +369,7 @@ engine::SceneObject* MakeTextChat(engine::SceneObject* base, engine::SceneObject
   text->SetAlignment(engine::Alignment::MiddleLeft);
   text->SetRaycastTarget(false);
   field->SetTextComponent(text);
-  auto* caretObject = MakeRect("Caret", textArea);
-  Rect(caretObject).SetSizeDelta({3, 40});
-  auto* caret = caretObject->AddComponent<engine::Image>();
-  caret->SetColor(dialog_templates::kTextColor);
-  caret->SetRaycastTarget(false);
-  field->SetCaret(caret);
-  field->SetTextViewport(&Rect(textArea));
+  dialog_templates::AttachCaret(*field, textArea);
   auto* sendButton = MakeButton("SendButton", send, {0, 0});
   Pin(&sendButton->object(), {1, 0.5f}, {150, 88});
   auto* failed = MakeRect("SendFailed", send);

@@ -17,6 +17,7 @@
 #include "Core/Services/Widgets/EasyFadeUIView.h"
 
 #include "engine/Core/FrameLoop.h"
+#include "engine/Input/Input.h"
 #include "engine/Physics/CharacterActor.h"
 #include "engine/Physics/Collider.h"
 #include "engine/Render/RenderSettings.h"
@@ -26,6 +27,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace hv::testing {
 namespace {
@@ -146,6 +148,32 @@ TEST_F(AreaSceneTest, ThePlazaBuildsItsModelsGimmicksAndEnvironmentAndGatesLeadT
   EXPECT_LT((PlayerPosition() - Node("SpawnPoint_1")->transform().position()).magnitude(),
             PlayerSpawner::ArrivalTolerance);
   EXPECT_EQ(UserRepository::GetInstance()->CurrentAddress()->areaName, "novim-skyland");
+}
+
+// The tutorial's island floats in the sky: walking and jumping at its rim in every
+// direction leaves the player standing on it.
+TEST_F(AreaSceneTest, TheTutorialIslandsRimHoldsAPlayerWhoWalksAndJumpsAtIt) {
+  Enter("novim-skyland-tutorial");
+  ASSERT_TRUE(RunUntil([] { return Built(); }));
+  auto& input = engine::Input::State();
+  for (engine::Key key : {engine::Key::W, engine::Key::A, engine::Key::S, engine::Key::D}) {
+    // Beside the signpost and between the castle step's buildings: a clear way out.
+    Find<engine::CharacterActor>()->Teleport({0.8f, 0.1f, 0.8f});
+    engine::testing::RunFrames(5, engine::Time::fixedDeltaTime());
+    input.PressKey(key);
+    for (int i = 0; i < 12; ++i) {
+      input.PressKey(engine::Key::Space);
+      engine::testing::RunFrames(2, engine::Time::fixedDeltaTime());
+      input.ReleaseKey(engine::Key::Space);
+      engine::testing::RunFrames(28, engine::Time::fixedDeltaTime());
+    }
+    input.ReleaseKey(key);
+    engine::testing::RunFrames(60, engine::Time::fixedDeltaTime());
+    const engine::Vector3 at = PlayerPosition();
+    EXPECT_GT(std::max(std::abs(at.x), std::abs(at.z)), 8.f) << "the walk reached the rim";
+    EXPECT_LT(std::max(std::abs(at.x), std::abs(at.z)), 10.f) << "on the island";
+    EXPECT_GT(at.y, -0.2f) << "standing, not falling";
+  }
 }
 
 TEST_F(AreaSceneTest, AnAreaNoWorldIsKnownForIsRefusedAndTheUserStaysWhereTheyAre) {

@@ -162,14 +162,7 @@ void BuildScreen(NamingView& view, engine::SceneObject* root) {
   fieldLabel->SetAlignment(engine::Alignment::MiddleLeft);
   fieldLabel->SetRaycastTarget(false);
   field->SetTextComponent(fieldLabel);
-  // The caret shows where typing goes, as in the chat's box.
-  auto* caretObject = MakeRect("Caret", textArea);
-  Rect(caretObject).SetSizeDelta({3, 40});
-  auto* caret = caretObject->AddComponent<engine::Image>();
-  caret->SetColor(dialog_templates::kTextColor);
-  caret->SetRaycastTarget(false);
-  field->SetCaret(caret);
-  field->SetTextViewport(&Rect(textArea));
+  dialog_templates::AttachCaret(*field, textArea);
   start_screen::MakeText(naming, "Hint", "NAMING_HINT", {0, -20}, {580, 40}, 22);
   auto* nameSet = start_screen::MakeTextButton(naming, "NameSetButton", "NAMING_OK", {0, -120}, {300, 80});
 
