@@ -18,6 +18,9 @@ constexpr std::string_view kHead = R"HTML(<!DOCTYPE html>
   .card { background: #fff; border-radius: 10px; padding: 16px 20px; margin-bottom: 14px; box-shadow: 0 1px 3px rgba(0,0,0,.15); }
   .card h2 { margin: 0 0 8px 0; font-size: 22px; color: #2f4a6d; }
   .status { font-size: 16px; color: #555; }
+  table { width: 100%; border-collapse: collapse; font-size: 18px; }
+  td { padding: 8px 0; border-bottom: 1px solid #e4e0d8; }
+  td:last-child { text-align: right; color: #2f4a6d; font-weight: bold; }
   button, a.button { display: inline-block; margin: 4px; padding: 10px 14px; border: 0; border-radius: 6px; background: #4285d6; color: #fff; font-size: 16px; text-decoration: none; }
 </style>
 <script>
@@ -33,7 +36,7 @@ window.addEventListener('hvmessage', function (e) {
   if (record.type === 'basic-info') {
     hvTest.basicInfo = record.data;
     var s = document.getElementById('status');
-    if (s) s.textContent = 'Signed in: ' + (record.data.atoken ? 'yes' : 'no') + ' | ' + record.data.platform + ' ' + record.data.version;
+    if (s) s.textContent = record.data.atoken ? 'You are signed in.' : 'You are not signed in.';
   }
   if (record.type === 'safe-area') hvTest.safeArea = record.data;
   if (record.type === 'env') hvTest.env = record.data;
@@ -61,7 +64,7 @@ std::string Layout(std::string_view title, std::string_view body) {
   html += "<title>" + WebPages::Escape(title) + " | Ovra Metaverse</title></head><body><header>" +
           WebPages::Escape(title) + "</header><main>";
   html += body;
-  html += "<p class=\"status\" id=\"status\">Signed in: waiting</p>";
+  html += "<p class=\"status\" id=\"status\">Connecting to the app\u2026</p>";
   html += "<button onclick=\"hvSend('close-new-webview')\">Close</button></main></body></html>\n";
   return html;
 }
@@ -139,6 +142,26 @@ std::string BattleBody(std::string_view query) {
     body += "</div>";
   }
   return body;
+}
+
+// The fortress gachas' odds: each draw gives the next prize of a round of six (three
+// knights, two weapons, 200 gold), so over a round each kind comes as often as it is listed.
+std::string GachaDetailBody(std::string_view gachaId) {
+  struct Gacha {
+    std::string_view id, name, price;
+  };
+  constexpr Gacha kGachas[] = {{"gacha-gem", "Knight draw", "30 gems a draw"},
+                               {"gacha-free", "Free draw", "Free after an advertisement, five times a day"}};
+  for (const Gacha& g : kGachas) {
+    if (g.id != gachaId) continue;
+    return Card(g.name, std::string(g.price) + ".") +
+           "<div class=\"card\"><h2>Prizes</h2><table>"
+           "<tr><td>A knight for your castle</td><td>1 in 2</td></tr>"
+           "<tr><td>A weapon for a knight</td><td>1 in 3</td></tr>"
+           "<tr><td>200 gold</td><td>1 in 6</td></tr>"
+           "</table></div>";
+  }
+  return Card("Gacha details", "This gacha is no longer offered.");
 }
 
 // A game page that embeds a page of another origin (the same server as "localhost"):
@@ -230,8 +253,7 @@ std::optional<WebPages::Page> WebPages::Render(std::string_view path, std::strin
     return Page{Layout("Profile", Card(name ? *name : "Unknown player", "Player #" + std::to_string(*userId)))};
   }
   if (path == "/web/qk2/gacha-detail") {
-    const std::string id = QueryValue(query, "gachaId");
-    return Page{Layout("Gacha details", Card("Gacha " + id, "Rates and prizes of this gacha."))};
+    return Page{Layout("Gacha details", GachaDetailBody(QueryValue(query, "gachaId")))};
   }
   if (path == "/web/qk2/friends") return Page{Layout("Friends", Card("Friends", "Your friends and requests."))};
   if (path == "/web/qk2/clan") {

@@ -32,6 +32,12 @@ TEST(WebPagesTest, KnownPathsArePagesThatReportReadyAndOthersAreNone) {
   EXPECT_NE(profile->html.find("&lt;img src=x onerror=alert(1)&gt;&quot;Ann&quot;"), std::string::npos);
   const auto gacha = WebPages::Render("/web/qk2/gacha-detail", "gachaId=<b>", names);
   EXPECT_EQ(gacha->html.find("<b>"), std::string::npos);
+  EXPECT_NE(gacha->html.find("no longer offered"), std::string::npos);
+  // A gacha's page names it and its odds, never its id.
+  const auto knights = WebPages::Render("/web/qk2/gacha-detail", "gachaId=gacha-gem", names);
+  EXPECT_NE(knights->html.find("Knight draw"), std::string::npos);
+  EXPECT_NE(knights->html.find("1 in 2"), std::string::npos);
+  EXPECT_EQ(knights->html.find(">gacha-gem"), std::string::npos);
   EXPECT_NE(WebPages::Render("/web/qk2/profile", "userId=abc", names)->html.find("No such player"), std::string::npos);
   // The page framed by the frame test is no game page of its own: it asks for nothing.
   const auto framed = WebPages::Render("/web/qk2/framed", "", names);
