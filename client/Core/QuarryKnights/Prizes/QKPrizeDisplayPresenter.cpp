@@ -23,7 +23,8 @@ bool HasNothingToShow(const proto::PrizeBox& box) {
 }  // namespace
 
 void QKPrizeDisplayPresenter::Construct(QKPrizeDisplayView* view, RewardService* rewards,
-                                        QKUserDataService* balances) {
+                                        QKUserDataService* balances, ILocalizationService* texts) {
+  texts_ = texts;
   rewards_ = rewards;
   balances_ = balances;
   view_ = view;
@@ -64,7 +65,7 @@ void QKPrizeDisplayPresenter::OnTapped() {
   if (phase_ != Phase::Showing) return;
   if (nextPrize_ < current_.prizeitems_size()) {
     const auto& prize = current_.prizeitems(nextPrize_);
-    view_->ShowPrize(prize, nextPrize_);
+    view_->ShowPrize(prize, nextPrize_, DisplayName(prize.prizeid()));
     if (prize.prizetype() == "currency") AddToBalance(prize.prizeid(), prize.quantity());
     ++nextPrize_;
     return;
@@ -103,6 +104,13 @@ void QKPrizeDisplayPresenter::AddToBalance(std::string_view prizeId, std::int32_
       kind == QKResourceType::Purple) {
     balances_->AddResource(kind, quantity);
   }
+}
+
+std::string QKPrizeDisplayPresenter::DisplayName(const std::string& prizeId) const {
+  const std::string key = std::string(NameKeyPrefix) + prizeId;
+  std::string name = texts_ ? texts_->GetLocalizedValue(key) : key;
+  // A prize the language tables do not name yet still says what it is.
+  return name == key ? prizeId : name;
 }
 
 QKPrizeDisplayPresenter* AddPrizeDisplay(engine::SceneObject* parent) {

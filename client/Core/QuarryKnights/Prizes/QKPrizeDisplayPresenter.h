@@ -19,6 +19,7 @@
 #include "Core/QuarryKnights/Prizes/QKPrizeDisplayView.h"
 #include "Core/Services/QuarryKnights/QKUserDataService.h"
 #include "Core/Services/Reward/RewardService.h"
+#include "Localize/ILocalizationService.h"
 
 #include "engine/Async/Task.h"
 #include "engine/DI/LifetimeScope.h"
@@ -30,14 +31,20 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <string>
 #include <string_view>
 
 namespace hv {
 
 class QKPrizeDisplayPresenter : public engine::Behaviour, public engine::Injectable {
  public:
-  HV_INJECT(QKPrizeDisplayView, hv::AppService<RewardService>, hv::AppService<QKUserDataService>)
-  void Construct(QKPrizeDisplayView* view, RewardService* rewards, QKUserDataService* balances);
+  HV_INJECT(QKPrizeDisplayView, hv::AppService<RewardService>, hv::AppService<QKUserDataService>,
+            hv::AppService<ILocalizationService>)
+  void Construct(QKPrizeDisplayView* view, RewardService* rewards, QKUserDataService* balances,
+                 ILocalizationService* texts);
+
+  // The language tables' key of a prize's name: this prefix and the prize's id.
+  static constexpr std::string_view NameKeyPrefix = "QK_NAME_";
 
   // A box is on screen (fading in, showing or fading out).
   bool IsShowing() const { return phase_ != Phase::Idle; }
@@ -57,10 +64,13 @@ class QKPrizeDisplayPresenter : public engine::Behaviour, public engine::Injecta
   // The one place a prize reaches the balances (display values; the server's answers
   // set them again).
   void AddToBalance(std::string_view prizeId, std::int32_t quantity);
+  // What the player reads for a prize: its name in the language tables, else its id.
+  std::string DisplayName(const std::string& prizeId) const;
 
   engine::Ref<QKPrizeDisplayView> view_;
   RewardService* rewards_ = nullptr;
   QKUserDataService* balances_ = nullptr;
+  ILocalizationService* texts_ = nullptr;
   std::deque<proto::PrizeBox> waiting_;
   proto::PrizeBox current_;
   int nextPrize_ = 0;

@@ -5,6 +5,7 @@
 #include "Core/QuarryKnights/QuarryKnightsBindings.h"
 #include "Core/Services/QuarryKnights/QKUserDataService.h"
 #include "Core/Services/Reward/RewardService.h"
+#include "Localize/StandInLocalizationService.h"
 
 #include "engine/Core/Testing.h"
 #include "engine/UI/UiTestDriver.h"
@@ -39,7 +40,10 @@ proto::PrizeItem Prize(const std::string& type, const std::string& id, int quant
 
 class QKPrizeDisplayPresenterTest : public ::testing::Test {
  protected:
-  QKPrizeDisplayPresenterTest() { presenter = AddPrizeDisplay(nullptr); }
+  QKPrizeDisplayPresenterTest() {
+    StandInLocalizationService::Install().SetTable({{"QK_NAME_gold", "Gold"}, {"QK_NAME_gem", "Gems"}});
+    presenter = AddPrizeDisplay(nullptr);
+  }
 
   QKPrizeDisplayView* View() const { return presenter->object().GetComponent<QKPrizeDisplayView>(); }
   RewardService* Rewards() const { return ServiceLocator::Get<RewardService>(); }
@@ -70,10 +74,10 @@ TEST_F(QKPrizeDisplayPresenterTest, TapsOpenEachPrizeThenTheDisplayEndsAndReport
   EXPECT_EQ(Balances()->Gold().Value(), 0) << "nothing is added before its prize opens";
 
   Tap();
-  EXPECT_EQ(View()->PrizeText(), "gold x500");
+  EXPECT_EQ(View()->PrizeText(), "Gold x500") << "named by the language tables";
   EXPECT_EQ(Balances()->Gold().Value(), 500);
   Tap();
-  EXPECT_EQ(View()->PrizeText(), "knight") << "one of it: no count";
+  EXPECT_EQ(View()->PrizeText(), "knight") << "one of it: no count; no name in the tables: its id";
   EXPECT_TRUE(Rewards()->IsPrizeShowing());
   EXPECT_FALSE(waiting.IsCompleted());
 
@@ -104,7 +108,7 @@ TEST_F(QKPrizeDisplayPresenterTest, BoxesArrivingWhileOneShowsFollowItInOrder) {
     EXPECT_FALSE(waiting.IsCompleted()) << "completes only once every box is seen";
     Tap();  // past the last prize: the next box, or the end
   }
-  EXPECT_EQ(seen, (std::vector<std::string>{"chest_wood", "gem x5", "chest_silver", "blue x7", "chest_gem",
+  EXPECT_EQ(seen, (std::vector<std::string>{"chest_wood", "Gems x5", "chest_silver", "blue x7", "chest_gem",
                                             "purple x9"}));
   EXPECT_FALSE(View()->IsShown());
   EXPECT_TRUE(waiting.IsCompleted());

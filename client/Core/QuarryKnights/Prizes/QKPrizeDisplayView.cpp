@@ -88,11 +88,11 @@ void QKPrizeDisplayView::ShowChest(proto::PrizeBoxType type, engine::Color start
   if (auto* prize = prize_.Get()) prize->SetActive(false);
 }
 
-void QKPrizeDisplayView::ShowPrize(const proto::PrizeItem& prize, int index) {
+void QKPrizeDisplayView::ShowPrize(const proto::PrizeItem& prize, int index, const std::string& name) {
   if (auto* chest = chest_.Get()) chest->object().SetActive(false);
   // The count reads "x{0}" from two on; a single prize shows no count.
   if (auto* label = prizeLabel_.Get()) {
-    label->SetText(prize.quantity() >= 2 ? prize.prizeid() + " x" + std::to_string(prize.quantity()) : prize.prizeid());
+    label->SetText(prize.quantity() >= 2 ? name + " x" + std::to_string(prize.quantity()) : name);
   }
   std::shared_ptr<engine::Texture2D> image;
   if (index >= 0 && static_cast<std::size_t>(index) < images_.size()) image = images_[index];

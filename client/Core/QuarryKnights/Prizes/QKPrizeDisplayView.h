@@ -57,7 +57,7 @@ class QKPrizeDisplayView : public engine::Behaviour {
   engine::Task<void> LoadPrizesAsync(std::vector<std::string> imageUrls);
   void ShowChest(proto::PrizeBoxType type, engine::Color startColor, engine::Color endColor);
   // index: the prize's place in the box, for its downloaded image.
-  void ShowPrize(const proto::PrizeItem& prize, int index);
+  void ShowPrize(const proto::PrizeItem& prize, int index, const std::string& name);
 
   bool IsShown() const;
   const std::string& ChestShown() const { return chestShown_; }
