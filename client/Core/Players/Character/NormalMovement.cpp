@@ -464,8 +464,11 @@ void NormalMovement::UpdateLookingDirectionTarget() {
       if (controller) targetLookingDirection_ = controller->MovementReferenceForward();
       break;
     case LookingDirectionMode::Target: {
+      // Along the ground only: a target above the feet (the first-person view's point in
+      // front of the eyes) would otherwise tip the body over, and with it the eyes.
       engine::Transform* target = looking.target.Get();
-      const engine::Vector3 to = target ? target->position() - actor->position() : engine::Vector3();
+      const engine::Vector3 to =
+          target ? engine::Vector3::ProjectOnPlane(target->position() - actor->position(), actor->up()) : engine::Vector3();
       targetLookingDirection_ = to.magnitude() < kTargetEpsilon ? engine::Vector3() : to.normalized();
       break;
     }

@@ -281,16 +281,19 @@ TEST(NormalMovementTest, TurningReachesTheLookingDirectionAndKeepsTheCharacterUp
     hv::LookingDirectionMode mode;
     Vector2 input;
     Vector3 expected;
+    Vector3 targetAt{5, 0.01f, 0};
   };
   using M = hv::LookingDirectionMode;
   for (const Case& k : {Case{"straight back: the turn takes a side", M::Movement, {0, -1}, {0, 0, -1}},
                         Case{"towards a target", M::Target, {}, {1, 0, 0}},
+                        // The first-person view's point a metre in front of the eyes.
+                        Case{"towards a target above the feet", M::Target, {}, {1, 0, 0}, {1, 1.5f, 0}},
                         Case{"with the camera", M::ExternalReference, {}, {1, 0, 0}}}) {
     CharacterWorld world;
     auto* camera = engine::SceneObject::Create("Camera");
     camera->transform().SetEulerDegrees({30, 90, 0});
     auto* target = engine::SceneObject::Create("Target");
-    target->transform().SetPosition({5, 0.01f, 0});
+    target->transform().SetPosition(k.targetAt);
     Character c = world.MakeCharacter("Player");
     c.controller->SetExternalReference(&camera->transform());
     if (k.mode == M::ExternalReference) c.controller->SetMovementReferenceMode(hv::MovementReferenceMode::External);
