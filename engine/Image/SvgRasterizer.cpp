@@ -17,6 +17,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -196,10 +197,32 @@ bool WriteAll(int fd, const void* data, size_t size) {
   _exit(sent ? 0 : 1);
 }
 
+// The processor time a child has used so far, in seconds; negative when unknown.
+double ProcessorSecondsOf(pid_t pid) {
+  char path[64];
+  std::snprintf(path, sizeof path, "/proc/%d/stat", static_cast<int>(pid));
+  const int fd = open(path, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return -1;
+  char line[1024];
+  const ssize_t n = read(fd, line, sizeof line - 1);
+  close(fd);
+  if (n <= 0) return -1;
+  line[n] = '\0';
+  // The name in parentheses may hold spaces: the fields after it are counted from its end.
+  const char* rest = std::strrchr(line, ')');
+  if (rest == nullptr) return -1;
+  unsigned long long user = 0, system = 0;
+  // State, parent, group, session, terminal, its group, flags, four fault counts, then
+  // the user and system times in clock ticks.
+  if (std::sscanf(rest + 1, " %*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %llu %llu", &user, &system) != 2) return -1;
+  static const long ticks = sysconf(_SC_CLK_TCK);
+  return ticks > 0 ? static_cast<double>(user + system) / static_cast<double>(ticks) : -1;
+}
+
 }  // namespace
 
 SvgImage RasterizeSvgWithin(std::string_view svgText, SvgWorkBudget budget, SvgRasterOptions options) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(budget.seconds);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(budget.seconds * 10);
   int fds[2] = {-1, -1};
   pid_t pid = -1;
   {
@@ -232,8 +255,9 @@ SvgImage RasterizeSvgWithin(std::string_view svgText, SvgWorkBudget budget, SvgR
     while (size > 0) {
       const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
       if (left.count() <= 0) return false;
+      if (ProcessorSecondsOf(pid) > budget.seconds) return false;
       pollfd watch{fds[0], POLLIN, 0};
-      const int ready = poll(&watch, 1, static_cast<int>(std::min<int64_t>(left.count(), 1000)));
+      const int ready = poll(&watch, 1, static_cast<int>(std::min<int64_t>(left.count(), 50)));
       if (ready < 0 && errno == EINTR) continue;
       if (ready < 0) return false;
       if (ready == 0) continue;

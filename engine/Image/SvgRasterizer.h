@@ -50,13 +50,14 @@ struct SvgRasterOptions {
 SvgImage RasterizeSvg(std::string_view svgText, SvgRasterOptions options = {});
 
 struct SvgWorkBudget {
-  // Wall-clock time the drawing may take.
+  // Processor time the drawing may take. Time it waits for a core on a busy machine is
+  // not counted; a drawing that neither works nor ends is stopped after ten times it.
   double seconds = 3.0;
 };
 
 // RasterizeSvg in a child process that is killed once it overruns the budget, so a
-// document whose filters would keep a core busy for minutes costs at most that long,
-// and what it allocated goes with the process. Blocks: call it on a worker thread.
+// document whose filters would keep a core busy for minutes costs at most that much of
+// it, and what it allocated goes with the process. Blocks: call it on a worker thread.
 // Throws as RasterizeSvg does, and ImageDecodeException when the budget runs out.
 SvgImage RasterizeSvgWithin(std::string_view svgText, SvgWorkBudget budget, SvgRasterOptions options = {});
 
