@@ -233,7 +233,8 @@ void WebSocketSession::SubmitLarge(std::string text) {
       self->Judged(admitted, text.size());
       return;
     }
-    boost::asio::post(self->ws_.get_executor(), [self, text = std::move(text), uid] {
+    // Not on the session's own thread either, whose other connections would wait for it.
+    boost::asio::post(self->context_.roomThreads.Aside(), [self, text = std::move(text), uid] {
       auto prepared = std::make_shared<PreparedFrame>(RoomChannel::PrepareFrame(text, uid));
       self->OnRooms([self, prepared, bytes = text.size()] {
         if (self->refused_) return;
