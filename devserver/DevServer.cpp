@@ -241,8 +241,9 @@ void DevServer::Stop() {
   // thread's first, whose room connections still need their own threads' contexts.
   impl_->io.reset();
   impl_->context.roomThreads.Reset();
-  // A stopped server's accounts are on disk, as a restart would find them.
+  // A stopped server's accounts and presents are on disk, as a restart would find them.
   impl_->context.accounts.Flush();
+  impl_->context.presents.Flush();
 }
 
 std::uint16_t DevServer::Port() const { return impl_->port; }

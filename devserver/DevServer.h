@@ -65,7 +65,10 @@ struct DevServerOptions {
   std::size_t maxQueuedBytesPerSender = 2 * 1024 * 1024;
   std::size_t maxTotalQueuedBytes = 256 * 1024 * 1024;
   std::chrono::milliseconds roomWriteStall{30000};
-  int roomSendBufferBytes = 0;  // the room sockets' kernel send buffer; 0: the system's
+  // The room sockets' kernel send buffer (0: the system's, which grows to megabytes). What
+  // the kernel holds is past the queue's order, where a member's own answers go before
+  // others' relays: an echo would wait behind megabytes of a few large senders.
+  int roomSendBufferBytes = 256 * 1024;
   std::size_t roomThreads = 0;  // the room connections' threads; 0: one a core
   // What one account may relay into one room (RelayAllowance).
   double relayBytesPerSecond = 256 * 1024;

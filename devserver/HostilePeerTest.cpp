@@ -163,6 +163,34 @@ TEST_F(HostilePeerTest, RecordsAndFramesOfTooManyValuesAreRefusedBeforeTheyArePa
   ExpectNothingPending(*reader);
 }
 
+// Large frames are parsed off the network thread: still sealed with the sender's uid,
+// in order with what the sender sends next, and a breach still closes the sender only.
+TEST_F(HostilePeerTest, LargeFramesAreSealedInOrderAndABreachClosesOnlyItsSender) {
+  auto sender = Join(101, "world_1");
+  auto reader = Join(202, "world_1");
+  const std::string pad = Json(std::string(200 * 1024, 'p')).dump();
+  for (const char* action : {"msg", "chat", "bmsg"}) {
+    ASSERT_TRUE(sender->Send(Frame(action, action == std::string("chat") ? "world" : "world_1", Record(202, pad))));
+    ASSERT_TRUE(sender->Send(Frame("msg", "world_1", Record(101, "1"))));
+    const Json large = Next(*reader);
+    ASSERT_EQ(large.value("action", ""), action) << large.dump().substr(0, 200);
+    EXPECT_EQ(large.value("hn", ""), "101");
+    const Json record = large["data"].is_array() ? Json::parse(large["data"][0].get<std::string>())
+                                                 : Json::parse(large.value("data", "{}"));
+    EXPECT_EQ(record["uid"], 101) << "sealed with the sender's uid, not the one it claimed";
+    EXPECT_EQ(record["data"].get<std::string>().size(), 200u * 1024);
+    EXPECT_EQ(Json::parse(Next(*reader).value("data", "{}"))["data"], 1) << "after the large one";
+  }
+  // A large frame naming a key twice closes its sender, and nothing of it is relayed.
+  std::string twice = Frame("msg", "world_1", Record(101, pad));
+  twice.insert(1, R"("room":"world_1",)");
+  ASSERT_TRUE(sender->Send(twice));
+  while (sender->Read()) {
+  }
+  EXPECT_EQ(sender->CloseCode(), 1008);
+  ExpectNothingPending(*reader);
+}
+
 class RoomFairnessTest : public HostilePeerTest {
  protected:
   void ConfigureServer(DevServerOptions& options) override {

@@ -305,6 +305,40 @@ int RoomChannel::Push(std::int64_t userId, const std::string& deviceToken, const
 }
 
 FrameVerdict RoomChannel::HandleFrame(RoomPeer& from, std::string_view text, std::int64_t serverMs) {
+  std::optional<std::uint32_t> uid;
+  const FrameVerdict admitted = Admit(from, text.size(), uid);
+  if (admitted != FrameVerdict::Handled) return admitted;
+  // Without a uid the records are sealed later, once the frame is known to be relayed.
+  return HandlePrepared(from, PrepareFrame(text, std::nullopt), serverMs);
+}
+
+FrameVerdict RoomChannel::Admit(RoomPeer& from, std::size_t bytes, std::optional<std::uint32_t>& uid) {
+  auto self = peers_.find(&from);
+  if (self == peers_.end()) return FrameVerdict::Invalid;
+  const Presence& presence = self->second;
+  uid = presence.uid;
+  // Before the frame is parsed: parsing is what a flood of large frames costs.
+  if (!TakeRelayAllowance(presence.userId, presence.room, bytes)) return FrameVerdict::Throttled;
+  return FrameVerdict::Handled;
+}
+
+PreparedFrame RoomChannel::PrepareFrame(std::string_view text, std::optional<std::uint32_t> uid) {
+  PreparedFrame prepared;
+  prepared.parsed = ParseRoomFrame(text);
+  const std::string& action = prepared.parsed.action;
+  if (!uid || prepared.parsed.result != RoomFrameRead::Ok ||
+      (action != "msg" && action != "chat" && action != "bmsg" && action != "dm")) {
+    return prepared;
+  }
+  const Frame& frame = prepared.parsed.frame;
+  // AI records are judged against the channel's owners of AI uids: only there.
+  if ((action == "msg" || action == "bmsg") && StringMember(frame, "hn") == "0") return prepared;
+  prepared.payload = ParseRelayPayload(StringMember(frame, "data"), *uid);
+  prepared.sealedFor = *uid;
+  return prepared;
+}
+
+FrameVerdict RoomChannel::HandlePrepared(RoomPeer& from, PreparedFrame prepared, std::int64_t serverMs) {
   auto self = peers_.find(&from);
   if (self == peers_.end()) return FrameVerdict::Invalid;
   Presence& presence = self->second;
@@ -315,10 +349,7 @@ FrameVerdict RoomChannel::HandleFrame(RoomPeer& from, std::string_view text, std
   handling_ = &from;
   handlingUser_ = presence.userId;
 
-  // Before the frame is parsed: parsing is what a flood of large frames costs.
-  if (!TakeRelayAllowance(presence.userId, presence.room, text.size())) return FrameVerdict::Throttled;
-
-  ParsedRoomFrame parsed = ParseRoomFrame(text);
+  ParsedRoomFrame& parsed = prepared.parsed;
   if (parsed.result == RoomFrameRead::RepeatedKey) return FrameVerdict::Refused;
   if (parsed.result != RoomFrameRead::Ok) return FrameVerdict::Invalid;
   const Frame& frame = parsed.frame;
@@ -413,7 +444,8 @@ FrameVerdict RoomChannel::HandleFrame(RoomPeer& from, std::string_view text, std
 
   const bool aiFrame = (action == "msg" || action == "bmsg") && StringMember(frame, "hn") == "0";
   RelayPayload payload =
-      aiFrame ? ParseAIRelayPayload(StringMember(frame, "data"),
+      !aiFrame && prepared.payload && prepared.sealedFor == uid ? std::move(*prepared.payload)
+      : aiFrame ? ParseAIRelayPayload(StringMember(frame, "data"),
                                     [&](std::uint32_t ai) {
                                       if (ai == uid || uidOwners_.count(ai) != 0) return false;
                                       auto [owner, claimed] = aiOwners_.try_emplace(ai, &from);

@@ -51,6 +51,7 @@
 //
 // Not thread-safe: the server calls it on its network thread only.
 
+#include "devserver/rooms/RoomFrames.h"
 #include "devserver/rooms/VoicePresence.h"
 
 #include <nlohmann/json.hpp>
@@ -123,6 +124,15 @@ enum class FrameVerdict {
   Throttled,  // past the sender's RelayAllowance: dropped unread; pause reading (RelayPause)
 };
 
+// What handling a frame takes that needs none of the channel's state: its parse, and its
+// records sealed for the uid it is sent as, so that a large frame is read off the
+// network thread (RoomChannel::PrepareFrame).
+struct PreparedFrame {
+  ParsedRoomFrame parsed;
+  std::optional<RelayPayload> payload;  // a relay's records, sealed for `sealedFor`
+  std::uint32_t sealedFor = 0;
+};
+
 class RoomChannel {
  public:
   RoomChannel();
@@ -139,6 +149,14 @@ class RoomChannel {
   void Disconnect(RoomPeer& peer);
 
   FrameVerdict HandleFrame(RoomPeer& from, std::string_view text, std::int64_t serverMs);
+  // HandleFrame in three steps, for a frame whose parse would hold the network thread:
+  // Admit takes its size from the allowance (Throttled: dropped unread; Invalid: not a
+  // connection of the channel) and gives the connection's uid; PrepareFrame parses it
+  // on any thread for that uid; HandlePrepared does the rest. No other frame of the
+  // connection may be handled in between.
+  FrameVerdict Admit(RoomPeer& from, std::size_t bytes, std::optional<std::uint32_t>& uid);
+  static PreparedFrame PrepareFrame(std::string_view text, std::optional<std::uint32_t> uid);
+  FrameVerdict HandlePrepared(RoomPeer& from, PreparedFrame prepared, std::int64_t serverMs);
 
   // Sends a notification envelope (its "action" set to "notification") to every
   // connection whose presence uid is `uid`. Returns how many got it.

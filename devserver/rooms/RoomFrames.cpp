@@ -75,9 +75,11 @@ std::string RelayPayload::DescribeFaults() const {
   return text;
 }
 
-std::optional<std::string> SealRecord(std::string_view text, std::uint32_t senderUid, RecordFault& fault) {
-  bool repeatedKey = false;
-  RoomFrame record = ParseChecked(text, repeatedKey);
+namespace {
+
+// SealRecord of a text ParseChecked has read already.
+std::optional<std::string> SealParsed(std::string_view text, RoomFrame record, bool repeatedKey,
+                                      std::uint32_t senderUid, RecordFault& fault) {
   if (auto why = FaultOf(text, record, repeatedKey)) {
     fault = *why;
     return std::nullopt;
@@ -93,6 +95,14 @@ std::optional<std::string> SealRecord(std::string_view text, std::uint32_t sende
   if (uid != record.end() && IsUid(*uid, senderUid)) return std::string(text);  // byte for byte
   record["uid"] = senderUid;
   return WriteRoomFrame(record);
+}
+
+}  // namespace
+
+std::optional<std::string> SealRecord(std::string_view text, std::uint32_t senderUid, RecordFault& fault) {
+  bool repeatedKey = false;
+  RoomFrame record = ParseChecked(text, repeatedKey);
+  return SealParsed(text, std::move(record), repeatedKey, senderUid, fault);
 }
 
 namespace {
@@ -175,8 +185,9 @@ RelayPayload ParseRelayPayload(std::string_view data, std::uint32_t senderUid) {
       }
     }
   }
+  // One record: sealed from what was read above, not read again.
   RecordFault fault{};
-  if (auto record = SealRecord(data, senderUid, fault)) {
+  if (auto record = SealParsed(data, std::move(parsed), false, senderUid, fault)) {
     payload.records.push_back(std::move(*record));
   } else {
     payload.Refuse(fault);

@@ -123,6 +123,9 @@ void RoomThreads::Start(std::size_t count, boost::asio::any_io_executor strand) 
     guards_.push_back(boost::asio::make_work_guard(*workers_.back()->io_));
   }
   for (auto& worker : workers_) threads_.emplace_back([io = worker->io_.get()] { io->run(); });
+  aside_ = std::make_unique<boost::asio::io_context>();
+  guards_.push_back(boost::asio::make_work_guard(*aside_));
+  for (std::size_t i = 0; i < kAsideThreads; ++i) threads_.emplace_back([io = aside_.get()] { io->run(); });
 }
 
 void RoomThreads::Stop() {
@@ -132,12 +135,14 @@ void RoomThreads::Stop() {
     worker->stoppedFlag_ = true;
   }
   guards_.clear();
+  if (aside_) aside_->stop();
   for (auto& worker : workers_) worker->io_->stop();
   for (auto& thread : threads_) thread.join();
   threads_.clear();
 }
 
 void RoomThreads::Reset() {
+  aside_.reset();
   // The logs first: what they hold keeps connections, whose going may stage for others.
   for (auto& worker : workers_) {
     std::deque<Worker::Entry> log, own;

@@ -115,11 +115,18 @@ class RoomThreads {
   void Reset();
   Worker& Next();
   std::size_t Count() const { return workers_.size(); }
+  // For work of a connection's that would hold its thread, and with it the others
+  // there (the parse of a large frame): a context of its own, on kAsideThreads threads,
+  // stopped and reset with the workers. Valid from Start.
+  boost::asio::io_context& Aside() { return *aside_; }
 
  private:
   // After a stage: a caller that does not flush is flushed right behind.
   void FlushBehind();
 
+  static constexpr std::size_t kAsideThreads = 2;
+  // Reset before the workers: the connections its handlers hold live on their contexts.
+  std::unique_ptr<boost::asio::io_context> aside_;
   std::vector<std::unique_ptr<Worker>> workers_;
   std::vector<boost::asio::executor_work_guard<boost::asio::io_context::executor_type>> guards_;
   std::vector<std::thread> threads_;

@@ -210,21 +210,49 @@ void WebSocketSession::OnRead(beast::error_code ec) {
 void WebSocketSession::Submit(std::string text) {
   const std::size_t size = text.size();
   submittedBytes_ += size;
+  if (size >= kReadAheadBytes) {
+    SubmitLarge(std::move(text));
+    return;
+  }
   OnRooms([self = shared_from_this(), text = std::move(text)] {
     // Frames behind one that closes the connection go nowhere, as if never read.
     if (self->refused_) return;
-    const FrameVerdict verdict = self->context_.rooms.HandleFrame(*self, text, NowMs());
-    if (verdict == FrameVerdict::Invalid || verdict == FrameVerdict::Refused) self->refused_ = true;
-    const auto pause =
-        verdict == FrameVerdict::Throttled ? self->context_.rooms.RelayPause(text.size()) : std::chrono::milliseconds(0);
-    // Through the inbox, behind the answers the frame queued, and all of it on its way now.
-    const std::size_t bytes = text.size();
-    self->context_.roomThreads.Stage(self->worker_, [self, verdict, pause, bytes] { self->OnVerdict(verdict, pause, bytes); });
-    self->context_.roomThreads.Flush();
+    self->Judged(self->context_.rooms.HandleFrame(*self, text, NowMs()), text.size());
   });
   // Small frames are read on while the channel handles them, so that a burst of one
   // sender is taken in its order without a wait for each verdict; a large one waits.
   if (submittedBytes_ < kReadAheadBytes) Read();
+}
+
+void WebSocketSession::SubmitLarge(std::string text) {
+  OnRooms([self = shared_from_this(), text = std::move(text)]() mutable {
+    if (self->refused_) return;
+    std::optional<std::uint32_t> uid;
+    const FrameVerdict admitted = self->context_.rooms.Admit(*self, text.size(), uid);
+    if (admitted != FrameVerdict::Handled) {
+      self->Judged(admitted, text.size());
+      return;
+    }
+    // Not on the session's own thread either, whose other connections would wait for it.
+    boost::asio::post(self->context_.roomThreads.Aside(), [self, text = std::move(text), uid] {
+      auto prepared = std::make_shared<PreparedFrame>(RoomChannel::PrepareFrame(text, uid));
+      self->OnRooms([self, prepared, bytes = text.size()] {
+        if (self->refused_) return;
+        self->Judged(self->context_.rooms.HandlePrepared(*self, std::move(*prepared), NowMs()), bytes);
+      });
+    });
+  });
+}
+
+void WebSocketSession::Judged(FrameVerdict verdict, std::size_t bytes) {
+  if (verdict == FrameVerdict::Invalid || verdict == FrameVerdict::Refused) refused_ = true;
+  const auto pause =
+      verdict == FrameVerdict::Throttled ? context_.rooms.RelayPause(bytes) : std::chrono::milliseconds(0);
+  // Through the inbox, behind the answers the frame queued, and all of it on its way now.
+  context_.roomThreads.Stage(worker_, [self = shared_from_this(), verdict, pause, bytes] {
+    self->OnVerdict(verdict, pause, bytes);
+  });
+  context_.roomThreads.Flush();
 }
 
 void WebSocketSession::OnVerdict(FrameVerdict verdict, std::chrono::milliseconds pause, std::size_t bytes) {

@@ -71,6 +71,13 @@ class WebSocketSession : public RoomPeer, public Mailbox, public std::enable_sha
   void OnRead(boost::beast::error_code ec);
   // Hands a frame read to the channel, and reads on while what waits there is small.
   void Submit(std::string text);
+  // A frame of kReadAheadBytes or more: admitted on the network thread, parsed aside
+  // (RoomThreads::Aside), then handled on the network thread again, which so relays a
+  // large frame without holding everyone's frames for its parse. Nothing is read
+  // meanwhile, so no other frame of the session comes between.
+  void SubmitLarge(std::string text);
+  // On the network thread: the channel's verdict on a frame of `bytes`, to the session.
+  void Judged(FrameVerdict verdict, std::size_t bytes);
   // On the session's thread, after the channel's verdict on a frame of `bytes`.
   void OnVerdict(FrameVerdict verdict, std::chrono::milliseconds pause, std::size_t bytes);
   void ReadOn();

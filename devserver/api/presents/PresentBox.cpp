@@ -76,66 +76,105 @@ struct PresentBox::Store {
   explicit Store(const fs::path& file) : file_(file) {
     try {
       Open();
+      Load();
     } catch (const Damaged& e) {
       if (file_.empty()) throw;
       Close();
       MoveAside(e.what());
       Open();
+      Load();
     }
   }
   ~Store() { Close(); }
 
-  struct Row {
-    std::int32_t id = 0;
-    std::int32_t userId = 0;
-    Json present;
-    Json prizeBox;
-    bool received = false;
-    std::time_t expireAt = 0;
-  };
+  // What the file held when opened, for the box to take.
+  std::vector<Row> loadedRows;
+  std::vector<std::int32_t> loadedSeeded;
+  std::int32_t lastId = 0;
 
-  std::int32_t Insert(std::int32_t userId, const Json& present, const Json& prizeBox) {
+  void Insert(const Row& row) {
     sqlite3_stmt* s = Prepare(
-        "INSERT INTO presents (user_id, present, prize_box, received, expire_at) VALUES (?1, ?2, ?3, 0, ?4)");
-    sqlite3_bind_int(s, 1, userId);
-    const std::string presentText = present.dump(), boxText = prizeBox.dump();
-    sqlite3_bind_text(s, 2, presentText.c_str(), static_cast<int>(presentText.size()), SQLITE_TRANSIENT);
-    sqlite3_bind_text(s, 3, boxText.c_str(), static_cast<int>(boxText.size()), SQLITE_TRANSIENT);
-    sqlite3_bind_int64(s, 4, SecondsOf(present.value("expireAt", "")));
+        "INSERT INTO presents (id, user_id, present, prize_box, received, expire_at) VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
+    sqlite3_bind_int(s, 1, row.id);
+    sqlite3_bind_int(s, 2, row.userId);
+    const std::string presentText = row.present.dump(), boxText = row.prizeBox.dump();
+    sqlite3_bind_text(s, 3, presentText.c_str(), static_cast<int>(presentText.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_text(s, 4, boxText.c_str(), static_cast<int>(boxText.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_int(s, 5, row.received ? 1 : 0);
+    sqlite3_bind_int64(s, 6, row.expireAt);
     Run(s, "add a present");
-    return static_cast<std::int32_t>(sqlite3_last_insert_rowid(db_));
   }
 
-  // Marks the account as seeded; false when it was already.
-  bool MarkSeeded(std::int32_t userId) {
+  void MarkSeeded(std::int32_t userId) {
     sqlite3_stmt* s = Prepare("INSERT OR IGNORE INTO seeded (user_id) VALUES (?1)");
     sqlite3_bind_int(s, 1, userId);
     Run(s, "seed an account");
-    return sqlite3_changes(db_) == 1;
   }
 
-  std::vector<Row> RowsOf(std::int32_t userId) {
-    sqlite3_stmt* s = Prepare(
-        "SELECT id, user_id, present, prize_box, received, expire_at FROM presents WHERE user_id = ?1 ORDER BY id");
-    sqlite3_bind_int(s, 1, userId);
-    return Collect(s);
-  }
-
-  std::optional<Row> Find(std::int32_t id) {
-    sqlite3_stmt* s =
-        Prepare("SELECT id, user_id, present, prize_box, received, expire_at FROM presents WHERE id = ?1");
-    sqlite3_bind_int(s, 1, id);
-    std::vector<Row> rows = Collect(s);
-    if (rows.empty()) return std::nullopt;
-    return rows.front();
-  }
-
-  // Marks a present received; false when it already was (or is gone).
-  bool MarkReceived(std::int32_t id) {
-    sqlite3_stmt* s = Prepare("UPDATE presents SET received = 1 WHERE id = ?1 AND received = 0");
+  void MarkReceived(std::int32_t id) {
+    sqlite3_stmt* s = Prepare("UPDATE presents SET received = 1 WHERE id = ?1");
     sqlite3_bind_int(s, 1, id);
     Run(s, "claim a present");
-    return sqlite3_changes(db_) == 1;
+  }
+
+  // `writes` in one transaction.
+  template <class F>
+  void Transaction(F&& writes) {
+    Exec("BEGIN IMMEDIATE");
+    try {
+      writes();
+      Exec("COMMIT");
+    } catch (...) {
+      sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+      throw;
+    }
+  }
+
+ private:
+  void Load() {
+    loadedRows = Rows();
+    loadedSeeded = SeededAccounts();
+    lastId = LastId();
+  }
+
+  std::vector<Row> Rows() {
+    sqlite3_stmt* s = Prepare("SELECT id, user_id, present, prize_box, received, expire_at FROM presents ORDER BY id");
+    std::vector<Row> rows;
+    int rc;
+    while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+      Row row;
+      row.id = sqlite3_column_int(s, 0);
+      row.userId = sqlite3_column_int(s, 1);
+      row.present = Json::parse(reinterpret_cast<const char*>(sqlite3_column_text(s, 2)), nullptr, false);
+      row.prizeBox = Json::parse(reinterpret_cast<const char*>(sqlite3_column_text(s, 3)), nullptr, false);
+      if (!row.present.is_object()) row.present = Json::object();
+      if (!row.prizeBox.is_object()) row.prizeBox = Json::object();
+      row.received = sqlite3_column_int(s, 4) != 0;
+      row.expireAt = sqlite3_column_int64(s, 5);
+      rows.push_back(std::move(row));
+    }
+    Done(s, rc);
+    return rows;
+  }
+
+  std::vector<std::int32_t> SeededAccounts() {
+    sqlite3_stmt* s = Prepare("SELECT user_id FROM seeded");
+    std::vector<std::int32_t> accounts;
+    int rc;
+    while ((rc = sqlite3_step(s)) == SQLITE_ROW) accounts.push_back(sqlite3_column_int(s, 0));
+    Done(s, rc);
+    return accounts;
+  }
+
+  // The highest id ever given, so that no id comes back (AUTOINCREMENT's rule).
+  std::int32_t LastId() {
+    sqlite3_stmt* s = Prepare(
+        "SELECT MAX(COALESCE((SELECT seq FROM sqlite_sequence WHERE name = 'presents'), 0),"
+        " COALESCE((SELECT MAX(id) FROM presents), 0))");
+    const int rc = sqlite3_step(s);
+    const std::int32_t last = rc == SQLITE_ROW ? sqlite3_column_int(s, 0) : 0;
+    Done(s, rc == SQLITE_ROW ? SQLITE_DONE : rc);
+    return last;
   }
 
   void Exec(const char* sql) {
@@ -147,12 +186,13 @@ struct PresentBox::Store {
     if (rc != SQLITE_OK) throw std::runtime_error("presents database: " + text);
   }
 
- private:
   void Open() {
     const DatabaseOpen open = PrepareOwnerOnlyDatabase(file_);
     if (sqlite3_open_v2(open.name.c_str(), &db_, open.flags, nullptr) != SQLITE_OK) {
       throw std::runtime_error(std::string("cannot open: ") + sqlite3_errmsg(db_));
     }
+    // The writer's thread may wait for another holder of the file; no request waits on it.
+    sqlite3_busy_timeout(db_, 30'000);
     Exec("PRAGMA quick_check; PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;");
     Exec(
         "CREATE TABLE IF NOT EXISTS presents ("
@@ -193,24 +233,10 @@ struct PresentBox::Store {
     }
   }
 
-  std::vector<Row> Collect(sqlite3_stmt* s) {
-    std::vector<Row> rows;
-    int rc;
-    while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
-      Row row;
-      row.id = sqlite3_column_int(s, 0);
-      row.userId = sqlite3_column_int(s, 1);
-      row.present = Json::parse(reinterpret_cast<const char*>(sqlite3_column_text(s, 2)), nullptr, false);
-      row.prizeBox = Json::parse(reinterpret_cast<const char*>(sqlite3_column_text(s, 3)), nullptr, false);
-      if (!row.present.is_object()) row.present = Json::object();
-      if (!row.prizeBox.is_object()) row.prizeBox = Json::object();
-      row.received = sqlite3_column_int(s, 4) != 0;
-      row.expireAt = sqlite3_column_int64(s, 5);
-      rows.push_back(std::move(row));
-    }
+  void Done(sqlite3_stmt* s, int rc) {
     sqlite3_reset(s);
+    if (rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT) throw Damaged(sqlite3_errmsg(db_));
     if (rc != SQLITE_DONE) throw std::runtime_error(std::string("presents database: ") + sqlite3_errmsg(db_));
-    return rows;
   }
 
   fs::path file_;
@@ -221,9 +247,23 @@ struct PresentBox::Store {
 /* COMMANDS */
 
 PresentBox::PresentBox(const fs::path& dataDirectory)
-    : store_(std::make_unique<Store>(dataDirectory.empty() ? dataDirectory : dataDirectory / "presents.db")) {}
+    : store_(std::make_unique<Store>(dataDirectory.empty() ? dataDirectory : dataDirectory / "presents.db")) {
+  for (Row& row : store_->loadedRows) {
+    idsByUser_[row.userId].push_back(row.id);
+    rows_.emplace(row.id, std::move(row));
+  }
+  seeded_.insert(store_->loadedSeeded.begin(), store_->loadedSeeded.end());
+  nextId_ = store_->lastId + 1;
+  store_->loadedRows.clear();
+  store_->loadedSeeded.clear();
+  writes_ = std::make_unique<WriteQueue>("presents");
+}
 
-PresentBox::~PresentBox() = default;
+PresentBox::~PresentBox() {
+  writes_.reset();  // what is queued is written first
+}
+
+void PresentBox::Flush() { writes_->Flush(); }
 
 void PresentBox::Register(ApiDispatcher& api) {
   for (const char* command : {"PresentListRequest", "PresentClaimRequest"}) {
@@ -236,9 +276,22 @@ void PresentBox::SetPrizeGrant(PrizeGrant grant) {
   grant_ = std::move(grant);
 }
 
+PresentBox::Row& PresentBox::Insert(std::int32_t userId, const Json& present, const Json& prizeBox) {
+  Row row;
+  row.id = nextId_++;
+  row.userId = userId;
+  row.present = present;
+  row.prizeBox = prizeBox;
+  row.expireAt = SecondsOf(present.value("expireAt", ""));
+  idsByUser_[userId].push_back(row.id);
+  return rows_.emplace(row.id, std::move(row)).first->second;
+}
+
 std::int32_t PresentBox::Add(std::int32_t userId, const Json& present, const Json& prizeBox) {
   std::lock_guard lock(mutex_);
-  return store_->Insert(userId, present, prizeBox);
+  const Row& row = Insert(userId, present, prizeBox);
+  writes_->Push([store = store_.get(), row] { store->Insert(row); });
+  return row.id;
 }
 
 Json PresentBox::Handle(std::string_view command, const SignedInRequest& request) {
@@ -253,34 +306,36 @@ Json PresentBox::Handle(std::string_view command, const SignedInRequest& request
 }
 
 void PresentBox::SeedOnce(std::int32_t userId) {
-  store_->Exec("BEGIN IMMEDIATE");
-  try {
-    if (store_->MarkSeeded(userId)) {
-      const std::string expireAt = Rfc3339(std::time(nullptr) + kWelcomeLifetimeSeconds);
-      auto present = [&](const char* title, const char* type, const char* key, const char* value) {
-        return Json{{"title", title},       {"type", type},         {"key", key},
-                    {"value", value},       {"reasonId", "welcome"}, {"reason", "Welcome to the world"},
-                    {"expireAt", expireAt}, {"imageUrl", ""},       {"descExpire", "30 days left"}};
-      };
-      const std::string box = "present-welcome-" + std::to_string(userId);
-      store_->Insert(userId, present("Welcome coins", "currency", "gold", "500"),
-                     BoxOf(box + "-gold", 1, "#FFE9A8", "#FFB300", "currency", "gold", 500, 1));
-      store_->Insert(userId, present("Welcome gems", "currency", "gem", "50"),
-                     BoxOf(box + "-gem", 5, "#B8F2FF", "#2AA7E0", "currency", "gem", 50, 2));
-      store_->Insert(userId, present("A new emote", "item", "emote", "wave"),
-                     BoxOf(box + "-emote", 3, "#F0F0F0", "#9EA7B3", "emote", "wave", 1, 3));
-    }
-    store_->Exec("COMMIT");
-  } catch (...) {
-    store_->Exec("ROLLBACK");
-    throw;
-  }
+  if (!seeded_.insert(userId).second) return;
+  const std::string expireAt = Rfc3339(std::time(nullptr) + kWelcomeLifetimeSeconds);
+  auto present = [&](const char* title, const char* type, const char* key, const char* value) {
+    return Json{{"title", title},       {"type", type},         {"key", key},
+                {"value", value},       {"reasonId", "welcome"}, {"reason", "Welcome to the world"},
+                {"expireAt", expireAt}, {"imageUrl", ""},       {"descExpire", "30 days left"}};
+  };
+  const std::string box = "present-welcome-" + std::to_string(userId);
+  std::vector<Row> welcome = {
+      Insert(userId, present("Welcome coins", "currency", "gold", "500"),
+             BoxOf(box + "-gold", 1, "#FFE9A8", "#FFB300", "currency", "gold", 500, 1)),
+      Insert(userId, present("Welcome gems", "currency", "gem", "50"),
+             BoxOf(box + "-gem", 5, "#B8F2FF", "#2AA7E0", "currency", "gem", 50, 2)),
+      Insert(userId, present("A new emote", "item", "emote", "wave"),
+             BoxOf(box + "-emote", 3, "#F0F0F0", "#9EA7B3", "emote", "wave", 1, 3))};
+  // The account and its presents together, so that a restart finds both or neither.
+  writes_->Push([store = store_.get(), userId, welcome = std::move(welcome)] {
+    store->Transaction([&] {
+      store->MarkSeeded(userId);
+      for (const Row& row : welcome) store->Insert(row);
+    });
+  });
 }
 
 Json PresentBox::List(std::int32_t userId) {
   Json presents = Json::array();
-  for (Store::Row& row : store_->RowsOf(userId)) {
-    Json present = std::move(row.present);
+  auto ids = idsByUser_.find(userId);
+  for (std::int32_t id : ids == idsByUser_.end() ? std::vector<std::int32_t>{} : ids->second) {
+    const Row& row = rows_.at(id);
+    Json present = row.present;
     // A present of the sample kinds shows its picture of the content (named at answer
     // time, as the server's address changes between runs).
     if (present.value("imageUrl", "").empty() && contentBaseUrl_ && present.contains("key") &&
@@ -298,35 +353,27 @@ Json PresentBox::List(std::int32_t userId) {
 }
 
 Json PresentBox::Claim(std::int32_t userId, std::int32_t presentId) {
-  std::optional<Store::Row> row = store_->Find(presentId);
+  auto it = rows_.find(presentId);
   // Another account's present reads as unknown: ids tell nothing about other accounts.
-  if (!row || row->userId != userId) return Failure("no such present");
-  if (row->received) return Failure("this present has already been received");
-  if (row->expireAt != 0 && row->expireAt < std::time(nullptr)) return Failure("this present has expired");
-  // Marked and paid together: a failed payment leaves the present to claim again.
-  store_->Exec("BEGIN IMMEDIATE");
-  try {
-    if (!store_->MarkReceived(presentId)) {
-      store_->Exec("ROLLBACK");
-      return Failure("this present has already been received");
+  if (it == rows_.end() || it->second.userId != userId) return Failure("no such present");
+  Row& row = it->second;
+  if (row.received) return Failure("this present has already been received");
+  if (row.expireAt != 0 && row.expireAt < std::time(nullptr)) return Failure("this present has expired");
+  // Paid first and marked after: a failed payment leaves the present to claim again.
+  const Json items = row.prizeBox.value("prizeItems", Json::array());
+  for (const Json& item : items.is_array() ? items : Json::array()) {
+    if (!item.is_object()) continue;
+    const std::string type = item.value("prizeType", "");
+    const std::string id = item.value("prizeId", "");
+    const std::int32_t quantity = item.value("quantity", 0);
+    if (grant_ && !grant_(userId, type, id, quantity)) {
+      engine::Debug::LogWarning("devserver: present {} gives {} {} of {}, which no account keeps", presentId, quantity,
+                                id, type);
     }
-    const Json items = row->prizeBox.value("prizeItems", Json::array());
-    for (const Json& item : items.is_array() ? items : Json::array()) {
-      if (!item.is_object()) continue;
-      const std::string type = item.value("prizeType", "");
-      const std::string id = item.value("prizeId", "");
-      const std::int32_t quantity = item.value("quantity", 0);
-      if (grant_ && !grant_(userId, type, id, quantity)) {
-        engine::Debug::LogWarning("devserver: present {} gives {} {} of {}, which no account keeps", presentId,
-                                  quantity, id, type);
-      }
-    }
-    store_->Exec("COMMIT");
-  } catch (...) {
-    store_->Exec("ROLLBACK");
-    throw;
   }
-  return {{"success", true}, {"note", ""}, {"prizeBox", std::move(row->prizeBox)}};
+  row.received = true;
+  writes_->Push([store = store_.get(), presentId] { store->MarkReceived(presentId); });
+  return {{"success", true}, {"note", ""}, {"prizeBox", row.prizeBox}};
 }
 
 }  // namespace hv::devserver

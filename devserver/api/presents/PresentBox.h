@@ -15,12 +15,17 @@
 //
 // Presents live in SQLite ("presents.db", owner-only, one transaction per change), so
 // that a restarted server keeps what was claimed; an unreadable file is moved aside
-// (".damaged") and the box starts empty. Requests are parsed strictly first, as the
-// game server does. Thread-safe.
+// (".damaged") and the box starts empty. The file is read once at start; from then on
+// the box in memory answers and decides (a present claimed is claimed, whatever the
+// disk is doing), and its changes are written in order on a thread of the box's own
+// (WriteQueue), so that a slow disk holds no request. A write the disk refuses is
+// logged. Requests are parsed strictly first, as the game server does. Thread-safe.
 
 #include "devserver/api/ApiDispatcher.h"
+#include "devserver/storage/WriteQueue.h"
 
 #include <cstdint>
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -28,6 +33,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
 namespace hv::devserver {
 
@@ -53,18 +61,38 @@ class PresentBox {
   // Adds a present for `userId` and returns its id. `present` is a Present message in
   // its JSON form (its id and `received` are set here), `prizeBox` a PrizeBox.
   std::int32_t Add(std::int32_t userId, const Json& present, const Json& prizeBox);
+  // Waits until every change so far is written.
+  void Flush();
 
  private:
   struct Store;
+  struct Row {
+    std::int32_t id = 0;
+    std::int32_t userId = 0;
+    Json present;
+    Json prizeBox;
+    bool received = false;
+    std::time_t expireAt = 0;
+  };
 
   Json Handle(std::string_view command, const SignedInRequest& request);
   Json List(std::int32_t userId);
   Json Claim(std::int32_t userId, std::int32_t presentId);
   // The welcome presents, once per account.
   void SeedOnce(std::int32_t userId);
+  // A new present in memory, its id the next; written by the caller's queued write.
+  Row& Insert(std::int32_t userId, const Json& present, const Json& prizeBox);
 
   std::mutex mutex_;
+  // What the file held at start and every change since: the answers come from here.
+  std::unordered_map<std::int32_t, Row> rows_;
+  std::unordered_map<std::int32_t, std::vector<std::int32_t>> idsByUser_;  // in the order added
+  std::unordered_set<std::int32_t> seeded_;
+  std::int32_t nextId_ = 1;
+  // Touched on the writer's thread only, once loaded.
   std::unique_ptr<Store> store_;
+  // Last: it writes what is queued before the store closes.
+  std::unique_ptr<WriteQueue> writes_;
   PrizeGrant grant_;
   std::function<std::string()> contentBaseUrl_;
 };

@@ -2,8 +2,10 @@
 #include "devserver/testing/TestAccounts.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -138,6 +140,46 @@ TEST_F(PresentBoxTest, ClaimsOutliveARestartAndExpiredPresentsStayUnclaimed) {
   EXPECT_EQ(Claim("a", expired)["note"], "this present has expired");
   EXPECT_EQ(fs::status(dir_ / "presents.db").permissions() & fs::perms::all,
             fs::perms::owner_read | fs::perms::owner_write);
+}
+
+// Another holder of the file keeps its write lock, as a slow disk would keep a write:
+// the box answers from memory meanwhile (a second claim still refused), and what it
+// queued is on disk once the lock goes.
+TEST_F(PresentBoxTest, AWriteThatWaitsHoldsNoRequestAndLandsAfterwards) {
+  std::int32_t first = 0;
+  {
+    auto box = Open();
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open((dir_ / "presents.db").c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    const auto before = std::chrono::steady_clock::now();
+    const Json listed = List("a");  // the welcome presents: a write
+    ASSERT_TRUE(listed["success"]) << listed;
+    ASSERT_EQ(listed["presents"].size(), 3u);
+    first = listed["presents"][0]["id"];
+    EXPECT_TRUE(Claim("a", first)["success"]);
+    EXPECT_EQ(Claim("a", first)["note"], "this present has already been received");
+    EXPECT_TRUE(List("a")["presents"][0]["received"]);
+    EXPECT_EQ(List("b")["presents"].size(), 3u);
+    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(5));
+    // None of it has reached the file yet.
+    sqlite3_stmt* count = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(other, "SELECT COUNT(*) FROM presents", -1, &count, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(count), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(count, 0), 0);
+    sqlite3_finalize(count);
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    box->Flush();
+  }
+  auto box = Open();
+  const Json listed = List("a");
+  ASSERT_EQ(listed["presents"].size(), 3u);
+  EXPECT_EQ(listed["presents"][0]["id"], first);
+  EXPECT_TRUE(listed["presents"][0]["received"]);
+  EXPECT_EQ(List("b")["presents"].size(), 3u);
+  // Ids go on after the last written one.
+  EXPECT_GT(box->Add(1001, {{"title", "Later"}}, Json::object()), listed["presents"][2]["id"].get<int>());
 }
 
 TEST_F(PresentBoxTest, AnUnreadableDatabaseIsKeptAsideAndTheBoxStartsEmpty) {
