@@ -44,15 +44,18 @@ engine::SceneObject* BuildShopPackageDialog(engine::SceneObject* parent) {
   using namespace dialog_templates;
   return BuildDialog<ShopPackageDialog>(parent, "ShopPackageDialog", [](ShopPackageDialog& d, engine::SceneObject& body) {
     Rect(&body).SetSizeDelta({1400, 860});
-    body.AddComponent<FitBodyToCanvas>();
+    auto* fit = body.AddComponent<FitBodyToCanvas>();
     auto* close = MakeButton("CloseButton", &body, {640, 380});
     Rect(&close->object()).SetSizeDelta({80, 80});
     d.SetCloseButton(close);
     ShopPackageView::Parts p;
     p.packageName = qk_widgets::MakeLabel("PackageName", &body, {0, 380}, {800, 60});
-    auto* image = MakeRect("PreviewImage", &body);
-    Rect(image).SetSizeDelta({520, 600});
-    Rect(image).SetAnchoredPosition({-380, 20});
+    // The picture in a frame that moves with the layout, as the shop's.
+    auto* frame = MakeRect("PreviewFrame", &body);
+    Rect(frame).SetSizeDelta({520, 600});
+    Rect(frame).SetAnchoredPosition({-380, 20});
+    auto* image = MakeRect("PreviewImage", frame);
+    Stretch(image);
     image->AddComponent<engine::Image>()->SetColor({0.f, 0.f, 0.f, 0.f});
     auto* rotate = image->AddComponent<ShopPackageRotateCharacterView>();
     p.previewImage = image;
@@ -71,6 +74,18 @@ engine::SceneObject* BuildShopPackageDialog(engine::SceneObject* parent) {
     auto* recycler = MakeVerticalList(listObject);
     p.list = listPanel->AddComponent<ShopListStyleListController>();
     p.list->SetScroller(recycler, shop_cells::MakeRowTemplate(templates, 740));
+    // Upright: the name and close along the top, the picture at the left under them with
+    // the item's name and buttons at its right, the contents below.
+    constexpr engine::Vector2 kPortraitBody{680, 1240};
+    constexpr float kTopRow = kPortraitBody.y / 2 - 50;
+    fit->SetPortrait(kPortraitBody, {{&close->object(), {kPortraitBody.x / 2 - 50, kTopRow}, {80, 80}},
+                                     {&p.packageName->object(), {-40, kTopRow}, {520, 60}},
+                                     {frame, {-140, 300}, {360, 400}},
+                                     {&p.itemName->object(), {190, 420}, {280, 60}},
+                                     {&p.customizeButton->object(), {190, 300}, {200, 80}},
+                                     {&p.infoButton->object(), {190, 200}, {200, 80}},
+                                     {listPanel, {0, -260}, {660, 680}}});
+    UsePortraitCells(*fit, *p.list, shop_cells::MakeRowTemplate(templates, 640));
     auto* view = d.object().AddComponent<ShopPackageView>();
     view->SetParts(p);
     d.object().AddComponent<ShopPackagePresenter>()->SetParts(view, &d, rotate);
