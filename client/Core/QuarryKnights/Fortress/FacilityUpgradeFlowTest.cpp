@@ -10,11 +10,13 @@
 #include "Core/Services/QuarryKnights/TutorialService.h"
 #include "Core/Services/User/AreaInformationService.h"
 #include "Core/Services/User/SessionTestSupport.h"
+#include "Core/QuarryKnights/Widgets/DialogFittingTestSupport.h"
 #include "Core/QuarryKnights/Widgets/QKDialogTemplates.h"
 #include "Localize/StandInLocalizationService.h"
 #include "View/UI/DialogTemplates.h"
 
 #include "engine/Assets/AssetRegistry.h"
+#include "engine/UI/Screen.h"
 #include "engine/UI/UiTestDriver.h"
 
 #include <gtest/gtest.h>
@@ -150,6 +152,36 @@ TEST_F(FortressTest, TheIconOverTheMillOpensItsDialogWhoseUpgradeAndFinishNowTak
   Await(AreaInformationService::GetUserInfo());
   EXPECT_EQ(User()->Gold().Value(), gold - 50);
   EXPECT_EQ(User()->Gems().Value(), gems - price);
+}
+
+// While the mill upgrades its dialog shows every line at once: the time left, the
+// advertisement's rate and its stock over its button, the two prices. At each window
+// size they lie on the dialog and none over another.
+TEST_F(FortressTest, TheUpgradingDialogsLinesLieApartAtEveryWindowSize) {
+  engine::SceneObject::Create("skyland_mill_01");
+  Await(AreaInformationService::GetWorldInfo("novim-skyland"));
+  auto* presenter = MakeFortress();
+  auto* upgrade = Await(presenter->OpenUpgradeDialog(view->FindFacility("skyland_mill_01")));
+  ASSERT_NE(upgrade, nullptr);
+  AdvanceSeconds(1.0);
+  auto* dialog = upgrade->object().GetComponent<FacilityUpgradeDialog>();
+  ui.Click(ui.FindByName("UpgradeButton"));
+  ASSERT_TRUE(RunUntilReal([&] { return dialog->IsUpgradingShown(); }));
+  AdvanceSeconds(1.0);
+  ASSERT_FALSE(dialog->ReduceRateText().empty());
+  auto* body = &dialog->object().transform().Find("Body")->object();
+  auto* ads = body->transform().Find("Upgrading/ReduceTimeButton")->object().GetComponent<PurchaseButton>();
+  ASSERT_FALSE(ads->StockCountShown().empty()) << "the advertisement's stock line is the one to keep clear";
+  const int screenWidth = engine::Screen::width(), screenHeight = engine::Screen::height();
+  for (const auto& [width, height] : {std::pair{1280, 720}, {720, 1280}, {1920, 1080}, {960, 540}}) {
+    SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+    engine::Screen::SetSize(width, height);
+    engine::testing::RunFrames(3);
+    const testing::Fitting fit = testing::Measure(*body, width, height);
+    EXPECT_TRUE(fit.faults.empty()) << testing::Faults(fit);
+    EXPECT_EQ(testing::Overlaps(fit), "");
+  }
+  engine::Screen::SetSize(screenWidth, screenHeight);
 }
 
 TEST_F(FortressTest, ARefusedUpgradeClosesTheDialogAndTakesNothing) {
