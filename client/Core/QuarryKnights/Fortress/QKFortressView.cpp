@@ -10,6 +10,8 @@
 #include "engine/Scene/SceneObject.h"
 #include "engine/UI/Canvas.h"
 
+#include <algorithm>
+
 namespace hv {
 
 namespace {
@@ -119,20 +121,27 @@ void QKFortressView::OnLateUpdate() {
   auto* camera = engine::Camera::main();
   if (camera == nullptr || !iconLayer_) return;
   const float scale = iconLayer_->GetComponent<engine::Canvas>()->scaleFactor();
+  const engine::Vector2 layer = dialog_templates::Rect(iconLayer_.Get()).rect().size();
   for (Facility* f : facilities_) {
     auto it = icons_.find(f->ModelId());
     auto* icon = it == icons_.end() ? nullptr : it->second.Get();
     if (icon == nullptr || !icon->object().IsActiveSelf()) continue;
     const engine::Vector3 over = f->transform().position() + engine::Vector3{0, kIconHeight, 0};
     const engine::Vector3 s = camera->WorldToScreenPoint(over);
-    // Behind the camera: parked off the screen.
-    const engine::Vector2 at = s.z > 0 ? engine::Vector2{s.x / scale, s.y / scale} : engine::Vector2{-1000, -1000};
+    const engine::Vector2 point{s.x / scale, s.y / scale};
+    // A facility whose point is in view keeps its whole icon on the screen, pushed in
+    // from an edge it would cross (an upright screen cuts the island's sides); one out
+    // of view or behind the camera has its icon wait unseen.
+    const bool inView = s.z > 0 && point.x >= 0 && point.y >= 0 && point.x <= layer.x && point.y <= layer.y;
     auto& rect = dialog_templates::Rect(&icon->object());
-    rect.SetAnchoredPosition(at);
+    const engine::Vector2 half = rect.sizeDelta() / 2.f;
+    rect.SetAnchoredPosition(inView ? engine::Vector2{std::clamp(point.x, half.x, std::max(half.x, layer.x - half.x)),
+                                                      std::clamp(point.y, half.y, std::max(half.y, layer.y - half.y))}
+                                    : engine::Vector2{-1000, -1000});
     // Half under a HUD button it reads as part of the HUD and its taps go to the
     // button: it waits, unseen, until the camera has moved it clear.
     if (auto* group = icon->object().GetComponent<engine::CanvasGroup>()) {
-      const bool clear = !screen_cover::IsCoveredByButtonsAbove(rect, kIconLayerOrder);
+      const bool clear = inView && !screen_cover::IsCoveredByButtonsAbove(rect, kIconLayerOrder);
       group->SetAlpha(clear ? 1.f : 0.f);
       group->SetInteractable(clear);
       group->SetBlocksRaycasts(clear);
