@@ -50,19 +50,20 @@ engine::SceneObject* BuildShopPackageDialog(engine::SceneObject* parent) {
     d.SetCloseButton(close);
     ShopPackageView::Parts p;
     p.packageName = qk_widgets::MakeLabel("PackageName", &body, {0, 380}, {800, 60});
-    // The picture in a frame that moves with the layout, as the shop's.
+    // The picture in a frame that moves with the layout, as the shop's; under it the
+    // item's name and its buttons, clear of the body's foot.
     auto* frame = MakeRect("PreviewFrame", &body);
-    Rect(frame).SetSizeDelta({520, 600});
-    Rect(frame).SetAnchoredPosition({-380, 20});
+    Rect(frame).SetSizeDelta({520, 580});
+    Rect(frame).SetAnchoredPosition({-380, 30});
     auto* image = MakeRect("PreviewImage", frame);
     Stretch(image);
     image->AddComponent<engine::Image>()->SetColor({0.f, 0.f, 0.f, 0.f});
     auto* rotate = image->AddComponent<ShopPackageRotateCharacterView>();
     p.previewImage = image;
     p.previewPicture = ShopPreviewAvatar::MakePicture(engine::RectTransform::Of(image));
-    p.itemName = qk_widgets::MakeLabel("ItemName", &body, {-380, -320}, {520, 60});
-    p.customizeButton = qk_widgets::MakeLocalizedButton("CustomizeButton", &body, {-500, -390}, "SHOP_PLACE");
-    p.infoButton = qk_widgets::MakeLocalizedButton("InfoButton", &body, {-260, -390}, "SHOP_INFO");
+    p.itemName = qk_widgets::MakeLabel("ItemName", &body, {-380, -295}, {520, 60});
+    p.customizeButton = qk_widgets::MakeLocalizedButton("CustomizeButton", &body, {-500, -375}, "SHOP_PLACE");
+    p.infoButton = qk_widgets::MakeLocalizedButton("InfoButton", &body, {-260, -375}, "SHOP_INFO");
     auto* listPanel = MakeRect("Contents", &body);
     Rect(listPanel).SetSizeDelta({760, 700});
     Rect(listPanel).SetAnchoredPosition({280, -40});
