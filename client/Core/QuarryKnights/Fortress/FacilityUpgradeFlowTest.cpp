@@ -18,6 +18,7 @@
 #include "engine/Assets/AssetRegistry.h"
 #include "engine/Render/Camera.h"
 #include "engine/Render/Display.h"
+#include "engine/UI/Button.h"
 #include "engine/UI/Canvas.h"
 #include "engine/UI/RectTransform.h"
 #include "engine/UI/Screen.h"
@@ -417,6 +418,23 @@ TEST_F(IslandTest, AnIconLiesOnTheScreenWhileItsFacilityIsInViewAndWaitsUnseenOt
       }
     }
   }
+  // A column of HUD buttons down the upright screen's right side, over the right-hand
+  // facility's point: its icon steps out beside the column and still takes taps.
+  auto* hud = engine::SceneObject::Create<engine::RectTransform>("Hud");
+  hud->AddComponent<engine::Canvas>()->SetSortingOrder(10);
+  auto* column = engine::SceneObject::Create<engine::RectTransform>("Column", hud);
+  engine::RectTransform::Of(column)->SetAnchors({1, 0}, {1, 1});
+  engine::RectTransform::Of(column)->SetPivot({1, 0.5f});
+  engine::RectTransform::Of(column)->SetSizeDelta({110, 0});
+  column->AddComponent<engine::Button>();
+  engine::testing::RunFrames(2);
+  auto* right = Active("FacilityUpgradeIcon_right");
+  const engine::Rect r = engine::RectTransform::Of(right)->WorldRect();
+  EXPECT_LE(r.xMax(), 720.f - 110.f + 0.5f) << "under the column at " << r.x;
+  EXPECT_GE(r.xMin(), 0.f);
+  EXPECT_TRUE(right->GetComponent<engine::CanvasGroup>()->interactable());
+  EXPECT_TRUE(Active("FacilityUpgradeIcon_centre")->GetComponent<engine::CanvasGroup>()->interactable());
+  engine::Destroy(hud);
   engine::Screen::SetSize(screenWidth, screenHeight);
   display.SetSize(displayWidth, displayHeight);
 }

@@ -24,6 +24,8 @@ constexpr float kUpgradingEffectRadius = 1.6f;
 constexpr float kUpgradingEffectFoot = -0.9f;
 // The icons' layer, under the HUD's canvas: the HUD's buttons draw over the icons.
 constexpr int kIconLayerOrder = 5;
+// How many of its widths an icon under a HUD button near a side steps toward the middle.
+constexpr int kIconSteps = 3;
 }  // namespace
 
 const proto::FacilityLevel* QKFortressView::FindLevelRow(const proto::FacilityData& kind, std::int32_t level) {
@@ -135,13 +137,23 @@ void QKFortressView::OnLateUpdate() {
     const bool inView = s.z > 0 && point.x >= 0 && point.y >= 0 && point.x <= layer.x && point.y <= layer.y;
     auto& rect = dialog_templates::Rect(&icon->object());
     const engine::Vector2 half = rect.sizeDelta() / 2.f;
-    rect.SetAnchoredPosition(inView ? engine::Vector2{std::clamp(point.x, half.x, std::max(half.x, layer.x - half.x)),
-                                                      std::clamp(point.y, half.y, std::max(half.y, layer.y - half.y))}
-                                    : engine::Vector2{-1000, -1000});
+    engine::Vector2 at{std::clamp(point.x, half.x, std::max(half.x, layer.x - half.x)),
+                       std::clamp(point.y, half.y, std::max(half.y, layer.y - half.y))};
+    rect.SetAnchoredPosition(inView ? at : engine::Vector2{-1000, -1000});
     // Half under a HUD button it reads as part of the HUD and its taps go to the
-    // button: it waits, unseen, until the camera has moved it clear.
+    // button. Near a side, where the HUD's columns stand and an upright screen puts the
+    // island's outer facilities, it steps toward the middle until clear, a few icons at
+    // most; otherwise it waits, unseen, until the camera moves it clear.
+    bool covered = inView && screen_cover::IsCoveredByButtonsAbove(rect, kIconLayerOrder);
+    const float width = rect.sizeDelta().x;
+    const bool nearSide = std::min(at.x, layer.x - at.x) <= width * (kIconSteps + 1);
+    const float inward = at.x > layer.x / 2 ? -1.f : 1.f;
+    for (int step = 1; covered && nearSide && step <= kIconSteps; ++step) {
+      rect.SetAnchoredPosition({at.x + inward * width * static_cast<float>(step), at.y});
+      covered = screen_cover::IsCoveredByButtonsAbove(rect, kIconLayerOrder);
+    }
     if (auto* group = icon->object().GetComponent<engine::CanvasGroup>()) {
-      const bool clear = inView && !screen_cover::IsCoveredByButtonsAbove(rect, kIconLayerOrder);
+      const bool clear = inView && !covered;
       group->SetAlpha(clear ? 1.f : 0.f);
       group->SetInteractable(clear);
       group->SetBlocksRaycasts(clear);
