@@ -10,11 +10,18 @@
 #include "Core/Services/QuarryKnights/TutorialService.h"
 #include "Core/Services/User/AreaInformationService.h"
 #include "Core/Services/User/SessionTestSupport.h"
+#include "Core/QuarryKnights/Widgets/DialogFittingTestSupport.h"
 #include "Core/QuarryKnights/Widgets/QKDialogTemplates.h"
 #include "Localize/StandInLocalizationService.h"
 #include "View/UI/DialogTemplates.h"
 
 #include "engine/Assets/AssetRegistry.h"
+#include "engine/Render/Camera.h"
+#include "engine/Render/Display.h"
+#include "engine/UI/Button.h"
+#include "engine/UI/Canvas.h"
+#include "engine/UI/RectTransform.h"
+#include "engine/UI/Screen.h"
 #include "engine/UI/UiTestDriver.h"
 
 #include <gtest/gtest.h>
@@ -150,6 +157,36 @@ TEST_F(FortressTest, TheIconOverTheMillOpensItsDialogWhoseUpgradeAndFinishNowTak
   Await(AreaInformationService::GetUserInfo());
   EXPECT_EQ(User()->Gold().Value(), gold - 50);
   EXPECT_EQ(User()->Gems().Value(), gems - price);
+}
+
+// While the mill upgrades its dialog shows every line at once: the time left, the
+// advertisement's rate and its stock over its button, the two prices. At each window
+// size they lie on the dialog and none over another.
+TEST_F(FortressTest, TheUpgradingDialogsLinesLieApartAtEveryWindowSize) {
+  engine::SceneObject::Create("skyland_mill_01");
+  Await(AreaInformationService::GetWorldInfo("novim-skyland"));
+  auto* presenter = MakeFortress();
+  auto* upgrade = Await(presenter->OpenUpgradeDialog(view->FindFacility("skyland_mill_01")));
+  ASSERT_NE(upgrade, nullptr);
+  AdvanceSeconds(1.0);
+  auto* dialog = upgrade->object().GetComponent<FacilityUpgradeDialog>();
+  ui.Click(ui.FindByName("UpgradeButton"));
+  ASSERT_TRUE(RunUntilReal([&] { return dialog->IsUpgradingShown(); }));
+  AdvanceSeconds(1.0);
+  ASSERT_FALSE(dialog->ReduceRateText().empty());
+  auto* body = &dialog->object().transform().Find("Body")->object();
+  auto* ads = body->transform().Find("Upgrading/ReduceTimeButton")->object().GetComponent<PurchaseButton>();
+  ASSERT_FALSE(ads->StockCountShown().empty()) << "the advertisement's stock line is the one to keep clear";
+  const int screenWidth = engine::Screen::width(), screenHeight = engine::Screen::height();
+  for (const auto& [width, height] : {std::pair{1280, 720}, {720, 1280}, {1920, 1080}, {960, 540}}) {
+    SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+    engine::Screen::SetSize(width, height);
+    engine::testing::RunFrames(3);
+    const testing::Fitting fit = testing::Measure(*body, width, height);
+    EXPECT_TRUE(fit.faults.empty()) << testing::Faults(fit);
+    EXPECT_EQ(testing::Overlaps(fit), "");
+  }
+  engine::Screen::SetSize(screenWidth, screenHeight);
 }
 
 TEST_F(FortressTest, ARefusedUpgradeClosesTheDialogAndTakesNothing) {
@@ -314,6 +351,92 @@ TEST_F(IslandTest, TheUpgradeIconFollowsEveryConditionOfTheRule) {
   EXPECT_FALSE(presenter->GetCanUpgradeFacility(*get("castle")));
   Build({Slot("castle", "Castle")}, {keep}, {Record("castle", 1)}, /*owned=*/false);
   EXPECT_FALSE(presenter->GetCanUpgradeFacility(*get("castle")));
+}
+
+
+// Under the main camera, each way up: an icon whose facility's point is in view lies
+// wholly on the screen, over the point or pushed in from the edge it would cross, and
+// takes taps; one whose facility is out of view or behind the camera waits unseen.
+TEST_F(IslandTest, AnIconLiesOnTheScreenWhileItsFacilityIsInViewAndWaitsUnseenOtherwise) {
+  auto* presenter = MakeFortress();
+  struct Place {
+    const char* id;
+    engine::Vector2 viewport;  // where the facility's point is put; none: behind the camera
+    bool behind;
+    bool shown;
+  };
+  const std::vector<Place> places = {{"centre", {0.5f, 0.5f}, false, true},
+                                     {"right", {0.995f, 0.5f}, false, true},
+                                     {"corner", {0.002f, 0.998f}, false, true},
+                                     {"beyond", {1.3f, 0.5f}, false, false},
+                                     {"behind", {0.5f, 0.5f}, true, false}};
+  const auto keep = Kind("Castle", "Castle", {Row(1, 1, "gold", 0), Row(2, 2, "gold", 300)});
+  std::vector<proto::SkylandData> slots;
+  std::vector<proto::UserFacility> records;
+  for (const Place& p : places) {
+    slots.push_back(Slot(p.id, "Castle"));
+    records.push_back(Record(p.id, 1));
+  }
+  Build(slots, {keep}, records);
+  User()->SetLevelData(100);
+  User()->SetGold(1000);
+  User()->SetWorker(1, 2);
+  presenter->SetGameState(QKFortressPresenter::State::Craft);
+  auto* cameraObject = engine::SceneObject::Create("Camera");
+  cameraObject->SetTag("MainCamera");
+  auto* camera = cameraObject->AddComponent<engine::Camera>();
+  const int screenWidth = engine::Screen::width(), screenHeight = engine::Screen::height();
+  auto& display = engine::Display::Current();  // what the camera draws to
+  const int displayWidth = display.width(), displayHeight = display.height();
+  for (const auto& [width, height] : {std::pair{1280, 720}, {720, 1280}}) {
+    engine::Screen::SetSize(width, height);
+    display.SetSize(width, height);
+    engine::testing::RunFrames(2);
+    const engine::Vector3 lift{0, 0.5f, 0};  // the icon's height over its facility
+    for (const Place& p : places) {
+      const engine::Vector3 point = p.behind ? cameraObject->transform().position() - cameraObject->transform().forward() * 10.f
+                                             : camera->ViewportToWorldPoint({p.viewport.x, p.viewport.y, 10.f});
+      view->FindFacility(p.id)->transform().SetPosition(point - lift);
+    }
+    engine::testing::RunFrames(2);
+    const engine::Rect screen{0, 0, static_cast<float>(width), static_cast<float>(height)};
+    for (const Place& p : places) {
+      SCOPED_TRACE(std::string(p.id) + " at " + std::to_string(width) + "x" + std::to_string(height));
+      auto* icon = Active(std::string("FacilityUpgradeIcon_") + p.id);
+      ASSERT_NE(icon, nullptr) << "shown by the rule";
+      auto* group = icon->GetComponent<engine::CanvasGroup>();
+      EXPECT_EQ(group->alpha() > 0.f, p.shown);
+      EXPECT_EQ(group->interactable(), p.shown);
+      if (!p.shown) continue;
+      const engine::Rect r = engine::RectTransform::Of(icon)->WorldRect();
+      EXPECT_TRUE(r.xMin() >= screen.xMin() - 0.5f && r.xMax() <= screen.xMax() + 0.5f && r.yMin() >= screen.yMin() - 0.5f &&
+                  r.yMax() <= screen.yMax() + 0.5f)
+          << "off the screen at " << r.x << "," << r.y;
+      if (std::string(p.id) == "centre") {
+        EXPECT_NEAR(r.x + r.width / 2, width / 2.f, 1.f);
+        EXPECT_NEAR(r.y + r.height / 2, height / 2.f, 1.f);
+      }
+    }
+  }
+  // A column of HUD buttons down the upright screen's right side, over the right-hand
+  // facility's point: its icon steps out beside the column and still takes taps.
+  auto* hud = engine::SceneObject::Create<engine::RectTransform>("Hud");
+  hud->AddComponent<engine::Canvas>()->SetSortingOrder(10);
+  auto* column = engine::SceneObject::Create<engine::RectTransform>("Column", hud);
+  engine::RectTransform::Of(column)->SetAnchors({1, 0}, {1, 1});
+  engine::RectTransform::Of(column)->SetPivot({1, 0.5f});
+  engine::RectTransform::Of(column)->SetSizeDelta({110, 0});
+  column->AddComponent<engine::Button>();
+  engine::testing::RunFrames(2);
+  auto* right = Active("FacilityUpgradeIcon_right");
+  const engine::Rect r = engine::RectTransform::Of(right)->WorldRect();
+  EXPECT_LE(r.xMax(), 720.f - 110.f + 0.5f) << "under the column at " << r.x;
+  EXPECT_GE(r.xMin(), 0.f);
+  EXPECT_TRUE(right->GetComponent<engine::CanvasGroup>()->interactable());
+  EXPECT_TRUE(Active("FacilityUpgradeIcon_centre")->GetComponent<engine::CanvasGroup>()->interactable());
+  engine::Destroy(hud);
+  engine::Screen::SetSize(screenWidth, screenHeight);
+  display.SetSize(displayWidth, displayHeight);
 }
 
 }  // namespace

@@ -126,7 +126,7 @@ engine::SceneObject* BuildFacilityUpgradeDialog(engine::SceneObject* parent) {
   return dialog_templates::BuildDialog<FacilityUpgradeDialog>(
       parent, "FacilityUpgradeDialog", [](FacilityUpgradeDialog& d, engine::SceneObject& body) {
         UpgradeDialogBase::BuildBody(d, body);
-        d.SetRequiredLevelLabel(qk_widgets::MakeLabel("RequiredLevel", &body, {0, 30}, {560, 40}));
+        d.SetRequiredLevelLabel(qk_widgets::MakeLabel("RequiredLevel", &body, {0, 50}, {560, 40}));
         d.object().AddComponent<FacilityUpgradePresenter>();
         d.object().AddComponent<FacilityUpgradeLifetimeScope>();  // last: it finds the dialog and its presenter
       });

@@ -10,6 +10,8 @@
 #include "engine/Scene/SceneObject.h"
 #include "engine/UI/Canvas.h"
 
+#include <algorithm>
+
 namespace hv {
 
 namespace {
@@ -22,6 +24,8 @@ constexpr float kUpgradingEffectRadius = 1.6f;
 constexpr float kUpgradingEffectFoot = -0.9f;
 // The icons' layer, under the HUD's canvas: the HUD's buttons draw over the icons.
 constexpr int kIconLayerOrder = 5;
+// How many of its widths an icon under a HUD button near a side steps toward the middle.
+constexpr int kIconSteps = 3;
 }  // namespace
 
 const proto::FacilityLevel* QKFortressView::FindLevelRow(const proto::FacilityData& kind, std::int32_t level) {
@@ -119,20 +123,37 @@ void QKFortressView::OnLateUpdate() {
   auto* camera = engine::Camera::main();
   if (camera == nullptr || !iconLayer_) return;
   const float scale = iconLayer_->GetComponent<engine::Canvas>()->scaleFactor();
+  const engine::Vector2 layer = dialog_templates::Rect(iconLayer_.Get()).rect().size();
   for (Facility* f : facilities_) {
     auto it = icons_.find(f->ModelId());
     auto* icon = it == icons_.end() ? nullptr : it->second.Get();
     if (icon == nullptr || !icon->object().IsActiveSelf()) continue;
     const engine::Vector3 over = f->transform().position() + engine::Vector3{0, kIconHeight, 0};
     const engine::Vector3 s = camera->WorldToScreenPoint(over);
-    // Behind the camera: parked off the screen.
-    const engine::Vector2 at = s.z > 0 ? engine::Vector2{s.x / scale, s.y / scale} : engine::Vector2{-1000, -1000};
+    const engine::Vector2 point{s.x / scale, s.y / scale};
+    // A facility whose point is in view keeps its whole icon on the screen, pushed in
+    // from an edge it would cross (an upright screen cuts the island's sides); one out
+    // of view or behind the camera has its icon wait unseen.
+    const bool inView = s.z > 0 && point.x >= 0 && point.y >= 0 && point.x <= layer.x && point.y <= layer.y;
     auto& rect = dialog_templates::Rect(&icon->object());
-    rect.SetAnchoredPosition(at);
+    const engine::Vector2 half = rect.sizeDelta() / 2.f;
+    engine::Vector2 at{std::clamp(point.x, half.x, std::max(half.x, layer.x - half.x)),
+                       std::clamp(point.y, half.y, std::max(half.y, layer.y - half.y))};
+    rect.SetAnchoredPosition(inView ? at : engine::Vector2{-1000, -1000});
     // Half under a HUD button it reads as part of the HUD and its taps go to the
-    // button: it waits, unseen, until the camera has moved it clear.
+    // button. Near a side, where the HUD's columns stand and an upright screen puts the
+    // island's outer facilities, it steps toward the middle until clear, a few icons at
+    // most; otherwise it waits, unseen, until the camera moves it clear.
+    bool covered = inView && screen_cover::IsCoveredByButtonsAbove(rect, kIconLayerOrder);
+    const float width = rect.sizeDelta().x;
+    const bool nearSide = std::min(at.x, layer.x - at.x) <= width * (kIconSteps + 1);
+    const float inward = at.x > layer.x / 2 ? -1.f : 1.f;
+    for (int step = 1; covered && nearSide && step <= kIconSteps; ++step) {
+      rect.SetAnchoredPosition({at.x + inward * width * static_cast<float>(step), at.y});
+      covered = screen_cover::IsCoveredByButtonsAbove(rect, kIconLayerOrder);
+    }
     if (auto* group = icon->object().GetComponent<engine::CanvasGroup>()) {
-      const bool clear = !screen_cover::IsCoveredByButtonsAbove(rect, kIconLayerOrder);
+      const bool clear = inView && !covered;
       group->SetAlpha(clear ? 1.f : 0.f);
       group->SetInteractable(clear);
       group->SetBlocksRaycasts(clear);

@@ -85,15 +85,19 @@ bool UpgradeDialogBase::IsUpgradingShown() const {
 void UpgradeDialogBase::BuildBody(UpgradeDialogBase& d, engine::SceneObject& body) {
   using namespace dialog_templates;
   Parts p;
-  p.title = qk_widgets::MakeLabel("Title", &body, {0, 150});
-  p.nextLevel = qk_widgets::MakeLabel("NextLevel", &body, {0, 80}, {560, 60});
+  // In rows from the top of the 400 high body, none over another: the title left of the
+  // close square, the next level, (the facility's required level,) the time left; at the
+  // foot the two buttons, the advertisement's stock line over its button and its rate
+  // over that.
+  p.title = qk_widgets::MakeLabel("Title", &body, {-20, 155}, {400, 50});
+  p.nextLevel = qk_widgets::MakeLabel("NextLevel", &body, {0, 100}, {560, 50});
   p.idleGroup = MakeRect("Idle", &body);
   p.upgradeButton = qk_widgets::MakeLocalizedButton("UpgradeButton", p.idleGroup, {0, -100}, "QK_UPGRADE");
   p.upgradingGroup = MakeRect("Upgrading", &body);
-  p.remaining = qk_widgets::MakeLabel("Remaining", p.upgradingGroup, {0, 20});
+  p.remaining = qk_widgets::MakeLabel("Remaining", p.upgradingGroup, {0, 10}, {500, 40});
   p.reduceRate = qk_widgets::MakeLabel("ReduceRate", p.upgradingGroup, {150, -40}, {200, 40});
-  p.upgradeNowButton = qk_widgets::MakePurchaseButton("UpgradeNowButton", p.upgradingGroup, {-150, -120});
-  p.reduceTimeButton = qk_widgets::MakePurchaseButton("ReduceTimeButton", p.upgradingGroup, {150, -120});
+  p.upgradeNowButton = qk_widgets::MakePurchaseButton("UpgradeNowButton", p.upgradingGroup, {-150, -140});
+  p.reduceTimeButton = qk_widgets::MakePurchaseButton("ReduceTimeButton", p.upgradingGroup, {150, -140});
   p.upgradingGroup->SetActive(false);
   d.SetParts(p);
   d.SetCloseButton(MakeCloseButton(body));

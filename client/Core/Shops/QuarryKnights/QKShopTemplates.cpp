@@ -18,6 +18,22 @@ namespace {
 using namespace dialog_templates;
 
 constexpr engine::Vector2 kBody{720, 860};
+// On a canvas taller than wide the bodies are as wide as a 720-point phone screen holds
+// at scale 1, and taller, so their lists show more rows. The emote shop puts its preview
+// above its list instead of beside it.
+constexpr engine::Vector2 kPortraitList{680, 1100};
+constexpr engine::Vector2 kPortraitEmote{680, 1240};
+constexpr float kPortraitRight = 680.f / 2;
+
+// The top row of a portrait body of height `height`: title, wallet (if any), close.
+std::vector<FitBodyToCanvas::Place> PortraitTopRow(float height, engine::Label* title, engine::Label* wallet,
+                                                   engine::Button* close) {
+  const float row = height / 2 - 50;
+  std::vector<FitBodyToCanvas::Place> places = {{&title->object(), {-110, row}, {360, 60}},
+                                                {&close->object(), {kPortraitRight - 50, row}, {72, 72}}};
+  if (wallet != nullptr) places.push_back({&wallet->object(), {170, row}, {160, 60}});
+  return places;
+}
 
 engine::Button* Close(engine::SceneObject& body) {
   auto* close = MakeButton("CloseButton", &body, {kBody.x / 2 - 50, kBody.y / 2 - 50});
@@ -76,18 +92,21 @@ engine::Label* Title(engine::SceneObject& body, const char* text) {
 engine::SceneObject* BuildEmoteShop(engine::SceneObject* parent) {
   return BuildDialog<QKEmoteDialog>(parent, "QKEmoteDialog", [](QKEmoteDialog& d, engine::SceneObject& body) {
     Rect(&body).SetSizeDelta({1300, kBody.y});
-    body.AddComponent<FitBodyToCanvas>();
-    Title(body, "Emotes");
+    auto* fit = body.AddComponent<FitBodyToCanvas>();
+    auto* title = Title(body, "Emotes");
     auto* close = MakeButton("CloseButton", &body, {600, kBody.y / 2 - 50});
     Rect(&close->object()).SetSizeDelta({72, 72});
     WireClose(d, close);
     QKEmoteView::Parts p;
     p.list = ListArea(body, {600, 640}, {300, -40});
     p.walletText = qk_widgets::MakeWalletLabel("Wallet", &body, {400, kBody.y / 2 - 50}, {200, 60});
-    // The preview avatar on the left, playing the selected emote.
-    auto* image = MakeRect("PreviewImage", &body);
-    Rect(image).SetSizeDelta({560, 520});
-    Rect(image).SetAnchoredPosition({-330, 40});
+    // The preview avatar on the left, playing the selected emote, in a frame that moves
+    // with the layout: a reset of the camera puts the picture back where it started in it.
+    auto* frame = MakeRect("PreviewFrame", &body);
+    Rect(frame).SetSizeDelta({560, 520});
+    Rect(frame).SetAnchoredPosition({-330, 40});
+    auto* image = MakeRect("PreviewImage", frame);
+    Stretch(image);
     image->AddComponent<engine::Image>()->SetColor({0.f, 0.f, 0.f, 0.f});
     p.previewImage = image;
     auto* pivot = engine::SceneObject::Create("PreviewCameraPivot", image);
@@ -102,6 +121,15 @@ engine::SceneObject* BuildEmoteShop(engine::SceneObject* parent) {
     p.purchasedMessage->SetText("Purchased");
     p.purchasedMessage->object().SetActive(false);
     p.loadingImage = Spinner(body);
+    // Upright: the picture at the left under the top row, the name and price at its
+    // right, the list below.
+    auto places = PortraitTopRow(kPortraitEmote.y, title, p.walletText, close);
+    places.insert(places.end(), {{frame, {-140, 300}, {360, 400}},
+                                 {&p.nameText->object(), {190, 420}, {280, 60}},
+                                 {&p.purchaseButton->object(), {190, 300}, {200, 80}},
+                                 {&p.purchasedMessage->object(), {190, 300}, {280, 60}},
+                                 {p.list->transform().parent()->owner(), {0, -260}, {640, 680}}});
+    fit->SetPortrait(kPortraitEmote, places);
     auto* view = d.object().AddComponent<QKEmoteView>();
     view->SetParts(p);
     auto* preview = ShopPreviewAvatar::Build(&d.object(), engine::RectTransform::Of(image), rotate);
@@ -110,18 +138,29 @@ engine::SceneObject* BuildEmoteShop(engine::SceneObject* parent) {
   });
 }
 
+// The worker shop's and the gacha's frame: title, close, wallet and the list of their
+// cells; upright, taller and narrower.
+template <class View, class D>
+typename View::Parts ListShopBody(D& dialog, engine::SceneObject& body, const char* title) {
+  Rect(&body).SetSizeDelta(kBody);
+  auto* fit = body.AddComponent<FitBodyToCanvas>();
+  auto* titleLabel = Title(body, title);
+  auto* close = Close(body);
+  WireClose(dialog, close);
+  typename View::Parts p;
+  p.list = ListArea(body, {600, 660}, {0, -60});
+  p.walletText = qk_widgets::MakeWalletLabel("Wallet", &body, {200, kBody.y / 2 - 50}, {160, 60});
+  p.loadingImage = Spinner(body);
+  auto places = PortraitTopRow(kPortraitList.y, titleLabel, p.walletText, close);
+  places.push_back({p.list->transform().parent()->owner(), {0, -40}, {620, 940}});
+  fit->SetPortrait(kPortraitList, places);
+  return p;
+}
+
 engine::SceneObject* BuildWorkerShop(engine::SceneObject* parent) {
   return BuildDialog<QKWorkerShopDialog>(parent, "QKWorkerShopDialog", [](QKWorkerShopDialog& d, engine::SceneObject& body) {
-    Rect(&body).SetSizeDelta(kBody);
-    body.AddComponent<FitBodyToCanvas>();
-    Title(body, "Workers");
-    WireClose(d, Close(body));
-    QKWorkerShopView::Parts p;
-    p.list = ListArea(body, {600, 660}, {0, -60});
-    p.walletText = qk_widgets::MakeWalletLabel("Wallet", &body, {200, kBody.y / 2 - 50}, {160, 60});
-    p.loadingImage = Spinner(body);
     auto* view = d.object().AddComponent<QKWorkerShopView>();
-    view->SetParts(p);
+    view->SetParts(ListShopBody<QKWorkerShopView>(d, body, "Workers"));
     d.object().AddComponent<QKWorkerShopPresenter>()->SetView(view);
     d.object().AddComponent<QKShopDialogLifetimeScope>();  // last: injects the presenter
   });
@@ -129,16 +168,8 @@ engine::SceneObject* BuildWorkerShop(engine::SceneObject* parent) {
 
 engine::SceneObject* BuildGacha(engine::SceneObject* parent) {
   return BuildDialog<QKGachaDialog>(parent, "QKGachaDialog", [](QKGachaDialog& d, engine::SceneObject& body) {
-    Rect(&body).SetSizeDelta(kBody);
-    body.AddComponent<FitBodyToCanvas>();
-    Title(body, "Gacha");
-    WireClose(d, Close(body));
-    QKGachaView::Parts p;
-    p.list = ListArea(body, {600, 660}, {0, -60});
-    p.walletText = qk_widgets::MakeWalletLabel("Wallet", &body, {200, kBody.y / 2 - 50}, {160, 60});
-    p.loadingImage = Spinner(body);
     auto* view = d.object().AddComponent<QKGachaView>();
-    view->SetParts(p);
+    view->SetParts(ListShopBody<QKGachaView>(d, body, "Gacha"));
     d.object().AddComponent<QKGachaPresenter>()->SetView(view);
     d.object().AddComponent<QKShopDialogLifetimeScope>();  // last: injects the presenter
   });
@@ -147,11 +178,15 @@ engine::SceneObject* BuildGacha(engine::SceneObject* parent) {
 engine::SceneObject* BuildPresentBox(engine::SceneObject* parent) {
   return BuildDialog<PresentBoxDialog>(parent, "PresentBoxDialog", [](PresentBoxDialog& d, engine::SceneObject& body) {
     Rect(&body).SetSizeDelta(kBody);
-    body.AddComponent<FitBodyToCanvas>();
-    Title(body, "Presents");
-    WireClose(d, Close(body));
+    auto* fit = body.AddComponent<FitBodyToCanvas>();
+    auto* title = Title(body, "Presents");
+    auto* close = Close(body);
+    WireClose(d, close);
     PresentBoxView::Parts p;
     p.list = ListArea(body, {680, 700}, {0, -60});
+    auto places = PortraitTopRow(kPortraitList.y, title, nullptr, close);
+    places.push_back({p.list->transform().parent()->owner(), {0, -40}, {660, 940}});
+    fit->SetPortrait(kPortraitList, places);
     auto* empty = qk_widgets::MakeLabel("EmptyNotice", &body, {0, 0}, {500, 60});
     empty->object().AddComponent<LocalizedText>()->SetKey("PRESENT_NONE");
     empty->object().SetActive(false);

@@ -150,8 +150,9 @@ void QKWorkerShopView::ShowLineup(const proto::ShopWorkerListResponse& response)
   for (const auto& worker : response.workers()) {
     auto* row = Row(parts_.list, "Worker_" + worker.workerid(), index++, {560, 110});
     auto* cell = row->AddComponent<QKWorkerShopCell>();
+    // The price button stops short of the info button: side by side they read as one.
     cell->SetParts(qk_widgets::MakeLabel("Name", row, {-150, 0}, {240, 80}),
-                   qk_widgets::MakePurchaseButton("PurchaseButton", row, {110, -10}),
+                   qk_widgets::MakePurchaseButton("PurchaseButton", row, {90, -10}),
                    qk_widgets::MakeCaptionedButton("InfoButton", row, {240, 0}, "i"), Spinner(row, {-250, 0}));
     engine::RectTransform::Of(row->transform().Find("InfoButton")->owner())->SetSizeDelta({60, 60});
     cell->SetTextSource(texts_);

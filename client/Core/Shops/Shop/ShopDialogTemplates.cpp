@@ -96,23 +96,10 @@ void ArrangePortrait(engine::SceneObject& body, const ShopView::Parts& p, engine
       {p.coinDescriptionGroup, {-40, -kPortraitTop + 45}, {600, 60}},
       {&p.adsEditButton->object(), {kPortraitBody.x / 2 - 90, -kPortraitTop + 45}, {160, 60}},
   });
-  struct Switch {
-    engine::Ref<ShopListControllerBase> list;
-    engine::Ref<engine::SceneObject> landscape, portrait;
-  };
-  std::vector<Switch> switches;
-  for (const PortraitList& l : {icons, rows, cards, grid}) {
-    // The template each list was given first is its landscape one.
-    switches.push_back({engine::Ref<ShopListControllerBase>(l.list),
-                        engine::Ref<engine::SceneObject>(l.list->CellTemplate()),
-                        engine::Ref<engine::SceneObject>(l.cellTemplate)});
-  }
+  for (const PortraitList& l : {icons, rows, cards, grid}) UsePortraitCells(*fit, *l.list, l.cellTemplate);
   engine::Ref<engine::GridLayoutGroup> tabs(p.tabBar->GetComponent<engine::GridLayoutGroup>());
   fit->OnTurned()
-      .Subscribe([switches, tabs](bool portrait) {
-        for (const Switch& s : switches) {
-          if (auto* list = s.list.Get()) list->UseCellTemplate(portrait ? s.portrait.Get() : s.landscape.Get());
-        }
+      .Subscribe([tabs](bool portrait) {
         if (auto* grid = tabs.Get()) {
           grid->SetChildAlignment(portrait ? engine::Alignment::MiddleCenter : engine::Alignment::MiddleLeft);
         }

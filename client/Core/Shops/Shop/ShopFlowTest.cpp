@@ -5,6 +5,7 @@
 #include "Core/Records/Server/DomainService.h"
 #include "Core/UI/Emote/EmoteCellController.h"
 #include "Core/Shops/Present/PresentBoxPresenter.h"
+#include "Core/QuarryKnights/Widgets/DialogFittingTestSupport.h"
 #include "Core/QuarryKnights/Widgets/QKShopDialog.h"
 #include "Core/Shops/QuarryKnights/QKShopPresenters.h"
 #include "Core/Shops/Shop/ShopPresenter.h"
@@ -21,6 +22,7 @@
 #include "Core/Shops/Shop/ShopDialogTemplates.h"
 #include "Core/Shops/Shop/ShopCustomize/ShopCustomizeDialog.h"
 #include "Core/Shops/Shop/ShopDialogs.h"
+#include "Core/Shops/Shop/ShopPackageDialog/ShopPackageView.h"
 #include "View/UI/DialogService.h"
 #include "View/UI/DialogTemplates.h"
 #include "View/UI/SpriteAtlasService.h"
@@ -49,90 +51,16 @@
 namespace hv {
 namespace {
 
+using testing::Faults;
+using testing::Fitting;
+using testing::Measure;
+
 const std::string kLite = "common::skin::Skin::avatar-sample_lite";
 const std::string kBox = "common::skin::Skin::avatar-sample_box";
 const std::string kBand = "common::item::Item::item-sample_band";
 
 // The window sizes users tried: a desktop window and a phone, each way up.
 constexpr std::pair<int, int> kScreens[] = {{1280, 720}, {720, 1280}, {1920, 1080}, {960, 540}};
-
-// How a dialog's drawn buttons and captions lie: the body on the screen, each part on
-// the body, a part of a clipped list across its list (rows scrolled out are not drawn);
-// and the smallest caption as drawn on the screen.
-struct Fitting {
-  std::vector<std::string> faults;
-  float smallestCaption = 1e9f;
-  bool shrunk = false;  // some caption drawn below its point size
-};
-
-Fitting Measure(engine::SceneObject& body, int width, int height) {
-  Fitting fit;
-  auto rect = [](engine::SceneObject* o) { return engine::RectTransform::Of(o)->WorldRect(); };
-  constexpr float kSlack = 1.f;
-  auto across = [](const engine::Rect& r, const engine::Rect& o) {
-    return r.xMin() >= o.xMin() - kSlack && r.xMax() <= o.xMax() + kSlack;
-  };
-  auto inside = [&](const engine::Rect& r, const engine::Rect& o) {
-    return across(r, o) && r.yMin() >= o.yMin() - kSlack && r.yMax() <= o.yMax() + kSlack;
-  };
-  const engine::Rect b = rect(&body);
-  if (!inside(b, {0, 0, static_cast<float>(width), static_cast<float>(height)})) {
-    fit.faults.push_back("the body leaves the screen");
-  }
-  // Drawn: active, under no faded-out panel; the clipping list it lies in, if any.
-  auto place = [&](engine::SceneObject* o, engine::SceneObject*& clip) {
-    clip = nullptr;
-    if (!o->IsActiveInHierarchy()) return false;
-    for (auto* t = &o->transform(); t != nullptr && t->owner() != &body; t = t->parent()) {
-      if (auto* g = t->owner()->GetComponent<engine::CanvasGroup>(); g && g->alpha() <= 0.f) return false;
-      if (clip == nullptr && t->owner()->GetComponent<engine::Mask>()) clip = t->owner();
-    }
-    return true;
-  };
-  // A caption's rectangle may be wider than its text (a one-letter button's): the text's.
-  auto drawnRect = [&](engine::SceneObject* o) {
-    engine::Rect r = rect(o);
-    auto* label = o->GetComponent<engine::Label>();
-    if (label == nullptr) return r;
-    const float scale = r.width / std::max(engine::RectTransform::Of(o)->rect().width, 1.f);
-    const float text = std::min(r.width, label->preferredWidth() * scale);
-    const auto a = label->alignment();
-    using A = engine::Alignment;
-    const bool left = a == A::UpperLeft || a == A::MiddleLeft || a == A::LowerLeft;
-    const bool right = a == A::UpperRight || a == A::MiddleRight || a == A::LowerRight;
-    r.x = left ? r.x : right ? r.xMax() - text : r.x + (r.width - text) / 2;
-    r.width = text;
-    return r;
-  };
-  auto check = [&](engine::SceneObject* o) {
-    engine::SceneObject* clip = nullptr;
-    if (!place(o, clip)) return false;
-    const engine::Rect r = drawnRect(o);
-    if (clip == nullptr) {
-      if (!inside(r, b)) fit.faults.push_back(o->name() + " leaves the dialog");
-      return true;
-    }
-    const engine::Rect c = rect(clip);
-    if (r.yMax() <= c.yMin() || r.yMin() >= c.yMax()) return false;  // scrolled out
-    if (!across(r, c)) fit.faults.push_back(o->name() + " runs past its list's sides");
-    return true;
-  };
-  for (auto* button : body.GetComponentsInChildren<engine::Button>()) check(&button->object());
-  for (auto* label : body.GetComponentsInChildren<engine::Label>()) {
-    auto* r = engine::RectTransform::Of(&label->object());
-    if (label->text().empty() || r->rect().width <= 0 || !check(&label->object())) continue;
-    const float scale = r->WorldRect().width / r->rect().width;
-    fit.smallestCaption = std::min(fit.smallestCaption, label->fontSizeUsed() * scale);
-    if (scale < 0.99f) fit.shrunk = true;
-  }
-  return fit;
-}
-
-std::string Faults(const Fitting& fit) {
-  std::string all;
-  for (const auto& f : fit.faults) all += f + "; ";
-  return all;
-}
 
 // Every advertisement is there and watched to its end.
 class WatchedVideos final : public IRewardedVideoAds {
@@ -466,6 +394,103 @@ TEST_F(ShopFlowTest, TheShopFitsEveryScreenInEachStyleAndTurnsWithTheWindow) {
   engine::Screen::SetSize(720, 1280);
   engine::testing::RunFrames(2);
   checkAll(OpenShop("avatar"), 720, 1280);
+}
+
+// As the HUD's buttons open a dialog: loaded, then shown.
+template <class D>
+engine::Task<void> LoadAndShow(DialogService* dialogs) {
+  auto load = dialogs->LoadDialogAsync<D>(nullptr, {});
+  D* dialog = co_await load;
+  if (dialog != nullptr) dialog->Show();
+}
+
+// The fortress game's shops, the present box and the package dialog, each opened in
+// landscape and turned through the four window sizes: on the screen, their buttons and
+// cells inside them and no caption over another; upright, each spans the phone's width
+// at its point sizes (never below the landscape window's), its preview in its frame on
+// the body. One opened upright starts so.
+TEST_F(ShopFlowTest, TheFortressShopsThePresentBoxAndThePackageFitEveryScreenAndTurnWithTheWindow) {
+  struct Case {
+    const char* name;
+    std::function<void()> open;
+    std::function<bool(engine::SceneObject&)> ready;
+    const char* preview;  // the framed preview's path, if it has one
+  };
+  ShopView* shop = nullptr;
+  const std::vector<Case> cases = {
+      {"QKEmoteDialog", [] { LoadAndShow<QKEmoteDialog>(ServiceLocator::Get<DialogService>()).Forget(); },
+       [](engine::SceneObject& o) { return o.GetComponent<QKEmoteView>()->Cells().size() == 4; },
+       "Body/PreviewFrame/PreviewImage"},
+      {"QKWorkerShopDialog", [] { LoadAndShow<QKWorkerShopDialog>(ServiceLocator::Get<DialogService>()).Forget(); },
+       [](engine::SceneObject& o) { return o.GetComponent<QKWorkerShopView>()->Cells().size() == 2; }, nullptr},
+      {"QKGachaDialog", [] { LoadAndShow<QKGachaDialog>(ServiceLocator::Get<DialogService>()).Forget(); },
+       [](engine::SceneObject& o) { return o.GetComponent<QKGachaView>()->Cells().size() == 2; }, nullptr},
+      {"PresentBoxDialog", [] { ServiceLocator::Get<IPresentBoxDialog>()->Open(); },
+       [](engine::SceneObject& o) { return !o.GetComponent<PresentBoxView>()->Cells().empty(); }, nullptr},
+      {"ShopPackageDialog",
+       [&] {
+         const ShopItemData package = Model(shop).SelectedTab()->items.at(0);
+         ShopPresenter::OpenPackageDialog(ServiceLocator::Get<DialogService>(), engine::Ref<ShopView>(shop), package)
+             .Forget();
+       },
+       [](engine::SceneObject& o) { return o.GetComponent<ShopPackageView>()->ItemCount() == 3; },
+       "Body/PreviewFrame/PreviewImage"},
+  };
+  auto open = [&](const Case& c) {
+    c.open();
+    engine::SceneObject* root = nullptr;
+    Until([&] { return (root = Active(c.name)) != nullptr && c.ready(*root); }, c.name);
+    engine::testing::AdvanceSeconds(1.0);  // slid in
+    return root;
+  };
+  auto close = [&](const Case& c, engine::SceneObject* root) {
+    Tap(&root->transform().Find("Body/CloseButton")->object());
+    Until([&] { return Active(c.name) == nullptr; }, "closed");
+  };
+  float landscapeCaption = 1e9f;
+  auto check = [&](const Case& c, engine::SceneObject* root, int width, int height) {
+    SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(width) + "x" + std::to_string(height));
+    auto* body = &root->transform().Find("Body")->object();
+    const testing::Fitting fit = Measure(*body, width, height);
+    EXPECT_TRUE(fit.faults.empty()) << Faults(fit);
+    EXPECT_EQ(testing::Overlaps(fit), "");
+    if (c.preview != nullptr) {
+      const engine::Rect b = engine::RectTransform::Of(body)->WorldRect();
+      const engine::Rect r = engine::RectTransform::Of(&root->transform().Find(c.preview)->object())->WorldRect();
+      EXPECT_TRUE(r.xMin() >= b.xMin() && r.xMax() <= b.xMax() && r.yMin() >= b.yMin() && r.yMax() <= b.yMax())
+          << "the preview leaves the body";
+      EXPECT_GT(r.width, 0.3f * b.width) << "the preview shrank to a stamp";
+    }
+    if (width == 1280) landscapeCaption = std::min(landscapeCaption, fit.smallestCaption);
+    if (height > width) {
+      EXPECT_FALSE(fit.shrunk) << "a caption drawn below its point size";
+      EXPECT_GE(fit.smallestCaption, landscapeCaption);
+      EXPECT_GE(engine::RectTransform::Of(body)->WorldRect().width, 0.9f * static_cast<float>(width));
+    }
+  };
+  for (const Case& c : cases) {
+    landscapeCaption = 1e9f;
+    engine::Screen::SetSize(1280, 720);
+    engine::testing::RunFrames(2);
+    if (std::string(c.name) == "ShopPackageDialog") shop = OpenShop("package");
+    engine::SceneObject* root = open(c);
+    for (const auto& [width, height] : kScreens) {
+      engine::Screen::SetSize(width, height);
+      engine::testing::RunFrames(3);
+      check(c, root, width, height);
+    }
+    close(c, root);
+    engine::Screen::SetSize(720, 1280);
+    engine::testing::RunFrames(2);
+    root = open(c);
+    check(c, root, 720, 1280);
+    close(c, root);
+    if (shop != nullptr) {
+      Tap(&shop->object().transform().Find("Body/CloseButton")->object());
+      Until([&] { return Active("ShopDialog") == nullptr; }, "the shop closed");
+      shop = nullptr;
+    }
+  }
 }
 
 TEST_F(ShopFlowTest, ThePlacementDialogWritesTheItemsOffsetsAsTheRotationMathsHasThemAndResets) {

@@ -110,6 +110,17 @@ void FitBodyToCanvas::OnLateUpdate() {
   transform().SetLocalScale({scale, scale, 1.f});
 }
 
+void UsePortraitCells(FitBodyToCanvas& fit, ShopListControllerBase& list, engine::SceneObject* portraitCell) {
+  // The template the list was given first is its landscape one.
+  engine::Ref<ShopListControllerBase> target(&list);
+  engine::Ref<engine::SceneObject> landscape(list.CellTemplate()), portrait(portraitCell);
+  fit.OnTurned()
+      .Subscribe([target, landscape, portrait](bool upright) {
+        if (auto* l = target.Get()) l->UseCellTemplate(upright ? portrait.Get() : landscape.Get());
+      })
+      .AddTo(&fit);
+}
+
 /* VIEW */
 
 void ShopView::SetParts(const Parts& parts) { parts_ = parts; }

@@ -110,6 +110,10 @@ class FitBodyToCanvas : public engine::Behaviour {
   engine::Subject<bool> turned_;
 };
 
+// Gives `list` the cells of `portraitCell` while `fit` is upright and those it was set
+// up with otherwise: a place cannot change a list's cells.
+void UsePortraitCells(FitBodyToCanvas& fit, ShopListControllerBase& list, engine::SceneObject* portraitCell);
+
 // Puts the user's stored voxel cubes on a preview in the voxel base skin (the shops'
 // previews show the user as they are; none without a user). Throws when the stored
 // description is not JSON.

@@ -44,22 +44,26 @@ engine::SceneObject* BuildShopPackageDialog(engine::SceneObject* parent) {
   using namespace dialog_templates;
   return BuildDialog<ShopPackageDialog>(parent, "ShopPackageDialog", [](ShopPackageDialog& d, engine::SceneObject& body) {
     Rect(&body).SetSizeDelta({1400, 860});
-    body.AddComponent<FitBodyToCanvas>();
+    auto* fit = body.AddComponent<FitBodyToCanvas>();
     auto* close = MakeButton("CloseButton", &body, {640, 380});
     Rect(&close->object()).SetSizeDelta({80, 80});
     d.SetCloseButton(close);
     ShopPackageView::Parts p;
     p.packageName = qk_widgets::MakeLabel("PackageName", &body, {0, 380}, {800, 60});
-    auto* image = MakeRect("PreviewImage", &body);
-    Rect(image).SetSizeDelta({520, 600});
-    Rect(image).SetAnchoredPosition({-380, 20});
+    // The picture in a frame that moves with the layout, as the shop's; under it the
+    // item's name and its buttons, clear of the body's foot.
+    auto* frame = MakeRect("PreviewFrame", &body);
+    Rect(frame).SetSizeDelta({520, 580});
+    Rect(frame).SetAnchoredPosition({-380, 30});
+    auto* image = MakeRect("PreviewImage", frame);
+    Stretch(image);
     image->AddComponent<engine::Image>()->SetColor({0.f, 0.f, 0.f, 0.f});
     auto* rotate = image->AddComponent<ShopPackageRotateCharacterView>();
     p.previewImage = image;
     p.previewPicture = ShopPreviewAvatar::MakePicture(engine::RectTransform::Of(image));
-    p.itemName = qk_widgets::MakeLabel("ItemName", &body, {-380, -320}, {520, 60});
-    p.customizeButton = qk_widgets::MakeLocalizedButton("CustomizeButton", &body, {-500, -390}, "SHOP_PLACE");
-    p.infoButton = qk_widgets::MakeLocalizedButton("InfoButton", &body, {-260, -390}, "SHOP_INFO");
+    p.itemName = qk_widgets::MakeLabel("ItemName", &body, {-380, -295}, {520, 60});
+    p.customizeButton = qk_widgets::MakeLocalizedButton("CustomizeButton", &body, {-500, -375}, "SHOP_PLACE");
+    p.infoButton = qk_widgets::MakeLocalizedButton("InfoButton", &body, {-260, -375}, "SHOP_INFO");
     auto* listPanel = MakeRect("Contents", &body);
     Rect(listPanel).SetSizeDelta({760, 700});
     Rect(listPanel).SetAnchoredPosition({280, -40});
@@ -71,6 +75,18 @@ engine::SceneObject* BuildShopPackageDialog(engine::SceneObject* parent) {
     auto* recycler = MakeVerticalList(listObject);
     p.list = listPanel->AddComponent<ShopListStyleListController>();
     p.list->SetScroller(recycler, shop_cells::MakeRowTemplate(templates, 740));
+    // Upright: the name and close along the top, the picture at the left under them with
+    // the item's name and buttons at its right, the contents below.
+    constexpr engine::Vector2 kPortraitBody{680, 1240};
+    constexpr float kTopRow = kPortraitBody.y / 2 - 50;
+    fit->SetPortrait(kPortraitBody, {{&close->object(), {kPortraitBody.x / 2 - 50, kTopRow}, {80, 80}},
+                                     {&p.packageName->object(), {-40, kTopRow}, {520, 60}},
+                                     {frame, {-140, 300}, {360, 400}},
+                                     {&p.itemName->object(), {190, 420}, {280, 60}},
+                                     {&p.customizeButton->object(), {190, 300}, {200, 80}},
+                                     {&p.infoButton->object(), {190, 200}, {200, 80}},
+                                     {listPanel, {0, -260}, {660, 680}}});
+    UsePortraitCells(*fit, *p.list, shop_cells::MakeRowTemplate(templates, 640));
     auto* view = d.object().AddComponent<ShopPackageView>();
     view->SetParts(p);
     d.object().AddComponent<ShopPackagePresenter>()->SetParts(view, &d, rotate);
