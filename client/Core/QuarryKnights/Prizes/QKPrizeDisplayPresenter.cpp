@@ -4,6 +4,7 @@
 #include "Core/Services/QuarryKnights/QKUserDataService.h"
 #include "Core/Services/Reward/RewardService.h"
 #include "Core/QuarryKnights/Widgets/HtmlColor.h"
+#include "Core/QuarryKnights/Widgets/QKNames.h"
 
 #include "Base/ServiceLocator.h"
 
@@ -65,7 +66,7 @@ void QKPrizeDisplayPresenter::OnTapped() {
   if (phase_ != Phase::Showing) return;
   if (nextPrize_ < current_.prizeitems_size()) {
     const auto& prize = current_.prizeitems(nextPrize_);
-    view_->ShowPrize(prize, nextPrize_, DisplayName(prize.prizeid()));
+    view_->ShowPrize(prize, nextPrize_, qk_names::DisplayName(texts_, prize.prizeid()));
     if (prize.prizetype() == "currency") AddToBalance(prize.prizeid(), prize.quantity());
     ++nextPrize_;
     return;
@@ -104,13 +105,6 @@ void QKPrizeDisplayPresenter::AddToBalance(std::string_view prizeId, std::int32_
       kind == QKResourceType::Purple) {
     balances_->AddResource(kind, quantity);
   }
-}
-
-std::string QKPrizeDisplayPresenter::DisplayName(const std::string& prizeId) const {
-  const std::string key = std::string(NameKeyPrefix) + prizeId;
-  std::string name = texts_ ? texts_->GetLocalizedValue(key) : key;
-  // A prize the language tables do not name yet still says what it is.
-  return name == key ? prizeId : name;
 }
 
 QKPrizeDisplayPresenter* AddPrizeDisplay(engine::SceneObject* parent) {

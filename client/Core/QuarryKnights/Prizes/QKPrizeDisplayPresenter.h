@@ -43,9 +43,6 @@ class QKPrizeDisplayPresenter : public engine::Behaviour, public engine::Injecta
   void Construct(QKPrizeDisplayView* view, RewardService* rewards, QKUserDataService* balances,
                  ILocalizationService* texts);
 
-  // The language tables' key of a prize's name: this prefix and the prize's id.
-  static constexpr std::string_view NameKeyPrefix = "QK_NAME_";
-
   // A box is on screen (fading in, showing or fading out).
   bool IsShowing() const { return phase_ != Phase::Idle; }
   // Boxes waiting behind the one on screen.
@@ -64,8 +61,6 @@ class QKPrizeDisplayPresenter : public engine::Behaviour, public engine::Injecta
   // The one place a prize reaches the balances (display values; the server's answers
   // set them again).
   void AddToBalance(std::string_view prizeId, std::int32_t quantity);
-  // What the player reads for a prize: its name in the language tables, else its id.
-  std::string DisplayName(const std::string& prizeId) const;
 
   engine::Ref<QKPrizeDisplayView> view_;
   RewardService* rewards_ = nullptr;

@@ -1,6 +1,7 @@
 // The unit upgrade list and dialog against the development server, tapped through as a
 // player would: what the screens show and take is what the server decided.
 #include "Core/QuarryKnights/QuarryKnightsBindings.h"
+#include "Localize/StandInLocalizationService.h"
 #include "Core/QuarryKnights/Units/UnitUpgradeListPresenter.h"
 #include "Core/QuarryKnights/Units/UnitUpgradePresenter.h"
 #include "Core/QuarryKnights/Units/UnitUpgradeRules.h"
@@ -124,9 +125,13 @@ TEST_F(UnitUpgradeFlowTest, AnUpgradeStartsAndFinishesNowAtTheServersPricesAndTh
                                                                   *Assets()->Find("character", "ch_001")),
                                            1);
   ASSERT_TRUE(step.has_value());
+  StandInLocalizationService::Install().SetTable(
+      {{"QK_NAME_ch_001", "Quarry Knight"}, {"QK_NAME_purple", "Purple crystals"}, {"QK_MAX_LEVEL", "Max"}});
   auto* dialog = OpenCell("ch_001");
   ASSERT_NE(dialog, nullptr);
-  EXPECT_NE(dialog->NextLevelText().find(std::to_string(step->upgradecost()) + " purple"), std::string::npos)
+  // Named as the language tables name them, not by their ids.
+  EXPECT_EQ(dialog->TitleText(), "Quarry Knight  Lv.1");
+  EXPECT_NE(dialog->NextLevelText().find(std::to_string(step->upgradecost()) + " Purple crystals"), std::string::npos)
       << dialog->NextLevelText();
   EXPECT_FALSE(dialog->IsUpgradingShown());
 

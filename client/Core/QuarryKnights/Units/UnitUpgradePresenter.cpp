@@ -9,6 +9,8 @@
 #include "Core/Services/QuarryKnights/UpgradeTargetTypeExtensions.h"
 #include "Core/Services/QuarryKnights/UpgradingStatusService.h"
 #include "Core/QuarryKnights/Fortress/WorkerShortageDialog.h"
+#include "Core/QuarryKnights/Widgets/QKNames.h"
+#include "Core/Records/Constants/CurrencyType.h"
 #include "Localize/ILocalizationService.h"
 #include "View/UI/DialogService.h"
 #include "View/UI/DialogTemplates.h"
@@ -74,13 +76,14 @@ bool UnitUpgradePresenter::IsOwnUpgrade(const proto::UpgradingItem& item) const 
 void UnitUpgradePresenter::InitializeUI() {
   auto* dialog = dialog_.Get();
   if (dialog == nullptr || asset_.assetid().empty()) return;
-  dialog->SetTitle(asset_.assetid(), asset_.level());
+  dialog->SetTitle(qk_names::DisplayName(services_.texts, asset_.assetid()), asset_.level());
   const auto step = unit_upgrade::NextStep(*services_.master, unit_upgrade::RarityOf(*services_.master, asset_),
                                            asset_.level());
   std::optional<UpgradeDialogBase::NextLevel> next;
   if (step) {
-    next = UpgradeDialogBase::NextLevel{unit_upgrade::CostCurrency(asset_.assettype()), step->upgradecost(),
-                                        step->upgradetime(), step->upgradeexp()};
+    const CurrencyType currency = unit_upgrade::CostCurrency(asset_.assettype());
+    next = UpgradeDialogBase::NextLevel{currency, step->upgradecost(), step->upgradetime(), step->upgradeexp(),
+                                        qk_names::DisplayName(services_.texts, CurrencyTypeExtensions::ToCurrencyString(currency))};
   }
   dialog->ShowNextLevel(next, services_.texts->GetLocalizedValue("QK_MAX_LEVEL", {}));
   dialog->SetUpgrading(asset_.isupgrading());
