@@ -21,14 +21,8 @@
 namespace hv {
 
 std::int32_t QKFortressPresenter::BalanceOf(const std::string& resource) const {
-  QKUserDataService* balances = user_;
-  switch (QKBattleData::ToQKResourceType(resource)) {
-    case QKResourceType::Gold: return balances->Gold().Value();
-    case QKResourceType::Blue: return balances->Blue().Value();
-    case QKResourceType::Gem: return balances->Gems().Value();
-    case QKResourceType::Purple: return balances->Purple().Value();
-    default: return 0;  // not kept on this side
-  }
+  // A name outside the nine kinds is a resource nobody holds.
+  return user_->BalanceOf(QKBattleData::ToQKResourceType(resource));
 }
 
 bool QKFortressPresenter::QueueHolds(const std::string& modelId) const {

@@ -59,8 +59,8 @@ class QKFortressPresenter : public engine::Behaviour, public engine::Injectable 
   // user's own island whose object is active, neither upgrading nor broken, the castle
   // during the opening tutorial, with a next level row whose larger of
   // `upgradeNeedsUserLevel` and the slot's unlock level the player's level reaches, a
-  // balance of its `upgradeCostType` of at least its `upgradeCost` (a resource the
-  // client keeps no balance of counts as none), and a free worker.
+  // balance of its `upgradeCostType` of at least its `upgradeCost` (an unknown resource
+  // name counts as none held), and a free worker.
   bool GetCanUpgradeFacility(const Facility& facility) const;
 
   // Builds the island from the master and the current world information.
