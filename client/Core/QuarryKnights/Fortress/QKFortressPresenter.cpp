@@ -2,6 +2,7 @@
 
 #include "Core/World/Area/AreaBuilderBase.h"
 #include "Core/QuarryKnights/Fortress/FacilityUpgradePresenter.h"
+#include "Core/QuarryKnights/Units/UnitDetailPresenter.h"
 #include "Core/QuarryKnights/Units/UnitUpgradeRules.h"
 #include "Core/Services/QuarryKnights/QKBattleService.h"
 #include "Core/Services/QuarryKnights/FacilityUpgradeService.h"
@@ -40,7 +41,7 @@ void QKFortressPresenter::SetParts(QKFortressView* view, AreaBuilderBase* builde
 void QKFortressPresenter::Construct(QKBattleService* battles, FacilityUpgradeService* facilities,
                                     UpgradingStatusService* upgrading, QKMasterDataService* master,
                                     TutorialService* tutorial, QKUserDataService* user, DialogService* dialogs,
-                                    IUnixtimeService* clock) {
+                                    UnitRepository* units, IUnixtimeService* clock) {
   battles_ = battles;
   facilities_ = facilities;
   upgrading_ = upgrading;
@@ -48,12 +49,14 @@ void QKFortressPresenter::Construct(QKBattleService* battles, FacilityUpgradeSer
   tutorial_ = tutorial;
   user_ = user;
   dialogs_ = dialogs;
+  units_ = units;
   clock_ = clock;
 }
 
 void QKFortressPresenter::OnStart() {
   if (auto* view = view_.Get()) {
     view->OnUpgradeIconClicked().Subscribe([this](Facility* f) { OpenUpgradeDialog(f).Forget(); }).AddTo(this);
+    view->OnUnitButtonClicked().Subscribe([this](engine::Unit) { OpenUnitDetailDialog().Forget(); }).AddTo(this);
   }
   facilities_->OnUpdateFacility()
       .Subscribe([this](const proto::UserFacility& record) { ApplyRecord(record); })
@@ -88,7 +91,10 @@ void QKFortressPresenter::InitSkyLand() {
   source.findObject = [](std::string_view name) { return engine::SceneManager::Instance().FindObjectByName(name); };
   source.clock = [clock = clock_] { return unit_upgrade::ServerNowMs(clock); };
   view->SetSource(std::move(source));
+  const bool own = source.ownedByLocalUser;
   view->InitSkyLand();
+  // Only where there is an island of one's own to defend.
+  view->SetUnitButtonShown(own && !view->Facilities().empty());
   initialized_ = true;
   RefreshIcons();
 }
@@ -157,6 +163,23 @@ engine::Task<FacilityUpgradePresenter*> QKFortressPresenter::OpenUpgradeDialog(F
   if (dialog == nullptr || !target) co_return nullptr;
   auto* presenter = dialog->object().GetComponent<FacilityUpgradePresenter>();
   if (presenter != nullptr) presenter->SetFacility(target.Get());
+  dialog->Show();
+  co_return presenter;
+}
+
+engine::Task<UnitDetailPresenter*> QKFortressPresenter::OpenUnitDetailDialog() {
+  const std::optional<UnitData> unit = units_->SelectedUnitData().Value();
+  if (opening_ || !unit) co_return nullptr;
+  opening_ = true;
+  struct Reset {
+    bool& flag;
+    ~Reset() { flag = false; }
+  } reset{opening_};
+  auto loading = dialogs_->LoadDialogAsync<UnitDetailDialog>(nullptr, DestroyToken());
+  UnitDetailDialog* dialog = co_await loading;
+  if (dialog == nullptr) co_return nullptr;
+  auto* presenter = dialog->object().GetComponent<UnitDetailPresenter>();
+  if (presenter != nullptr) presenter->SetUnit(*unit);
   dialog->Show();
   co_return presenter;
 }
