@@ -91,10 +91,7 @@ void QKFortressPresenter::InitSkyLand() {
   source.findObject = [](std::string_view name) { return engine::SceneManager::Instance().FindObjectByName(name); };
   source.clock = [clock = clock_] { return unit_upgrade::ServerNowMs(clock); };
   view->SetSource(std::move(source));
-  const bool own = source.ownedByLocalUser;
   view->InitSkyLand();
-  // Only where there is an island of one's own to defend.
-  view->SetUnitButtonShown(own && !view->Facilities().empty());
   initialized_ = true;
   RefreshIcons();
 }
@@ -119,7 +116,11 @@ void QKFortressPresenter::OnUpdate() {
 void QKFortressPresenter::RefreshIcons() {
   auto* view = view_.Get();
   if (view == nullptr) return;
-  for (Facility* f : view->Facilities()) {
+  const auto& island = view->Facilities();
+  // Units are organised on one's own island, in Craft and outside the opening tutorial.
+  view->SetUnitButtonShown(state_ == State::Craft && !tutorial_->IsTutorial() && !island.empty() &&
+                           island.front()->IsOwnedByLocalUser());
+  for (Facility* f : island) {
     view->SetUpgradeIconShown(*f, GetCanUpgradeFacility(*f));
     if (f->FacilityId() == "Castle" && f->IsOwnedByLocalUser()) {
       battles_->SetCastleAlive(!f->IsBroken());

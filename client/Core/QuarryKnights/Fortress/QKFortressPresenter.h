@@ -4,8 +4,8 @@
 // the world information's facility records of the world's owner, keeps each facility's
 // record current from the upgrade replies and the upgrade queue, shows the upgrade icon
 // over the facilities GetCanUpgradeFacility allows, and opens the FacilityUpgradeDialog
-// of a tapped icon. On the local user's own island it also offers the selected unit's
-// UnitDetailDialog.
+// of a tapped icon. On the local user's own island, in Craft and outside the opening
+// tutorial, it also offers the selected unit's UnitDetailDialog.
 //
 //   presenter->SetParts(view, builder);            // builder none: at start
 //   fortress->AddComponent<hv::QKFortressLifetimeScope>();   // after the area's scope

@@ -6,6 +6,7 @@
 #include "Core/QuarryKnights/Units/UnitDetailPresenter.h"
 #include "Core/QuarryKnights/Widgets/QKDialogTestSupport.h"
 #include "Core/Services/QuarryKnights/QKMasterDataService.h"
+#include "Core/Services/QuarryKnights/TutorialService.h"
 #include "Core/Services/QuarryKnights/UnitRepository.h"
 #include "Core/Services/User/AreaInformationService.h"
 #include "Core/Services/User/SessionTestSupport.h"
@@ -76,6 +77,11 @@ class UnitDetailTest : public testing::SessionFixture {
 // A new account's first deck: ch_001 with wp_001 (selected), ch_002 with wp_002, ch_003.
 TEST_F(UnitDetailTest, TheChangesGoOutAsOneUpdateWhenTheDialogClosesAndARefusalKeepsThem) {
   ASSERT_TRUE(view->IsUnitButtonShown()) << "the player's own island";
+  ServiceLocator::Get<TutorialService>()->SetIsTutorial(true);
+  AdvanceSeconds(0.1);
+  EXPECT_FALSE(view->IsUnitButtonShown()) << "not during the opening tutorial";
+  ServiceLocator::Get<TutorialService>()->SetIsTutorial(false);
+  AdvanceSeconds(0.1);
   ASSERT_EQ(Units().UnitDataList().size(), 3u);
   const UnitData first = Units().UnitDataList()[0];
 
