@@ -73,9 +73,19 @@ Json FreshFacilities() {
                        {"upgradeEndAt", 0}}});
 }
 
-// The balances the wallet keeps, by the resource names of the master tables.
+// The balances the wallet keeps, by the resource names of the master tables: the four
+// currencies and the island's resources.
+constexpr const char* kBalances[] = {"gem", "gold", "blue", "purple", "wood", "stone", "iron", "food", "sheep"};
+
 bool IsWalletCurrency(const std::string& currency) {
-  return currency == "gem" || currency == "gold" || currency == "blue" || currency == "purple";
+  return std::find(std::begin(kBalances), std::end(kBalances), currency) != std::end(kBalances);
+}
+
+// A Wallet in its JSON form; a balance a state from before it was kept reads as 0.
+Json WalletJson(const Json& wallet) {
+  Json out = {{"gemFree", wallet.value("gemFree", 0)}};
+  for (const char* balance : kBalances) out[balance] = wallet.value(balance, 0);
+  return out;
 }
 
 // What a new account holds: the characters and weapons of its sample deck, and some of
@@ -93,7 +103,9 @@ Json FreshState() {
                         {"upgradeEndAt", 0}});
     }
   }
-  return {{"wallet", {{"gem", 100}, {"gemFree", 100}, {"gold", 1000}, {"blue", 500}, {"purple", 500}}},
+  return {{"wallet",
+           {{"gem", 100}, {"gemFree", 100}, {"gold", 1000}, {"blue", 500}, {"purple", 500}, {"wood", 300},
+            {"stone", 300}, {"iron", 100}, {"food", 200}, {"sheep", 5}}},
           {"workers", FortressEconomy::kWorkers},
           {"facilities", FreshFacilities()},
           {"expGained", 0},
@@ -251,9 +263,7 @@ void FortressEconomy::FillUserDetail(std::int32_t userId, Json& userDetail) {
   std::lock_guard lock(mutex_);
   State& state = Load(userId);
   Settle(state);
-  const Json& wallet = state.doc["wallet"];
-  userDetail["wallet"] = {{"gem", wallet["gem"]},   {"gemFree", wallet["gemFree"]}, {"gold", wallet["gold"]},
-                          {"blue", wallet["blue"]}, {"purple", wallet["purple"]}};
+  userDetail["wallet"] = WalletJson(state.doc["wallet"]);
   Json characters = Json::array();
   Json weapons = Json::array();
   for (const Json& asset : state.doc["assets"]) {
@@ -341,9 +351,7 @@ Json FortressEconomy::Handle(Work work, const SignedInRequest& request) {
 
 Json FortressEconomy::WalletGet(State& state) {
   Json answer = Success();
-  const Json& wallet = state.doc["wallet"];
-  answer["wallet"] = {{"gem", wallet["gem"]},   {"gemFree", wallet["gemFree"]}, {"gold", wallet["gold"]},
-                      {"blue", wallet["blue"]}, {"purple", wallet["purple"]}};
+  answer["wallet"] = WalletJson(state.doc["wallet"]);
   return answer;
 }
 

@@ -26,8 +26,9 @@
 // The facilities of the fortress island follow the same rules: one record per skyland
 // slot built or upgrading (a new account holds its castle at level 1), an upgrade
 // needs a free worker (shared with the assets), the player level the next row and the
-// slot ask, and the next row's cost in its resource; only the gem, gold, blue and
-// purple balances are kept, so a cost in any other resource cannot be paid here.
+// slot ask, and the next row's cost in its resource: the wallet keeps the four
+// currencies and the island's resources (wood, stone, iron, food, sheep), and a cost in
+// any other name cannot be paid here.
 //
 // Each account's state is one JSON file, written whole (to a temporary file, then
 // renamed) at each change, so a restarted server keeps it; an unreadable file is moved
@@ -132,9 +133,9 @@ class FortressEconomy {
   bool Owns(std::int32_t userId, const std::string& assetType, const std::string& assetId);
   // The facility records of `userId` (UserFacility, JSON form), for the world information.
   Json FacilitiesOf(std::int32_t userId);
-  // Adds `amount` of a wallet currency ("gem", "gold", "blue", "purple"; gems count as
-  // free gems) to `userId`'s wallet, as a claimed prize does; false, changing nothing,
-  // for another currency or an amount below 1.
+  // Adds `amount` of a wallet balance ("gem", "gold", "blue", "purple" or a resource;
+  // gems count as free gems) to `userId`'s wallet, as a claimed prize does; false,
+  // changing nothing, for another name or an amount below 1.
   bool Credit(std::int32_t userId, const std::string& currency, std::int32_t amount);
   // Gives a claimed prize: a "currency" prize as Credit does, an "emote" or avatar item
   // ("avatar", "item") of the shops to what `userId` owns (one is enough; owning it

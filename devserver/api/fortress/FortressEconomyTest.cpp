@@ -107,7 +107,9 @@ TEST_F(FortressEconomyTest, UpgradesThatCannotStartChangeNothing) {
   EXPECT_EQ(Upgrade("ch999")["note"], "no such asset");
   EXPECT_EQ(UpgradeNow("ch_001", 100)["note"], "this asset is not upgrading");
   EXPECT_EQ(Call("UserAssetUpgradeRequest", {{"assetId", "ch_001"}}, "stranger")["note"], "not signed in");
-  EXPECT_EQ(Wallet(), (Json{{"gem", 5}, {"gemFree", 5}, {"gold", 0}, {"blue", 10}, {"purple", 10}}));
+  // The resources this stored wallet predates read as none.
+  EXPECT_EQ(Wallet(), (Json{{"gem", 5}, {"gemFree", 5}, {"gold", 0}, {"blue", 10}, {"purple", 10}, {"wood", 0},
+                            {"stone", 0}, {"iron", 0}, {"food", 0}, {"sheep", 0}}));
   EXPECT_FALSE(Asset("ch_001")["isUpgrading"]);
 
   Store({{"gem", 0}, {"gemFree", 0}, {"gold", 0}, {"blue", 0}, {"purple", 9999}},
@@ -215,6 +217,7 @@ TEST_F(FortressEconomyTest, AFileOfAnEarlierRunIsTakenIntoTheStoreOnce) {
              .dump();
   Open();
   EXPECT_EQ(Wallet()["blue"], 123);
+  EXPECT_EQ(Wallet()["stone"], 0) << "a balance the file did not keep yet";
   EXPECT_FALSE(fs::exists(dir_ / "economy" / "1001.json"));
   Open();
   EXPECT_EQ(Wallet()["gem"], 7);
@@ -264,7 +267,7 @@ TEST_F(FortressEconomyTest, TheUserDetailCarriesTheEconomysShare) {
 
 // Sample master: the castle (level 1 on a new account) goes to 2 for 300 gold at player
 // level 1, in 240 s, for 40 exp; the mill's empty slot builds for 50 gold; the tower's
-// slot unlocks at level 10 and costs stone, which no wallet keeps.
+// slot unlocks at level 10, and its levels cost 200 and 400 stone (a new account holds 300).
 TEST_F(FortressEconomyTest, AFacilityUpgradeSharesTheWorkersTakesItsCostAndEndsByTheClockAcrossARestart) {
   Open();
   const Json started = Call("UserFacilityUpgradeRequest", {{"modelId", "skyland_castle"}});
@@ -347,13 +350,37 @@ TEST_F(FortressEconomyTest, AFacilityFinishesNowAtTheServersPriceOnlyAndAnAdvert
   EXPECT_EQ(Wallet()["gem"], 99);
 }
 
-TEST_F(FortressEconomyTest, ACreditAddsToAWalletCurrencyOnly) {
+TEST_F(FortressEconomyTest, AFacilityPricedInAResourceTakesItFromTheWalletAndTheUserDetailCarriesIt) {
+  Open();
+  economy_->SetBaseExp([](std::int32_t) { return 5000; });  // level 10: the tower's slot is open
+  Json detail = {{"userInfo", {{"exp", 5000}}}};
+  economy_->FillUserDetail(1001, detail);
+  EXPECT_EQ(detail["wallet"], (Json{{"gem", 100}, {"gemFree", 100}, {"gold", 1000}, {"blue", 500}, {"purple", 500},
+                                    {"wood", 300}, {"stone", 300}, {"iron", 100}, {"food", 200}, {"sheep", 5}}));
+
+  const Json started = Call("UserFacilityUpgradeRequest", {{"modelId", "skyland_tower_01"}});
+  ASSERT_TRUE(started["success"]) << started;
+  EXPECT_EQ(started["consumedCost"], (Json{{"currency", "stone"}, {"amount", -200}, {"newBalance", 100},
+                                           {"previousBalance", 300}}));
+  EXPECT_EQ(Wallet()["stone"], 100);
+  EXPECT_EQ(Wallet()["gold"], 1000) << "only the resource it is priced in";
+  now_ += 120 * 1000;
+  const Json next = Call("UserFacilityUpgradeRequest", {{"modelId", "skyland_tower_01"}});
+  EXPECT_FALSE(next["success"]);
+  EXPECT_EQ(next["note"], "not enough stone") << "level 2 asks 400";
+  EXPECT_EQ(Wallet()["stone"], 100);
+  EXPECT_EQ(Wallet("b")["stone"], 300);
+}
+
+TEST_F(FortressEconomyTest, ACreditAddsToAWalletBalanceOnly) {
   Open();
   EXPECT_TRUE(economy_->Credit(1001, "gold", 500));
   EXPECT_TRUE(economy_->Credit(1001, "gem", 50));
-  EXPECT_FALSE(economy_->Credit(1001, "stone", 5));
+  EXPECT_TRUE(economy_->Credit(1001, "stone", 5));
+  EXPECT_FALSE(economy_->Credit(1001, "wool", 5));
   EXPECT_FALSE(economy_->Credit(1001, "gold", -5));
   const Json wallet = Wallet();
+  EXPECT_EQ(wallet["stone"], 305);
   EXPECT_EQ(wallet["gold"], 1500);
   EXPECT_EQ(wallet["gem"], 150);
   EXPECT_EQ(wallet["gemFree"], 150);

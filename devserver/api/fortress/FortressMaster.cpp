@@ -110,9 +110,9 @@ Json FacilityLevel(int level, int needsUserLevel, const char* costType, int cost
 }
 
 // Level rows by kind. A new account's castle (level 1) can go to level 2 at once: the
-// tutorial asks the player to upgrade it. The tower's first level asks for player level
-// 3, but its slot unlocks at 10, so 10 is what it needs; the watchtower has no level-0
-// row, so an unbuilt slot of it shows nothing.
+// tutorial asks the player to upgrade it. The tower is built of stone; its first level
+// asks for player level 3, but its slot unlocks at 10, so 10 is what it needs; the
+// watchtower has no level-0 row, so an unbuilt slot of it shows nothing.
 Json Facilities() {
   auto kind = [](const char* id, const char* type, Json levels) {
     // Each kind's rows name it by a language key of its own ("FACILITY_NAME_CASTLE").
@@ -129,8 +129,8 @@ Json Facilities() {
             Json::array({FacilityLevel(0, 0, "gold", 0, 0, 0), FacilityLevel(1, 1, "gold", 50, 300, 30),
                          FacilityLevel(2, 2, "blue", 40, 450, 0)})),
        kind("Tower", "Defence",
-            Json::array({FacilityLevel(0, 0, "gold", 0, 0, 0), FacilityLevel(1, 3, "purple", 200, 600, 45),
-                         FacilityLevel(2, 5, "purple", 400, 800, 45)})),
+            Json::array({FacilityLevel(0, 0, "gold", 0, 0, 0), FacilityLevel(1, 3, "stone", 200, 600, 45),
+                         FacilityLevel(2, 5, "stone", 400, 800, 45)})),
        kind("Watchtower", "Defence", Json::array({FacilityLevel(1, 1, "gold", 80, 400, 30)}))});
 }
 

@@ -12,6 +12,7 @@
 #include "Core/Services/User/SessionTestSupport.h"
 #include "Core/QuarryKnights/Widgets/DialogFittingTestSupport.h"
 #include "Core/QuarryKnights/Widgets/QKDialogTemplates.h"
+#include "Core/QuarryKnights/Widgets/QKDialogTestSupport.h"
 #include "Localize/StandInLocalizationService.h"
 #include "View/UI/DialogTemplates.h"
 
@@ -47,14 +48,7 @@ class FortressTest : public testing::SessionFixture {
     SessionFixture::SetUp();
     SignUp("Builder");
     Await(ServiceLocator::Get<QKMasterDataService>()->GetAndCacheMasterData());
-    dialog_templates::BuildUIRoot();
-    nlohmann::json entries = nlohmann::json::array();
-    for (const auto& t : qk_dialogs::Templates()) {
-      engine::AssetRegistry::Instance().RegisterTemplate("Dialogs/" + t.name, t.build);
-      entries.push_back({{"dialogName", t.name}, {"Asset", "Dialogs/" + t.name}});
-    }
-    nlohmann::json master = {{"settings", nlohmann::json::object()}, {"dialogs", entries}};
-    engine::AssetRegistry::Instance().RegisterAsset("Dialog/DialogMaster", std::make_shared<nlohmann::json>(master));
+    qk_dialogs::RegisterForTests();
   }
   void TearDown() override {
     AdvanceSeconds(1.0);
@@ -221,8 +215,49 @@ TEST_F(FortressTest, TheTowersDialogShowsItsSlotsUnlockLevelAsTheOneRequiredAndI
   auto* dialog = upgrade->object().GetComponent<FacilityUpgradeDialog>();
   // The row asks player level 3; the slot unlocks at 10.
   EXPECT_EQ(dialog->RequiredLevelText(), "Requires player Lv.10");
-  // Priced in a balance the wallet keeps: the mined resources are kept by no one.
-  EXPECT_NE(dialog->NextLevelText().find("200 purple"), std::string::npos) << dialog->NextLevelText();
+  EXPECT_NE(dialog->NextLevelText().find("200 stone"), std::string::npos) << dialog->NextLevelText();
+}
+
+// The sample tower is built of stone: 200 for its first level, of the 300 a new account
+// holds.
+TEST_F(FortressTest, TheStoneTowerIsOfferedWithEnoughStoneOnlyAndItsUpgradeTakesTheStoneTheServerCharged) {
+  engine::SceneObject::Create("skyland_tower_01");
+  Await(AreaInformationService::GetWorldInfo("novim-skyland"));
+  MakeFortress();
+  auto* tower = view->FindFacility("skyland_tower_01");
+  ASSERT_NE(tower, nullptr);
+  EXPECT_EQ(User()->BalanceOf(QKResourceType::Stone), 300) << "the user detail's wallet";
+  User()->SetLevelData(5000);  // level 10, the slot's unlock level
+  AdvanceSeconds(0.1);
+  EXPECT_TRUE(view->IsUpgradeIconShown(*tower));
+  User()->SetResource(QKResourceType::Stone, 199);
+  AdvanceSeconds(0.1);
+  EXPECT_FALSE(view->IsUpgradeIconShown(*tower)) << "a stone short";
+  User()->SetResource(QKResourceType::Stone, 200);
+  AdvanceSeconds(0.1);
+  ASSERT_TRUE(view->IsUpgradeIconShown(*tower));
+
+  // The server holds this account at level 1; it answers as at level 10, charging 180.
+  Server().Api().RegisterCommand("UserFacilityUpgradeRequest", [](const devserver::Json&) {
+    return devserver::Json{{"success", true},
+                           {"note", ""},
+                           {"facility",
+                            {{"modelId", "skyland_tower_01"},
+                             {"facilityId", "Tower"},
+                             {"level", 0},
+                             {"isUpgrading", true},
+                             {"upgradeStartAt", "2027-01-01T00:00:00Z"},
+                             {"upgradeEndAt", "2100-01-01T00:00:00Z"}}},
+                           {"consumedCost", {{"currency", "stone"}, {"amount", -180}}}};
+  });
+  const std::int32_t gold = User()->Gold().Value();
+  ui.Click(ui.FindByName("FacilityUpgradeIcon_skyland_tower_01"));
+  ASSERT_TRUE(RunUntilReal([&] { return Active("FacilityUpgradeDialog") != nullptr; }));
+  AdvanceSeconds(1.0);
+  ui.Click(ui.FindByName("UpgradeButton"));
+  ASSERT_TRUE(RunUntilReal([&] { return tower->IsUpgrading(); }));
+  EXPECT_EQ(User()->BalanceOf(QKResourceType::Stone), 20);
+  EXPECT_EQ(User()->Gold().Value(), gold);
 }
 
 // A crafted island: each slot's object is made on demand, a second slot of one
@@ -340,11 +375,20 @@ TEST_F(IslandTest, TheUpgradeIconFollowsEveryConditionOfTheRule) {
     EXPECT_EQ(presenter->GetCanUpgradeFacility(*get(c.facility)), c.can) << c.what;
   }
 
-  // A stone cost is never payable here: no stone balance is kept.
+  // Each resource is paid from its own balance; a name outside the nine, from none.
   User()->SetLevelData(100);
-  proto::UserFacility stone = Record("mine", 0);
-  get("mine")->UpdateRecord(stone, *QKFortressView::FindLevelRow(mine, 0));
-  EXPECT_FALSE(presenter->GetCanUpgradeFacility(*get("mine")));
+  for (const char* resource : {"wood", "stone", "iron", "food", "sheep", "wool"}) {
+    const auto priced = Kind("Mine", "Mine", {Row(0, 0, "gold", 0), Row(1, 1, resource, 10)});
+    Build({Slot("mine", "Mine")}, {priced}, {Record("mine", 0)});
+    for (const QKResourceType kind : {QKResourceType::Wood, QKResourceType::Stone, QKResourceType::Iron,
+                                      QKResourceType::Food, QKResourceType::Wool}) {
+      User()->SetResource(kind, QKBattleData::ToQKResourceType(resource) == kind ? 9 : 1000);
+    }
+    EXPECT_FALSE(presenter->GetCanUpgradeFacility(*get("mine"))) << resource << ": 9 of 10";
+    User()->AddResource(QKBattleData::ToQKResourceType(resource), 1);
+    EXPECT_EQ(presenter->GetCanUpgradeFacility(*get("mine")), std::string(resource) != "wool") << resource;
+  }
+  Build({Slot("castle", "Castle")}, {keep}, {Record("castle", 1)});
   // Broken, then on someone else's island.
   get("castle")->Damage(100);
   ASSERT_TRUE(get("castle")->IsBroken());

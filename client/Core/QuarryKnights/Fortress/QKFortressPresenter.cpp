@@ -2,6 +2,7 @@
 
 #include "Core/World/Area/AreaBuilderBase.h"
 #include "Core/QuarryKnights/Fortress/FacilityUpgradePresenter.h"
+#include "Core/QuarryKnights/Units/UnitDetailPresenter.h"
 #include "Core/QuarryKnights/Units/UnitUpgradeRules.h"
 #include "Core/Services/QuarryKnights/QKBattleService.h"
 #include "Core/Services/QuarryKnights/FacilityUpgradeService.h"
@@ -21,14 +22,8 @@
 namespace hv {
 
 std::int32_t QKFortressPresenter::BalanceOf(const std::string& resource) const {
-  QKUserDataService* balances = user_;
-  switch (QKBattleData::ToQKResourceType(resource)) {
-    case QKResourceType::Gold: return balances->Gold().Value();
-    case QKResourceType::Blue: return balances->Blue().Value();
-    case QKResourceType::Gem: return balances->Gems().Value();
-    case QKResourceType::Purple: return balances->Purple().Value();
-    default: return 0;  // not kept on this side
-  }
+  // A name outside the nine kinds is a resource nobody holds.
+  return user_->BalanceOf(QKBattleData::ToQKResourceType(resource));
 }
 
 bool QKFortressPresenter::QueueHolds(const std::string& modelId) const {
@@ -46,7 +41,7 @@ void QKFortressPresenter::SetParts(QKFortressView* view, AreaBuilderBase* builde
 void QKFortressPresenter::Construct(QKBattleService* battles, FacilityUpgradeService* facilities,
                                     UpgradingStatusService* upgrading, QKMasterDataService* master,
                                     TutorialService* tutorial, QKUserDataService* user, DialogService* dialogs,
-                                    IUnixtimeService* clock) {
+                                    UnitRepository* units, IUnixtimeService* clock) {
   battles_ = battles;
   facilities_ = facilities;
   upgrading_ = upgrading;
@@ -54,12 +49,14 @@ void QKFortressPresenter::Construct(QKBattleService* battles, FacilityUpgradeSer
   tutorial_ = tutorial;
   user_ = user;
   dialogs_ = dialogs;
+  units_ = units;
   clock_ = clock;
 }
 
 void QKFortressPresenter::OnStart() {
   if (auto* view = view_.Get()) {
     view->OnUpgradeIconClicked().Subscribe([this](Facility* f) { OpenUpgradeDialog(f).Forget(); }).AddTo(this);
+    view->OnUnitButtonClicked().Subscribe([this](engine::Unit) { OpenUnitDetailDialog().Forget(); }).AddTo(this);
   }
   facilities_->OnUpdateFacility()
       .Subscribe([this](const proto::UserFacility& record) { ApplyRecord(record); })
@@ -119,7 +116,11 @@ void QKFortressPresenter::OnUpdate() {
 void QKFortressPresenter::RefreshIcons() {
   auto* view = view_.Get();
   if (view == nullptr) return;
-  for (Facility* f : view->Facilities()) {
+  const auto& island = view->Facilities();
+  // Units are organised on one's own island, in Craft and outside the opening tutorial.
+  view->SetUnitButtonShown(state_ == State::Craft && !tutorial_->IsTutorial() && !island.empty() &&
+                           island.front()->IsOwnedByLocalUser());
+  for (Facility* f : island) {
     view->SetUpgradeIconShown(*f, GetCanUpgradeFacility(*f));
     if (f->FacilityId() == "Castle" && f->IsOwnedByLocalUser()) {
       battles_->SetCastleAlive(!f->IsBroken());
@@ -163,6 +164,23 @@ engine::Task<FacilityUpgradePresenter*> QKFortressPresenter::OpenUpgradeDialog(F
   if (dialog == nullptr || !target) co_return nullptr;
   auto* presenter = dialog->object().GetComponent<FacilityUpgradePresenter>();
   if (presenter != nullptr) presenter->SetFacility(target.Get());
+  dialog->Show();
+  co_return presenter;
+}
+
+engine::Task<UnitDetailPresenter*> QKFortressPresenter::OpenUnitDetailDialog() {
+  const std::optional<UnitData> unit = units_->SelectedUnitData().Value();
+  if (opening_ || !unit) co_return nullptr;
+  opening_ = true;
+  struct Reset {
+    bool& flag;
+    ~Reset() { flag = false; }
+  } reset{opening_};
+  auto loading = dialogs_->LoadDialogAsync<UnitDetailDialog>(nullptr, DestroyToken());
+  UnitDetailDialog* dialog = co_await loading;
+  if (dialog == nullptr) co_return nullptr;
+  auto* presenter = dialog->object().GetComponent<UnitDetailPresenter>();
+  if (presenter != nullptr) presenter->SetUnit(*unit);
   dialog->Show();
   co_return presenter;
 }

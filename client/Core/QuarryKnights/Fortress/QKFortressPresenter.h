@@ -4,7 +4,8 @@
 // the world information's facility records of the world's owner, keeps each facility's
 // record current from the upgrade replies and the upgrade queue, shows the upgrade icon
 // over the facilities GetCanUpgradeFacility allows, and opens the FacilityUpgradeDialog
-// of a tapped icon.
+// of a tapped icon. On the local user's own island, in Craft and outside the opening
+// tutorial, it also offers the selected unit's UnitDetailDialog.
 //
 //   presenter->SetParts(view, builder);            // builder none: at start
 //   fortress->AddComponent<hv::QKFortressLifetimeScope>();   // after the area's scope
@@ -22,6 +23,7 @@
 #include "Core/Services/QuarryKnights/QKMasterDataService.h"
 #include "Core/Services/QuarryKnights/QKUserDataService.h"
 #include "Core/Services/QuarryKnights/TutorialService.h"
+#include "Core/Services/QuarryKnights/UnitRepository.h"
 #include "Core/Services/QuarryKnights/UpgradingStatusService.h"
 #include "View/UI/DialogService.h"
 
@@ -36,6 +38,7 @@ namespace hv {
 
 class AreaBuilderBase;
 class FacilityUpgradePresenter;
+class UnitDetailPresenter;
 
 class QKFortressPresenter : public engine::Behaviour, public engine::Injectable {
  public:
@@ -46,10 +49,10 @@ class QKFortressPresenter : public engine::Behaviour, public engine::Injectable 
   HV_INJECT(hv::AppService<QKBattleService>, hv::AppService<FacilityUpgradeService>,
             hv::AppService<UpgradingStatusService>, hv::AppService<QKMasterDataService>,
             hv::AppService<TutorialService>, hv::AppService<QKUserDataService>, hv::AppService<DialogService>,
-            hv::OptionalAppService<IUnixtimeService>)
+            hv::AppService<UnitRepository>, hv::OptionalAppService<IUnixtimeService>)
   void Construct(QKBattleService* battles, FacilityUpgradeService* facilities, UpgradingStatusService* upgrading,
                  QKMasterDataService* master, TutorialService* tutorial, QKUserDataService* user,
-                 DialogService* dialogs, IUnixtimeService* clock);
+                 DialogService* dialogs, UnitRepository* units, IUnixtimeService* clock);
 
   State GameState() const { return state_; }
   void SetGameState(State state) { state_ = state; }
@@ -59,13 +62,15 @@ class QKFortressPresenter : public engine::Behaviour, public engine::Injectable 
   // user's own island whose object is active, neither upgrading nor broken, the castle
   // during the opening tutorial, with a next level row whose larger of
   // `upgradeNeedsUserLevel` and the slot's unlock level the player's level reaches, a
-  // balance of its `upgradeCostType` of at least its `upgradeCost` (a resource the
-  // client keeps no balance of counts as none), and a free worker.
+  // balance of its `upgradeCostType` of at least its `upgradeCost` (an unknown resource
+  // name counts as none held), and a free worker.
   bool GetCanUpgradeFacility(const Facility& facility) const;
 
   // Builds the island from the master and the current world information.
   void InitSkyLand();
   engine::Task<FacilityUpgradePresenter*> OpenUpgradeDialog(Facility* facility);
+  // The selected unit's detail dialog; none without a selected unit.
+  engine::Task<UnitDetailPresenter*> OpenUnitDetailDialog();
 
  protected:
   void OnStart() override;
@@ -85,6 +90,7 @@ class QKFortressPresenter : public engine::Behaviour, public engine::Injectable 
   TutorialService* tutorial_ = nullptr;
   QKUserDataService* user_ = nullptr;
   DialogService* dialogs_ = nullptr;
+  UnitRepository* units_ = nullptr;
   IUnixtimeService* clock_ = nullptr;  // none before the server's clock is known
 
   engine::Ref<QKFortressView> view_;

@@ -76,7 +76,7 @@ Facility* QKFortressView::FindFacility(std::string_view modelId) const {
   return nullptr;
 }
 
-engine::Button* QKFortressView::MakeIcon(Facility& facility) {
+engine::SceneObject* QKFortressView::IconLayer() {
   using namespace dialog_templates;
   if (!iconLayer_) {
     auto* layer = MakeRect("FortressIcons", nullptr);
@@ -85,8 +85,32 @@ engine::Button* QKFortressView::MakeIcon(Facility& facility) {
     layer->AddComponent<engine::CanvasRaycaster>();
     iconLayer_ = layer;
   }
+  return iconLayer_.Get();
+}
+
+void QKFortressView::SetUnitButtonShown(bool shown) {
+  using namespace dialog_templates;
+  if (!unitButton_ && shown) {
+    auto* button = qk_widgets::MakeLocalizedButton("FortressUnitButton", IconLayer(), {0, 0}, "QK_TAB_CHARACTERS");
+    // Bottom centre, above the HUD's bottom row, which spans a portrait screen.
+    Rect(&button->object()).SetAnchors({0.5f, 0}, {0.5f, 0});
+    Rect(&button->object()).SetSizeDelta({200, 64});
+    Rect(&button->object()).SetAnchoredPosition({0, 200});
+    button->onClick.AddListener([this] { unitClicked_.OnNext(engine::Unit{}); }).AddTo(this);
+    unitButton_ = button;
+  }
+  if (auto* b = unitButton_.Get(); b != nullptr && b->object().IsActiveSelf() != shown) b->object().SetActive(shown);
+}
+
+bool QKFortressView::IsUnitButtonShown() const {
+  auto* b = unitButton_.Get();
+  return b != nullptr && b->object().IsActiveSelf();
+}
+
+engine::Button* QKFortressView::MakeIcon(Facility& facility) {
+  using namespace dialog_templates;
   auto* icon =
-      qk_widgets::MakeLocalizedButton("FacilityUpgradeIcon_" + facility.ModelId(), iconLayer_.Get(), {0, 0},
+      qk_widgets::MakeLocalizedButton("FacilityUpgradeIcon_" + facility.ModelId(), IconLayer(), {0, 0},
                                       "QK_FACILITY_UP");
   Rect(&icon->object()).SetAnchors({0, 0}, {0, 0});
   Rect(&icon->object()).SetSizeDelta({72, 72});

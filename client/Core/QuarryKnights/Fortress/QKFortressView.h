@@ -55,6 +55,12 @@ class QKFortressView : public engine::Behaviour {
   bool IsUpgradeIconShown(const Facility& facility) const;
   engine::Observable<Facility*> OnUpgradeIconClicked() const { return iconClicked_.AsObservable(); }
 
+  // The button of the player's selected unit ("FortressUnitButton"), at the foot of the
+  // island's layer.
+  void SetUnitButtonShown(bool shown);
+  bool IsUnitButtonShown() const;
+  engine::Observable<engine::Unit> OnUnitButtonClicked() const { return unitClicked_.AsObservable(); }
+
   // The first row of `level` among a kind's levels; none when there is none.
   static const proto::FacilityLevel* FindLevelRow(const proto::FacilityData& kind, std::int32_t level);
 
@@ -65,12 +71,15 @@ class QKFortressView : public engine::Behaviour {
  private:
   void Clear();
   engine::Button* MakeIcon(Facility& facility);
+  engine::SceneObject* IconLayer();
 
   Source source_;
   std::vector<Facility*> facilities_;
   engine::Ref<engine::SceneObject> iconLayer_;
   std::map<std::string, engine::Ref<engine::Button>> icons_;  // by modelId
   engine::Subject<Facility*> iconClicked_;
+  engine::Ref<engine::Button> unitButton_;
+  engine::Subject<engine::Unit> unitClicked_;
 };
 
 }  // namespace hv

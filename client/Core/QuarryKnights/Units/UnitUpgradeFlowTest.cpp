@@ -12,7 +12,7 @@
 #include "Core/Services/QuarryKnights/UserAssetService.h"
 #include "Core/Services/User/AreaInformationService.h"
 #include "Core/Services/User/SessionTestSupport.h"
-#include "Core/QuarryKnights/Widgets/QKDialogTemplates.h"
+#include "Core/QuarryKnights/Widgets/QKDialogTestSupport.h"
 #include "Core/QuarryKnights/Fortress/WorkerShortageDialog.h"
 #include "View/UI/DialogService.h"
 #include "View/UI/DialogTemplates.h"
@@ -52,15 +52,7 @@ class UnitUpgradeFlowTest : public testing::SessionFixture {
     SessionFixture::SetUp();
     SignUp("Smith");
     Await(ServiceLocator::Get<QKMasterDataService>()->GetAndCacheMasterData());
-    dialog_templates::BuildUIRoot();
-    // The fortress dialogs registered as the app registers them.
-    nlohmann::json entries = nlohmann::json::array();
-    for (const auto& t : qk_dialogs::Templates()) {
-      engine::AssetRegistry::Instance().RegisterTemplate("Dialogs/" + t.name, t.build);
-      entries.push_back({{"dialogName", t.name}, {"Asset", "Dialogs/" + t.name}});
-    }
-    nlohmann::json master = {{"settings", nlohmann::json::object()}, {"dialogs", entries}};
-    engine::AssetRegistry::Instance().RegisterAsset("Dialog/DialogMaster", std::make_shared<nlohmann::json>(master));
+    qk_dialogs::RegisterForTests();
   }
   void TearDown() override {
     AdvanceSeconds(1.0);

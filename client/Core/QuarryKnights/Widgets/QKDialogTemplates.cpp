@@ -1,6 +1,7 @@
 #include "Core/QuarryKnights/Widgets/QKDialogTemplates.h"
 
 #include "Core/QuarryKnights/Fortress/FacilityUpgradePresenter.h"
+#include "Core/QuarryKnights/Units/UnitDetailPresenter.h"
 #include "Core/QuarryKnights/Units/UnitUpgradeListPresenter.h"
 #include "Core/QuarryKnights/Units/UnitUpgradePresenter.h"
 #include "Core/QuarryKnights/Widgets/QKShopConfirmDialog.h"
@@ -18,6 +19,7 @@ const std::vector<Template>& Templates() {
       // The upgrade screens carry their presenters on the template.
       {"UnitUpgradeListDialog", BuildUnitUpgradeListDialog},
       {"UnitUpgradeDialog", BuildUnitUpgradeDialog},
+      {"UnitDetailDialog", BuildUnitDetailDialog},
       {"FacilityUpgradeDialog", BuildFacilityUpgradeDialog},
       {"WorkerShortageDialog", WorkerShortageDialog::BuildTemplate},
   };

@@ -1,7 +1,7 @@
 #pragma once
 // QKUserDataService: the fortress game's view of the signed-in user (wallet balances,
-// free and total workers, level and experience), copied out of each user detail the
-// session receives and published on reactive properties.
+// the island's resources, free and total workers, level and experience), copied out of
+// each user detail the session receives and published on reactive properties.
 //
 //   auto* data = hv::ServiceLocator::Get<hv::QKUserDataService>();
 //   data->Gems().Subscribe([](int32_t gems) { ... });
@@ -17,6 +17,8 @@
 #include "qk-user.pb.h"
 
 #include <algorithm>
+#include <array>
+#include <optional>
 #include <cstdint>
 #include <utility>
 
@@ -29,7 +31,7 @@ class QKUserDataService final : public Service<QKUserDataService> {
 
   using Pair = std::pair<std::int32_t, std::int32_t>;
 
-  // Copies the wallet, the workers (total minus running upgrades, total) and the level
+  // Copies the wallet (currencies and resources), the workers (total minus running upgrades, total) and the level
   // (from the master level table, experience). A part the detail lacks leaves its
   // values as they were.
   void SetUserData(const proto::UserDetail& userDetail);
@@ -46,8 +48,12 @@ class QKUserDataService final : public Service<QKUserDataService> {
   void AddGold(std::int32_t amount) { gold_.SetValue(Saturated(gold_.Value(), amount)); }
   void AddBlue(std::int32_t amount) { blue_.SetValue(Saturated(blue_.Value(), amount)); }
   void AddPurple(std::int32_t amount) { purple_.SetValue(Saturated(purple_.Value(), amount)); }
-  // Adds to the gold, blue, gem or purple balance; other kinds are not kept here.
+  // The island's resources (wood, stone, iron, food, sheep); None is ignored.
+  void SetResource(QKResourceType kind, std::int32_t value);
+  // Adds to the balance of any kind; None changes nothing.
   void AddResource(QKResourceType kind, std::int32_t amount);
+  // The balance of any kind; 0 for None.
+  std::int32_t BalanceOf(QKResourceType kind) const;
 
   // (free, total); an upgrade starts only while free is at least 1.
   void SetWorker(std::int32_t current, std::int32_t max) { workers_.SetValue({current, max}); }
@@ -58,6 +64,8 @@ class QKUserDataService final : public Service<QKUserDataService> {
   engine::ReadOnlyReactiveProperty<std::int32_t> Gold() const { return gold_; }
   engine::ReadOnlyReactiveProperty<std::int32_t> Blue() const { return blue_; }
   engine::ReadOnlyReactiveProperty<std::int32_t> Purple() const { return purple_; }
+  // Wood to sheep (Wool); a None kind reads as a property that stays 0.
+  engine::ReadOnlyReactiveProperty<std::int32_t> Resource(QKResourceType kind) const;
   // (free, total)
   engine::ReadOnlyReactiveProperty<Pair> Workers() const { return workers_; }
   engine::ReadOnlyReactiveProperty<Pair> Worker() const { return workers_; }
@@ -66,6 +74,8 @@ class QKUserDataService final : public Service<QKUserDataService> {
 
  private:
   QKMasterDataService* master_;
+  // The place of a resource kind in resources_; none for a currency or None.
+  static std::optional<std::size_t> ResourceIndex(QKResourceType kind);
   static std::int32_t Saturated(std::int32_t value, std::int32_t amount) {
     const std::int64_t sum = std::int64_t{value} + amount;
     return static_cast<std::int32_t>(std::clamp<std::int64_t>(sum, INT32_MIN, INT32_MAX));
@@ -75,6 +85,9 @@ class QKUserDataService final : public Service<QKUserDataService> {
   engine::ReactiveProperty<std::int32_t> gold_{0};
   engine::ReactiveProperty<std::int32_t> blue_{0};
   engine::ReactiveProperty<std::int32_t> purple_{0};
+  // By kind, Wood (1) to Wool (5).
+  std::array<engine::ReactiveProperty<std::int32_t>, 5> resources_{};
+  engine::ReactiveProperty<std::int32_t> none_{0};
   engine::ReactiveProperty<Pair> workers_{Pair{0, 0}};
   engine::ReactiveProperty<Pair> level_{Pair{1, 0}};
 };

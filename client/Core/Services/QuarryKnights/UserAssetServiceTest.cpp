@@ -150,6 +150,22 @@ TEST(QKUserDataServiceTest, ResourcesGoToTheirOwnBalanceByTheServersName) {
   EXPECT_EQ(user->Blue().Value(), 10);
   EXPECT_EQ(user->Gems().Value(), 10);
   EXPECT_EQ(user->Purple().Value(), 15);
+  for (QKResourceType kind : {QKResourceType::Wood, QKResourceType::Stone, QKResourceType::Iron,
+                              QKResourceType::Food, QKResourceType::Wool}) {
+    EXPECT_EQ(user->BalanceOf(kind), 10) << static_cast<int>(kind);
+  }
+  EXPECT_EQ(user->BalanceOf(QKResourceType::None), 0) << "the unknown names went nowhere";
+
+  // A user detail's wallet sets each resource; one without a wallet keeps them.
+  proto::UserDetail detail;
+  detail.mutable_wallet()->set_stone(250);
+  detail.mutable_wallet()->set_sheep(3);
+  user->SetUserData(detail);
+  EXPECT_EQ(user->Resource(QKResourceType::Stone).Value(), 250);
+  EXPECT_EQ(user->BalanceOf(QKResourceType::Wool), 3);
+  EXPECT_EQ(user->BalanceOf(QKResourceType::Wood), 0);
+  user->SetUserData(proto::UserDetail{});
+  EXPECT_EQ(user->BalanceOf(QKResourceType::Stone), 250);
 }
 
 }  // namespace
