@@ -10,6 +10,7 @@
 #include "Core/QuarryKnights/Fortress/QKFortressView.h"
 #include "Core/QuarryKnights/Widgets/QKWidgetTemplates.h"
 #include "Core/QuarryKnights/Fortress/WorkerShortageDialog.h"
+#include "Core/QuarryKnights/Widgets/QKNames.h"
 #include "Localize/ILocalizationService.h"
 #include "View/UI/DialogService.h"
 #include "View/UI/DialogTemplates.h"
@@ -55,7 +56,7 @@ void FacilityUpgradePresenter::InitializeUI() {
   if (next != nullptr) {
     shown = UpgradeDialogBase::NextLevel{CurrencyTypeExtensions::ToCurrencyType(next->upgradecosttype()),
                                          next->upgradecost(), next->upgradetime(), next->upgradeexp(),
-                                         next->upgradecosttype()};
+                                         qk_names::DisplayName(texts, next->upgradecosttype())};
     const std::int32_t needed = std::max(next->upgradeneedsuserlevel(), unlockLevel_);
     if (services_.user->Level().Value().first < needed) required = needed;
   }
