@@ -9,6 +9,7 @@
 #include "engine/Render/Camera.h"
 #include "engine/Scene/SceneObject.h"
 #include "engine/UI/Canvas.h"
+#include "engine/UI/Screen.h"
 
 #include <algorithm>
 
@@ -24,6 +25,9 @@ constexpr float kUpgradingEffectRadius = 1.6f;
 constexpr float kUpgradingEffectFoot = -0.9f;
 // The icons' layer, under the HUD's canvas: the HUD's buttons draw over the icons.
 constexpr int kIconLayerOrder = 5;
+// The unit button's height over the screen's foot, by the screen's shape.
+constexpr float kUnitButtonWide = 52.f;
+constexpr float kUnitButtonUpright = 200.f;
 // How many of its widths an icon under a HUD button near a side steps toward the middle.
 constexpr int kIconSteps = 3;
 }  // namespace
@@ -92,10 +96,10 @@ void QKFortressView::SetUnitButtonShown(bool shown) {
   using namespace dialog_templates;
   if (!unitButton_ && shown) {
     auto* button = qk_widgets::MakeLocalizedButton("FortressUnitButton", IconLayer(), {0, 0}, "QK_TAB_CHARACTERS");
-    // Bottom centre, above the HUD's bottom row, which spans a portrait screen.
+    // Bottom centre (placed in OnLateUpdate for the screen's shape).
     Rect(&button->object()).SetAnchors({0.5f, 0}, {0.5f, 0});
     Rect(&button->object()).SetSizeDelta({200, 64});
-    Rect(&button->object()).SetAnchoredPosition({0, 200});
+    Rect(&button->object()).SetAnchoredPosition({0, kUnitButtonUpright});
     button->onClick.AddListener([this] { unitClicked_.OnNext(engine::Unit{}); }).AddTo(this);
     unitButton_ = button;
   }
@@ -144,6 +148,12 @@ bool QKFortressView::IsUpgradeIconShown(const Facility& facility) const {
 }
 
 void QKFortressView::OnLateUpdate() {
+  // Wide, in the gap of the HUD's bottom row, clear of the avatar's legs; upright, that
+  // row spans the screen, so above it.
+  if (auto* b = unitButton_.Get()) {
+    const bool upright = engine::Screen::width() < engine::Screen::height();
+    dialog_templates::Rect(&b->object()).SetAnchoredPosition({0, upright ? kUnitButtonUpright : kUnitButtonWide});
+  }
   auto* camera = engine::Camera::main();
   if (camera == nullptr || !iconLayer_) return;
   const float scale = iconLayer_->GetComponent<engine::Canvas>()->scaleFactor();
