@@ -151,15 +151,24 @@ void QKFortressPresenter::ApplyFinished(const proto::UpgradingItem& item) {
   ApplyRecord(record);
 }
 
-engine::Task<FacilityUpgradePresenter*> QKFortressPresenter::OpenUpgradeDialog(Facility* facility) {
-  if (opening_ || facility == nullptr) co_return nullptr;
+template <class D>
+engine::Task<D*> QKFortressPresenter::LoadDialogOnceAsync() {
+  // A second tap while one dialog loads opens nothing.
+  if (opening_) co_return nullptr;
   opening_ = true;
   struct Reset {
     bool& flag;
     ~Reset() { flag = false; }
   } reset{opening_};
+  auto loading = dialogs_->LoadDialogAsync<D>(nullptr, DestroyToken());
+  D* dialog = co_await loading;
+  co_return dialog;
+}
+
+engine::Task<FacilityUpgradePresenter*> QKFortressPresenter::OpenUpgradeDialog(Facility* facility) {
+  if (facility == nullptr) co_return nullptr;
   engine::Ref<Facility> target(facility);
-  auto loading = dialogs_->LoadDialogAsync<FacilityUpgradeDialog>(nullptr, DestroyToken());
+  auto loading = LoadDialogOnceAsync<FacilityUpgradeDialog>();
   FacilityUpgradeDialog* dialog = co_await loading;
   if (dialog == nullptr || !target) co_return nullptr;
   auto* presenter = dialog->object().GetComponent<FacilityUpgradePresenter>();
@@ -170,13 +179,8 @@ engine::Task<FacilityUpgradePresenter*> QKFortressPresenter::OpenUpgradeDialog(F
 
 engine::Task<UnitDetailPresenter*> QKFortressPresenter::OpenUnitDetailDialog() {
   const std::optional<UnitData> unit = units_->SelectedUnitData().Value();
-  if (opening_ || !unit) co_return nullptr;
-  opening_ = true;
-  struct Reset {
-    bool& flag;
-    ~Reset() { flag = false; }
-  } reset{opening_};
-  auto loading = dialogs_->LoadDialogAsync<UnitDetailDialog>(nullptr, DestroyToken());
+  if (!unit) co_return nullptr;
+  auto loading = LoadDialogOnceAsync<UnitDetailDialog>();
   UnitDetailDialog* dialog = co_await loading;
   if (dialog == nullptr) co_return nullptr;
   auto* presenter = dialog->object().GetComponent<UnitDetailPresenter>();

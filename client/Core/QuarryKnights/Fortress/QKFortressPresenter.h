@@ -77,6 +77,9 @@ class QKFortressPresenter : public engine::Behaviour, public engine::Injectable 
   void OnUpdate() override;
 
  private:
+  // Loads the dialog unless one is loading already (then none).
+  template <class D>
+  engine::Task<D*> LoadDialogOnceAsync();
   void ApplyRecord(const proto::UserFacility& record);
   void ApplyFinished(const proto::UpgradingItem& item);
   void RefreshIcons();

@@ -152,7 +152,9 @@ void QKFortressView::OnLateUpdate() {
   // row spans the screen, so above it.
   if (auto* b = unitButton_.Get()) {
     const bool upright = engine::Screen::width() < engine::Screen::height();
-    dialog_templates::Rect(&b->object()).SetAnchoredPosition({0, upright ? kUnitButtonUpright : kUnitButtonWide});
+    const engine::Vector2 at{0, upright ? kUnitButtonUpright : kUnitButtonWide};
+    auto& rect = dialog_templates::Rect(&b->object());
+    if (rect.anchoredPosition() != at) rect.SetAnchoredPosition(at);
   }
   auto* camera = engine::Camera::main();
   if (camera == nullptr || !iconLayer_) return;

@@ -9,7 +9,7 @@
 namespace hv {
 
 namespace {
-constexpr float kChoiceWidth = 130;
+constexpr float kChoiceWidth = 145;
 constexpr float kChoiceGap = 10;
 const engine::Color kChosenColor{0.95f, 0.75f, 0.25f, 1.f};
 }  // namespace
@@ -41,10 +41,13 @@ void UnitDetailDialog::FillRow(engine::SceneObject* row, const char* prefix, con
   const float width = static_cast<float>(choices.size()) * (kChoiceWidth + kChoiceGap) - kChoiceGap;
   float x = -width / 2 + kChoiceWidth / 2;
   for (const Choice& choice : choices) {
-    auto* button = qk_widgets::MakeCaptionedButton(prefix + (choice.id.empty() ? std::string("none") : choice.id),
-                                                   row, {x, 0}, choice.caption);
+    auto* button = MakeButton(prefix + (choice.id.empty() ? std::string("none") : choice.id), row, {x, 0});
     x += kChoiceWidth + kChoiceGap;
     Rect(&button->object()).SetSizeDelta({kChoiceWidth, 56});
+    // Names, not ids: four to a row across the body, at a size that holds "Quarry Knight".
+    auto* caption = qk_widgets::AddCaption(button);
+    caption->SetText(choice.caption);
+    caption->SetFontSize(20);
     if (choice.id == chosen) {
       if (auto* image = button->object().GetComponent<engine::Image>()) image->SetColor(kChosenColor);
       button->SetInteractable(false);

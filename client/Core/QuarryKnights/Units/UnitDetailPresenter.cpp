@@ -1,5 +1,6 @@
 #include "Core/QuarryKnights/Units/UnitDetailPresenter.h"
 
+#include "Core/QuarryKnights/Widgets/QKNames.h"
 #include "Core/Services/User/AreaInformationService.h"
 #include "View/UI/DialogTemplates.h"
 
@@ -19,9 +20,11 @@ int LevelOf(const google::protobuf::RepeatedPtrField<proto::UserAsset>& held, co
   return 1;
 }
 
-std::string Caption(const std::string& id, int level) { return id + "  Lv." + std::to_string(level); }
-
 }  // namespace
+
+std::string UnitDetailPresenter::Caption(const std::string& id, int level) const {
+  return qk_names::DisplayName(texts_, id) + "  Lv." + std::to_string(level);
+}
 
 void UnitDetailPresenter::SetUnit(UnitData unit) {
   unit_ = unit;
@@ -69,8 +72,12 @@ void UnitDetailPresenter::Refresh() {
   std::vector<UnitDetailDialog::Choice> characters;
   std::vector<UnitDetailDialog::Choice> weapons{{"", "-"}};
   if (const auto detail = AreaInformationService::LatestUserInfo()) {
-    for (const proto::UserAsset& a : detail->characters()) characters.push_back({a.assetid(), a.assetid()});
-    for (const proto::UserAsset& a : detail->weapons()) weapons.push_back({a.assetid(), a.assetid()});
+    for (const proto::UserAsset& a : detail->characters()) {
+      characters.push_back({a.assetid(), qk_names::DisplayName(texts_, a.assetid())});
+    }
+    for (const proto::UserAsset& a : detail->weapons()) {
+      weapons.push_back({a.assetid(), qk_names::DisplayName(texts_, a.assetid())});
+    }
   }
   dialog->ShowChoices(characters, weapons, characterId, weaponId);
 }

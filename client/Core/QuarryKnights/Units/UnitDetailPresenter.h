@@ -21,6 +21,8 @@
 
 #include "Base/AppService.h"
 
+#include "Localize/ILocalizationService.h"
+
 #include "engine/DI/LifetimeScope.h"
 #include "engine/Scene/Component.h"
 #include "engine/Scene/Ref.h"
@@ -32,11 +34,14 @@ namespace hv {
 
 class UnitDetailPresenter : public engine::Behaviour, public engine::Injectable {
  public:
-  HV_INJECT(UnitDetailDialog, hv::AppService<UnitRepository>, hv::AppService<QKMasterDataService>)
-  void Construct(UnitDetailDialog* dialog, UnitRepository* units, QKMasterDataService* master) {
+  HV_INJECT(UnitDetailDialog, hv::AppService<UnitRepository>, hv::AppService<QKMasterDataService>,
+            hv::AppService<ILocalizationService>)
+  void Construct(UnitDetailDialog* dialog, UnitRepository* units, QKMasterDataService* master,
+                 ILocalizationService* texts) {
     dialog_ = dialog;
     units_ = units;
     master_ = master;
+    texts_ = texts;
   }
 
   void SetUnit(UnitData unit);
@@ -50,10 +55,13 @@ class UnitDetailPresenter : public engine::Behaviour, public engine::Injectable 
   void Choose(bool character, const std::string& id);
   void Refresh();
   void Commit();
+  // "<name>  Lv.<level>", the name from the language tables.
+  std::string Caption(const std::string& id, int level) const;
 
   engine::Ref<UnitDetailDialog> dialog_;
   UnitRepository* units_ = nullptr;
   QKMasterDataService* master_ = nullptr;
+  ILocalizationService* texts_ = nullptr;
   UnitData unit_;
   std::optional<UnitData> opened_;  // as it was when the dialog was given it
   bool committed_ = false;
