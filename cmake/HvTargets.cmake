@@ -88,6 +88,10 @@ function(hv_add_test_binary name)
   # Tests find their fixture files from the source tree's root.
   target_compile_definitions(${name} PRIVATE HV_SOURCE_ROOT="${CMAKE_SOURCE_DIR}")
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 120 PROPERTIES TIMEOUT 300)
+  # Outside SVG documents are drawn by a program of their own.
+  if(TARGET hv-svg-draw)
+    add_dependencies(${name} hv-svg-draw)
+  endif()
 endfunction()
 
 # A ctest test that runs `target`'s tests matching `filter` as on a clean machine and

@@ -55,10 +55,20 @@ struct SvgWorkBudget {
   double seconds = 3.0;
 };
 
-// RasterizeSvg in a child process that is killed once it overruns the budget, so a
-// document whose filters would keep a core busy for minutes costs at most that much of
-// it, and what it allocated goes with the process. Blocks: call it on a worker thread.
-// Throws as RasterizeSvg does, and ImageDecodeException when the budget runs out.
+// RasterizeSvg in the drawing program (kSvgDrawingProgram, beside this program), which
+// is killed once it overruns the budget, so a document whose filters would keep a core
+// busy for minutes costs at most that much of it, and what it allocated goes with the
+// process. Blocks: call it on a worker thread. Throws as RasterizeSvg does, and
+// ImageDecodeException when the budget runs out, the text is past kMostSvgTextBytes or
+// the program cannot be started.
 SvgImage RasterizeSvgWithin(std::string_view svgText, SvgWorkBudget budget, SvgRasterOptions options = {});
+
+inline constexpr const char* kSvgDrawingProgram = "hv-svg-draw";
+inline constexpr size_t kMostSvgTextBytes = size_t{32} << 20;
+
+// The drawing program's main: WIDTH HEIGHT MAX_PIXELS SECONDS as arguments (0 for no
+// size), the text on standard input, the answer RasterizeSvgWithin reads on standard
+// output.
+[[noreturn]] void RunSvgDrawingProgram(int argc, char** argv);
 
 }  // namespace engine

@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 #include <stb_image_write.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace engine;
@@ -184,4 +186,38 @@ TEST(SvgRasterizer, ADrawingWithinItsBudgetMatchesTheDirectOneAndAnEndlessOneIsS
   } catch (const ImageDecodeException& e) {
     EXPECT_NE(std::string(e.what()).find("budget"), std::string::npos) << e.what();
   }
+}
+
+// Drawings started from several threads while others allocate and free all the time:
+// a drawing forked from this process could find the allocator's lock taken by a thread
+// that its copy lacks, and wait for it until the budget's backstop.
+TEST(SvgRasterizer, DrawingsStartedBesideBusyThreadsAllEndWithTheirPicture) {
+  const std::string square = std::string(kDoc) + R"(<rect width="4" height="4" fill="#00ff00"/></svg>)";
+  std::atomic<bool> stop{false};
+  std::vector<std::thread> busy;
+  for (int i = 0; i < 3; ++i) {
+    busy.emplace_back([&] {
+      while (!stop) {
+        std::vector<std::string> churn(64, std::string(256, 'x'));
+        churn.clear();
+      }
+    });
+  }
+  std::atomic<int> drawn{0};
+  std::vector<std::thread> drawers;
+  for (int i = 0; i < 4; ++i) {
+    drawers.emplace_back([&] {
+      for (int n = 0; n < 4; ++n) {
+        try {
+          if (RasterizeSvgWithin(square, {.seconds = 20}).image.width > 0) ++drawn;
+        } catch (const std::exception& e) {
+          ADD_FAILURE() << e.what();
+        }
+      }
+    });
+  }
+  for (auto& t : drawers) t.join();
+  stop = true;
+  for (auto& t : busy) t.join();
+  EXPECT_EQ(drawn, 16);
 }
