@@ -443,11 +443,52 @@ class BubbleWindowStack : public engine::Behaviour {
   }
 };
 
+// The shop row's right end and its foot, from the base's top left (MakeShopMenu).
+constexpr float kShopRowRight = kMargin + 4 * kStep - kGap;
+constexpr float kShopRowFoot = kMargin + 144 + kButtonSize;
+constexpr float kBubbleWindowWidth = 480;
+
+// Keeps the bubble window and its button clear of the shop row: in the second row
+// between the shops and the right-hand column where it fits there (landscape), centred
+// as far as it can be; else below the shops (portrait, or a base the home panel or a
+// notch narrows).
+class BubbleWindowPlacement : public engine::Behaviour {
+ public:
+  void SetButton(engine::RectTransform* button) { button_ = engine::Ref<engine::RectTransform>(button); }
+
+ protected:
+  void OnStart() override { Place(); }
+  void OnLateUpdate() override { Place(); }
+
+ private:
+  void Place() {
+    auto* parent = transform().parent();
+    if (parent == nullptr) return;
+    const float width = Rect(&parent->object()).rect().width;
+    if (width == width_) return;
+    width_ = width;
+    const float left = kShopRowRight + kGap;
+    const float right = width - kMargin - kButtonSize - kGap;
+    float x = 0;
+    float top = kShopRowFoot + kGap;
+    if (right - left >= kBubbleWindowWidth) {
+      const float half = kBubbleWindowWidth / 2;
+      x = std::clamp(0.f, left + half - width / 2, right - half - width / 2);
+      top = kMargin + kStep;
+    }
+    Rect(&object()).SetAnchoredPosition({x, -top});
+    if (auto* button = button_.Get()) button->SetAnchoredPosition({x + kBubbleButtonRight - 28, -top});
+  }
+
+  float width_ = -1;
+  engine::Ref<engine::RectTransform> button_;
+};
+
 // Top centre, below the top row and above the chat panel: the window of the newest
 // lines as bubbles, each fading on its own.
 engine::SceneObject* MakeBubbleWindow(engine::SceneObject* base, engine::SceneObject* templates) {
   auto* window = MakeRect("SpeechBubbleWindow", base);
-  Pin(window, {0.5f, 1}, {480, kBubbleWindowHeight}, {0, -kMargin - kStep});
+  Pin(window, {0.5f, 1}, {kBubbleWindowWidth, kBubbleWindowHeight}, {0, -kMargin - kStep});
   auto* fader = MakeFaded(window, true);
   window->AddComponent<engine::Image>()->SetRaycastTarget(false);
   window->AddComponent<engine::Mask>()->SetShowMaskGraphic(false);
@@ -480,6 +521,7 @@ engine::SceneObject* MakeBubbleWindow(engine::SceneObject* base, engine::SceneOb
     if (auto* v = window.Get()) v->OnClickIconButton();
   });
   window->AddComponent<SpeechBubbleWindowPresenter>();
+  window->AddComponent<BubbleWindowPlacement>()->SetButton(&Rect(&iconButton->object()));
   return window;
 }
 
@@ -664,7 +706,7 @@ engine::SceneObject* MakeNotificationMenu(engine::SceneObject* homePanel) {
 // the emote and worker shops and the gacha).
 engine::SceneObject* MakeShopMenu(engine::SceneObject* base) {
   auto* menu = MakeRect("ShopMenu", base);
-  Pin(menu, {0, 1}, {4 * kStep - kGap, kButtonSize}, {kMargin, -kMargin - 144});
+  Pin(menu, {0, 1}, {kShopRowRight - kMargin, kButtonSize}, {kMargin, -(kShopRowFoot - kButtonSize)});
   struct Entry {
     const char* name;
     const char* captionKey;

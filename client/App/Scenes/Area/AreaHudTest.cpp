@@ -516,6 +516,9 @@ TEST_F(AreaHudTest, TheHudsButtonsFitTheSafeAreaWithoutOverlappingAtEveryScreenS
         shown.push_back({button->object().name(), engine::RectTransform::Of(&button->object())->WorldRect(), inChat});
       }
       ASSERT_GE(shown.size(), 15u);
+      // The lines' bubbles lie clear of every button too.
+      shown.push_back({"SpeechBubbleWindow",
+                       engine::RectTransform::Of(Hud("BasePanel/SpeechBubbleWindow"))->WorldRect(), false});
       if (chatOpen) {
         ASSERT_TRUE(std::any_of(shown.begin(), shown.end(), [](const Shown& s) { return s.inChat; }));
         // The panel as a whole: nothing outside it lies under it.
@@ -528,6 +531,8 @@ TEST_F(AreaHudTest, TheHudsButtonsFitTheSafeAreaWithoutOverlappingAtEveryScreenS
             << shown[i].name << " leaves the safe area: " << r.x << "," << r.y << " " << r.width << "x" << r.height;
         for (size_t j = i + 1; j < shown.size(); ++j) {
           if (shown[j].name == "ChatPanel" && shown[i].inChat) continue;  // its own buttons
+          // The bubbles' button hangs on the window's corner, where it shows and hides it.
+          if (shown[i].name == "BubbleWindowButton" && shown[j].name == "SpeechBubbleWindow") continue;
           EXPECT_FALSE(Overlap(r, shown[j].rect, kSlack)) << shown[i].name << " overlaps " << shown[j].name;
         }
       }
