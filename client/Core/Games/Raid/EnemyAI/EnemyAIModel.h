@@ -1,7 +1,7 @@
 #pragma once
-// EnemyAIModel: whether the enemy-AI test scene is running in this app. Its presenter
-// turns it on when it starts and off when it goes; nothing else in the client reads it
-// yet, it is there for tools that try minions outside a raid.
+// EnemyAIModel: whether the enemy-AI test scene has run in this app (off at start). Its
+// presenter turns it on when it starts; nothing in the client reads it yet, it is there
+// for tools that try minions outside a raid.
 //
 //   hv::ServiceLocator::Get<hv::EnemyAIModel>()->IsActive();
 //

@@ -80,10 +80,6 @@ void EnemyAIPresenter::OnStart() {
   SummonAsync().Forget();
 }
 
-void EnemyAIPresenter::OnDestroy() {
-  if (model_) model_->SetIsActive(false);
-}
-
 engine::Task<void> EnemyAIPresenter::SummonAsync() {
   if (!areaImported_) co_return;
   try {

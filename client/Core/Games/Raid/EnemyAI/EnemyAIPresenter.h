@@ -67,7 +67,6 @@ class EnemyAIPresenter : public SceneBase, public engine::Injectable {
 
  protected:
   void OnStart() override;
-  void OnDestroy() override;
 
  private:
   void SummonAround(engine::Vector3 centre);

@@ -94,10 +94,6 @@ TEST_F(EnemyAIPresenterTest, StartingSetsTheFlagAndTheImportedAreaGetsOneMinionP
       << "apart on the ring";
   RunFrames(5);
   EXPECT_EQ(handler->Minions().size(), 2u) << "summoned once";
-
-  engine::DestroyNow(scene);
-  scene = nullptr;
-  EXPECT_FALSE(Model()->IsActive());
 }
 
 TEST_F(EnemyAIPresenterTest, APresenterGoneBeforeTheImportSummonsNothing) {
@@ -108,7 +104,6 @@ TEST_F(EnemyAIPresenterTest, APresenterGoneBeforeTheImportSummonsNothing) {
   imported.SetValue(true);
   RunFrames(5);
   EXPECT_TRUE(handler->Minions().empty());
-  EXPECT_FALSE(Model()->IsActive());
 }
 
 }  // namespace
