@@ -99,6 +99,8 @@ std::string ClientOptions::UsageText() {
          "  --minion-attack N    the summoned minions' attack power (default 5, at most 1000)\n"
          "  --battle G-S         in each raid area start the fortress battle of stage S of\n"
          "                       group G, as the battle page's DEFEND does (e.g. 2-2)\n"
+         "  --enemy-ai           once in the first area, leave it for the enemy-AI test scene\n"
+         "                       over that area: minions of each sample avatar around the player\n"
          "  --trace-players      log where each player is five times a second, and what each wears\n"
          "  --join-voice         once present in each area, join its voice channel\n"
          "  --sheep-touches      in the sheep game, touch the own sheep (shearing) and the\n"
@@ -304,6 +306,8 @@ std::optional<ClientOptions> ClientOptions::Parse(const std::vector<std::string>
       }
     } else if (a == "--trace-players") {
       o.tracePlayers = true;
+    } else if (a == "--enemy-ai") {
+      o.enemyAI = true;
     } else if (a == "--join-voice") {
       o.joinVoice = true;
     } else if (a == "--sheep-touches") {

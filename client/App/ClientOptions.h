@@ -53,6 +53,8 @@ struct ClientOptions {
   int minionAttack = 5;
   // Joins each area's voice channel once present, as the HUD's join button does.
   bool joinVoice = false;
+  // Leaves the first area for the enemy-AI test scene over the same area.
+  bool enemyAI = false;
   bool sheepTouches = false;
   bool kunaiThrows = false;
   // The world the title enters instead of the first world or the tutorial.

@@ -36,13 +36,14 @@ TEST(ClientOptionsTest, TheLocalPlayersScriptReadsItsStepsAndClothes) {
                                  "common::skin::Skin::avatar-sample_lite", "--wear-item",
                                  "common::item::Item::item-sample_hat", "--tap", "MenuButton", "--tap",
                                  "UnitUpgradeButton", "--purchase", "gem-100", "--trace-players", "--join-voice", "--summon-minions", "3",
-                                 "--minion-life", "2.5"},
+                                 "--minion-life", "2.5", "--enemy-ai"},
                                 error);
   ASSERT_TRUE(o) << error;
   EXPECT_TRUE(o->tracePlayers);
   EXPECT_EQ(o->summonMinions, 3);
   EXPECT_EQ(o->minionLifeSeconds, 2.5);
   EXPECT_TRUE(o->joinVoice);
+  EXPECT_TRUE(o->enemyAI);
   // The script's options end the option list: the exit statuses start a line of their own.
   EXPECT_NE(ClientOptions::Usage().find("wears\n  --join-voice"), std::string::npos);
   EXPECT_NE(ClientOptions::Usage().find("\nexit status:"), std::string::npos);

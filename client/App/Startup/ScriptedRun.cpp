@@ -31,6 +31,7 @@ void ApplyScriptedRun(const ClientOptions& options) {
   script->battleStage = options.battleStage;
   script->minionLifeSeconds = options.minionLifeSeconds;
   script->minionAttack = options.minionAttack;
+  script->enterEnemyAI = options.enemyAI;
   ServiceLocator::Get<AreaVoiceScript>()->join = options.joinVoice;
   ServiceLocator::Get<SheepGameScript>()->touches = options.sheepTouches;
   ServiceLocator::Get<KunaiGameScript>()->throws = options.kunaiThrows;

@@ -338,14 +338,35 @@ engine::Task<void> ScriptedPlayer::TapAsync(std::string name) {
 
 /* SCRIPTED MINIONS */
 
-void ScriptedMinions::SetParts(AreaBuilderBase* builder, WSClient* presence, engine::Transform* player) {
+void ScriptedMinions::SetParts(AreaBuilderBase* builder, WSClient* presence, engine::Transform* player,
+                               EnemyAIModeSelector* enemyAI) {
   builder_ = builder;
   presence_ = presence;
   player_ = player;
+  enemyAI_ = enemyAI;
 }
 
 void ScriptedMinions::OnStart() {
+  if (script_->enterEnemyAI && enemyAI_) {
+    // Once per run: the test scene's own area, and any area after it, stays.
+    script_->enterEnemyAI = false;
+    EnterEnemyAIAsync().Forget();
+    return;
+  }
   if (script_->summonMinions > 0 || script_->battleStage) RunAsync().Forget();
+}
+
+engine::Task<void> ScriptedMinions::EnterEnemyAIAsync() {
+  auto built = engine::WaitUntil([this] { return builder_ && builder_->IsComplete(); }, DestroyToken());
+  co_await built;
+  EnemyAIModeSelector* selector = enemyAI_.Get();
+  auto user = users_ ? users_->current : nullptr;
+  const std::optional<Address> here = user ? user->CurrentAddress() : std::nullopt;
+  if (!selector || !here || !here->areaName) co_return;
+  selector->SetAreaName(*here->areaName);
+  engine::Debug::Log("raid script: leaving for the enemy-AI test scene over '{}'", selector->AreaName());
+  auto leaving = selector->LoadEnemyAIScene();
+  co_await leaving;
 }
 
 engine::Task<void> ScriptedMinions::RunAsync() {

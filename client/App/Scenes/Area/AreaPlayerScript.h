@@ -12,6 +12,7 @@
 // Main thread only.
 
 #include "Base/AppService.h"
+#include "Core/Games/Raid/EnemyAI/EnemyAIPresenter.h"
 #include "Core/Services/User/UserRepository.h"
 #include "Core/Shops/Shop/ShopLineupService.h"
 
@@ -73,6 +74,8 @@ class AreaPlayerScript final : public Service<AreaPlayerScript> {
   int summonMinions = 0;
   double minionLifeSeconds = 0;
   int minionAttack = 5;
+  // Leave the first area for the enemy-AI test scene over it (--enemy-ai); taken once.
+  bool enterEnemyAI = false;
   // The fortress battle stage (group, stage) to start in each raid area (--battle).
   std::optional<std::pair<int32_t, int32_t>> battleStage;
 };
@@ -120,7 +123,9 @@ class ScriptedPlayer : public engine::Behaviour, public engine::Injectable {
 // "raid script: summoned minion uid U" and "raid script: struck minion uid U".
 class ScriptedMinions : public engine::Behaviour, public engine::Injectable {
  public:
-  void SetParts(AreaBuilderBase* builder, WSClient* presence, engine::Transform* player);
+  // `enemyAI`: the area's way into the enemy-AI test scene; none in that scene itself.
+  void SetParts(AreaBuilderBase* builder, WSClient* presence, engine::Transform* player,
+                EnemyAIModeSelector* enemyAI = nullptr);
   HV_INJECT(AppService<AreaPlayerScript>, AppService<UserRepositorySlot>)
   void Construct(AreaPlayerScript* script, UserRepositorySlot* users) {
     script_ = script;
@@ -132,10 +137,12 @@ class ScriptedMinions : public engine::Behaviour, public engine::Injectable {
 
  private:
   engine::Task<void> RunAsync();
+  engine::Task<void> EnterEnemyAIAsync();
 
   engine::Ref<AreaBuilderBase> builder_;
   engine::Ref<WSClient> presence_;
   engine::Ref<engine::Transform> player_;
+  engine::Ref<EnemyAIModeSelector> enemyAI_;
   AreaPlayerScript* script_ = nullptr;
   UserRepositorySlot* users_ = nullptr;
 };

@@ -11,6 +11,8 @@
 #include "App/Scenes/Area/AreaScreenShot.h"
 #include "App/Scenes/Area/AreaVoice.h"
 #include "App/Shell/ShellUtilities.h"
+#include "Core/Games/Raid/EnemyAI/EnemyAIPresenter.h"
+#include "Core/Games/Raid/Minion/RaidBattleMinionTemplate.h"
 #include "Core/World/Area/AreaImporter.h"
 #include "Core/World/Area/LoadingScreenPresenter.h"
 #include "Core/World/Area/NFTObjectReplacer.h"
@@ -389,7 +391,8 @@ OnlineUsersManager* AddOnlinePlayers(engine::SceneObject* root, AreaRoomChannel&
 
 // The command line's walk, clothes and trace of the players (each idle without it).
 void AddPlayerScript(engine::SceneObject* root, engine::SceneObject* player, AreaBuilderBase* builder,
-                     engine::OrbitRig* rig, OnlineUsersManager* users, AreaRoomChannel& channel) {
+                     engine::OrbitRig* rig, OnlineUsersManager* users, AreaRoomChannel& channel,
+                     EnemyAIModeSelector* enemyAI) {
   auto* customize = player->GetComponent<LocalPlayerCustomize>();
   // Each wakes now and first uses the app's services at its start: injected after.
   auto* scripted = root->AddComponent<ScriptedPlayer>();
@@ -399,14 +402,15 @@ void AddPlayerScript(engine::SceneObject* root, engine::SceneObject* player, Are
   trace->SetParts(&player->transform(), customize, users, channel.Receiver());
   TemplateLifetimeScope::Inject(trace);
   auto* minions = root->AddComponent<ScriptedMinions>();
-  minions->SetParts(builder, root->GetComponent<WSClient>(), &player->transform());
+  minions->SetParts(builder, root->GetComponent<WSClient>(), &player->transform(), enemyAI);
   TemplateLifetimeScope::Inject(minions);
 }
 
 }  // namespace
 
 void AreaScene::RegisterScenes() {
-  for (const std::string name : {"Base", "Tutorial"}) {
+  for (const std::string_view scene : {"Base", "Tutorial", EnemyAIPresenter::SceneName}) {
+    const std::string name(scene);
     engine::SceneManager::Instance().RegisterScene(name, [name](engine::Scene&) {
       auto* root = engine::SceneObject::Create(name + "Scene");
       Compose(root, name);
@@ -580,7 +584,13 @@ void AreaScene::Compose(engine::SceneObject* root, const std::string& sceneName)
   stageObject->AddComponent<StageManagerLifetimeScope>();
   AddLocalPlayerScope(player);
   auto* users = AddOnlinePlayers(root, *channel);
-  AddPlayerScript(root, player, builder, rig, users, *channel);
+  // The way into the enemy-AI test scene, from every other area (a developer's command takes it).
+  EnemyAIModeSelector* enemyAI = nullptr;
+  if (sceneName != EnemyAIPresenter::SceneName) {
+    enemyAI = TemplateLifetimeScope::Inject(
+        engine::SceneObject::Create("EnemyAIModeSelector", root)->AddComponent<EnemyAIModeSelector>());
+  }
+  AddPlayerScript(root, player, builder, rig, users, *channel, enemyAI);
   AddHudLifetimeScope(hud);
   AddAreaVoice(hud, player, *channel);
   DecorateHud(hud);
@@ -604,6 +614,18 @@ void AreaScene::Compose(engine::SceneObject* root, const std::string& sceneName)
     tutorial->AddComponent<TutorialScenePresenter>()->SetParts(&player->transform(),
                                                               fortress->GetComponent<QKFortressView>());
     tutorial->AddComponent<TutorialLifetimeScope>();
+  }
+  if (sceneName == EnemyAIPresenter::SceneName) {
+    // Minions of the sample avatars, simulated here, around the player of this area.
+    auto* enemyAI = engine::SceneObject::Create("EnemyAI", root);
+    auto* summon = enemyAI->AddComponent<RaidBattleSummonHandler>();
+    summon->SetMinionTemplate(BuildMinionTemplate(&summon->object()));
+    enemyAI->AddComponent<EnemyAIPresenter>()->SetParts(
+        importer->IsCompleteReactiveProperty(),
+        {"common::skin::Skin::avatar-sample_lite", "common::skin::Skin::avatar-sample_vrm0",
+         "common::skin::Skin::avatar-sample_vrm1"},
+        "common::item::Item::item-sample_band");
+    enemyAI->AddComponent<EnemyAILifetimeScope>();
   }
 }
 

@@ -322,6 +322,27 @@ TEST_F(RaidPresenterTest, AHitAtZeroHitPointsChangesNothing) {
   EXPECT_EQ(presenter->View()->DamageEffectPlays(), plays);
 }
 
+TEST_F(RaidPresenterTest, TheDefeatNoticeStandsFromTheFallUntilThePlayerIsBack) {
+  LocalUser().SetMaxHP(100);
+  LocalUser().SetHP(100);
+  world.Steps(1);
+  RaidBattleView* view = presenter->View();
+  ASSERT_NE(view->defeatNotice.Get(), nullptr);
+  EXPECT_FALSE(view->IsDefeatNoticeVisible());
+  presenter->OnLocalPlayerHit({40, false, Player(7)});
+  EXPECT_FALSE(view->IsDefeatNoticeVisible()) << "a hit that leaves hit points says nothing";
+  presenter->OnLocalPlayerHit({90, false, Player(7)});
+  EXPECT_EQ(LocalUser().HP(), 0);
+  EXPECT_TRUE(view->IsDefeatNoticeVisible());
+  EXPECT_TRUE(view->defeatNotice->IsActiveInHierarchy()) << "on the shown HUD";
+  AdvanceSeconds(1.0);
+  EXPECT_TRUE(view->IsDying());
+  EXPECT_TRUE(view->IsDefeatNoticeVisible()) << "while the death plays";
+  // The end of the death gives the hit points back (this world has no ground to land on).
+  LocalUser().SetHP(LocalUser().MaxHP());
+  EXPECT_FALSE(view->IsDefeatNoticeVisible());
+}
+
 TEST_F(RaidPresenterTest, AnAttackThatPlaysNothingLeavesThePlayerReady) {
   RaidBattleModel* model = presenter->Model();
   for (AttackType type : {AttackType::Default, AttackType::NoAttack, AttackType::OniAttack1}) {

@@ -444,6 +444,8 @@ void RaidBattlePresenter::OnLocalHpChanged(int32_t hp) {
   }
   lastSentHp_ = hp;
   lastHit_.reset();
+  // The notice stands from the fall until the death has played and the hit points are back.
+  if (auto* view = view_.Get()) view->SetDefeatNoticeVisible(hp == 0);
   if (hp == 0) OnDead().Forget();
 }
 

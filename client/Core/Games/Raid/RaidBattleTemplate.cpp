@@ -164,6 +164,16 @@ engine::SceneObject* BuildRaidBattle(engine::SceneObject* parent) {
   LocalizedText* bomb = MakeHudNote("AttackIcon_Bomb", safe, {176, 36}, 24, "RAID_WEAPON_BOMB");
   for (LocalizedText* icon : {sword, bomb}) PinBottomRight(&icon->object(), {176, 36}, {-500, 522});
   bomb->object().SetActive(false);
+  // The local player's defeat, over the middle of the view while the death plays: what
+  // happened on a large plate, and what comes next beneath it.
+  auto* notice = MakeRect("DefeatNotice", safe);
+  Rect(notice).SetSizeDelta({560, 130});
+  Rect(notice).SetAnchoredPosition({0, 150});
+  LocalizedText* defeated = MakeHudNote("DefeatTitle", notice, {360, 72}, 44, "RAID_DEFEATED_TITLE");
+  Rect(&defeated->object()).SetAnchoredPosition({0, 29});
+  LocalizedText* comesBack = MakeHudNote("DefeatDetail", notice, {560, 44}, 24, "RAID_DEFEATED_DETAIL");
+  Rect(&comesBack->object()).SetAnchoredPosition({0, -43});
+  notice->SetActive(false);
   auto* numbers = MakeRect("DamageValues", base);
   dialog_templates::Stretch(numbers);
   auto* numberPool = numbers->AddComponent<RaidBattleDamageValueEffectHandler>();
@@ -223,6 +233,7 @@ engine::SceneObject* BuildRaidBattle(engine::SceneObject* parent) {
   view->damageImage = engine::Ref<engine::Image>(overlay);
   view->impulseSource = engine::Ref<engine::CameraImpulseSource>(root->AddComponent<engine::CameraImpulseSource>());
   view->jumpCountText = engine::Ref<engine::Label>(jumps);
+  view->defeatNotice = engine::Ref<engine::SceneObject>(notice);
   view->lineRenderer = engine::Ref<engine::LineRenderer>(line);
   view->attackListController = engine::Ref<AttackAndEmoteListController>(attackList);
   view->emoteListController = engine::Ref<AttackAndEmoteListController>(emoteList);

@@ -388,6 +388,15 @@ void RaidBattleView::SetVisibleJumpCount(bool isVisible) {
   if (auto* label = jumpCountText.Get()) label->object().SetActive(isVisible);
 }
 
+void RaidBattleView::SetDefeatNoticeVisible(bool isVisible) {
+  if (auto* notice = defeatNotice.Get()) notice->SetActive(isVisible);
+}
+
+bool RaidBattleView::IsDefeatNoticeVisible() const {
+  auto* notice = defeatNotice.Get();
+  return notice && notice->IsActiveSelf();
+}
+
 void RaidBattleView::PlayDamageEffect() {
   ++damageEffectPlays_;
   if (auto* shake = impulseSource.Get()) shake->GenerateImpulse();

@@ -99,6 +99,8 @@ class RaidBattleView : public engine::Behaviour {
   engine::Ref<engine::Image> damageImage;
   engine::Ref<engine::CameraImpulseSource> impulseSource;  // the damage's camera shake
   engine::Ref<engine::Label> jumpCountText;
+  // The word that the local player was defeated and comes back, shown while dead.
+  engine::Ref<engine::SceneObject> defeatNotice;
   engine::Ref<engine::SceneObject> baseCanvasGroup;
   std::vector<AttackIconData> attackIcons;
   engine::Vector3 adsCameraOffset{1, 0, 0};
@@ -152,6 +154,8 @@ class RaidBattleView : public engine::Behaviour {
   static void ChangeRespawnAvailable(RespawnAvailability& respawn, bool isAvailable);
   void UpdateJumpCount(const std::string& text);
   void SetVisibleJumpCount(bool isVisible);
+  void SetDefeatNoticeVisible(bool isVisible);
+  bool IsDefeatNoticeVisible() const;
   void PlayDamageEffect();
   // Leaving the raid takes off the avatar's raid item (`eventItemAddress`, none: "").
   void OnGameActiveChanged(bool isActive, const std::string& eventItemAddress);

@@ -6,6 +6,7 @@
 #include "engine/Tween/ValueTween.h"
 #include "engine/UI/Canvas.h"
 #include "engine/UI/Image.h"
+#include "engine/UI/RectTransform.h"
 
 namespace hv {
 
@@ -47,6 +48,10 @@ void PlayerHPView::SetScale(float scale) { transform().SetLocalScale({scale, sca
 
 void PlayerHPView::SetNameVisible(bool visible) {
   if (engine::CanvasGroup* group = nameCanvasGroup_.Get()) group->SetAlpha(visible ? 1.f : 0.f);
+  auto* rect = engine::RectTransform::Of(&object());
+  if (!rect || !positionWithoutName_) return;
+  if (!positionWithName_) positionWithName_ = rect->anchoredPosition();
+  rect->SetAnchoredPosition(visible ? *positionWithName_ : *positionWithoutName_);
 }
 
 void PlayerHPView::SetHpColorForEnemy() {

@@ -9,10 +9,12 @@
 // Parts left unset are skipped. Main thread only.
 
 #include "engine/Math/Color.h"
+#include "engine/Math/Vector2.h"
 #include "engine/Scene/Component.h"
 #include "engine/Scene/Ref.h"
 
 #include <memory>
+#include <optional>
 
 namespace engine {
 class CanvasGroup;
@@ -33,12 +35,15 @@ class PlayerHPView : public engine::Behaviour {
 
   PlayerHPView() = default;
   // A copy is given its own parts.
-  PlayerHPView(const PlayerHPView& other) : engine::Behaviour(other) {}
+  PlayerHPView(const PlayerHPView& other) : engine::Behaviour(other), positionWithoutName_(other.positionWithoutName_) {}
   HV_CLONEABLE(PlayerHPView)
 
   /* TEMPLATE SET-UP */
   void SetParts(EasyFadeUIView* uiView, engine::Image* hpBar, engine::Image* hpBarDiff,
                 engine::CanvasGroup* nameCanvasGroup);
+  // Where the bar stands while the name is hidden (an enemy's): in the name's place, so
+  // that it does not float over an empty gap above the head. None: it stays put.
+  void SetPositionWithoutName(engine::Vector2 anchoredPosition) { positionWithoutName_ = anchoredPosition; }
 
   void SetVisible(bool visible);
   // The fill is hp / maxHP; a maximum of 0 or less shows an empty bar.
@@ -58,6 +63,8 @@ class PlayerHPView : public engine::Behaviour {
   engine::Ref<engine::Image> hpBarDiff_;
   engine::Ref<engine::CanvasGroup> nameCanvasGroup_;
   std::shared_ptr<engine::Tween> diffTween_;
+  std::optional<engine::Vector2> positionWithoutName_;
+  std::optional<engine::Vector2> positionWithName_;
 };
 
 }  // namespace hv

@@ -129,8 +129,10 @@ void AddHPBar(engine::SceneObject* label) {
   auto* diff = Bar("DiffBar", hp, {1.f, 0.85f, 0.4f, 1.f}, true);
   auto* bar = Bar("Bar", hp, {0.3f, 0.9f, 0.4f, 1.f}, true);
   auto* nameGroup = label->transform().Find("NamePlate/NameGroup");
-  hp->AddComponent<PlayerHPView>()->SetParts(fader, bar, diff,
-                                             nameGroup ? nameGroup->object().GetComponent<engine::CanvasGroup>() : nullptr);
+  auto* view = hp->AddComponent<PlayerHPView>();
+  view->SetParts(fader, bar, diff, nameGroup ? nameGroup->object().GetComponent<engine::CanvasGroup>() : nullptr);
+  // An enemy shows no name: its bar takes the name's row, just above the head.
+  view->SetPositionWithoutName({0, 0});
 }
 
 // Above the HP bar, shown while the kunai game says so.

@@ -23,6 +23,7 @@
 #include "engine/UI/Canvas.h"
 #include "engine/UI/Image.h"
 #include "engine/UI/Label.h"
+#include "engine/UI/RectTransform.h"
 
 #include <gtest/gtest.h>
 
@@ -263,6 +264,19 @@ TEST_F(PlayerLabelTest, TheHPBarShowsWhileTheRaidIsActive) {
   ServiceLocator::Get<MiniGameFlags>()->SetRaidGameActive(true);
   RunFrames(1);
   EXPECT_EQ(p.hpAlpha(), 1.f);
+}
+
+TEST_F(PlayerLabelTest, AnEnemysBarTakesTheHiddenNamesRowJustAboveTheHead) {
+  Player p = Make(false);
+  auto* view = p.Find<PlayerHPView>("HP");
+  const float withName = engine::RectTransform::Of(&view->object())->anchoredPosition().y;
+  const float name = engine::RectTransform::Of(&p.plate()->object())->anchoredPosition().y;
+  EXPECT_GT(withName, name) << "a player's bar stands over the name";
+  view->SetNameVisible(false);
+  EXPECT_EQ(p.Find<engine::CanvasGroup>("NamePlate/NameGroup")->alpha(), 0.f);
+  EXPECT_EQ(engine::RectTransform::Of(&view->object())->anchoredPosition().y, name) << "no gap over the head";
+  view->SetNameVisible(true);
+  EXPECT_EQ(engine::RectTransform::Of(&view->object())->anchoredPosition().y, withName);
 }
 
 TEST_F(PlayerLabelTest, OnlyRemotePlayersHaveAScoreShownWhileTheKunaiGameSaysSo) {

@@ -9,6 +9,9 @@
 #include "Core/Records/Player/PlayerRecordReader.h"
 #include "Core/Records/Player/PlayerRecords.h"
 #include "Core/Players/Online/OnlinePlayer.h"
+#include "Core/Players/Online/OnlinePlayerParts.h"
+#include "Core/Players/Player/OnlinePlayerTemplate.h"
+#include "Core/UI/PlayerID/PlayerLabel.h"
 #include "Core/Players/Online/OnlinePlayersTestSupport.h"
 #include "Core/Room/Socket/RoomSenderFilter.h"
 #include "Core/Room/Socket/IRoomChannel.h"
@@ -21,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <optional>
 #include <string>
 #include <vector>
@@ -129,6 +133,47 @@ TEST_F(RaidMinionTest, RecordsAreLoopedBackAndSentWithSenderZeroInFramesOfAtMost
   ASSERT_NE(shown, nullptr);
   EXPECT_TRUE(shown->State()->UserData().IsAI());
   EXPECT_TRUE(ServiceLocator::Get<RoomSenderFilter>()->IsEnemyAI(minion->Uid()));
+}
+
+TEST_F(RaidMinionTest, AMinionsHpBarRidesAboveItsHeadWhileItWalksAndIsKnockedBack) {
+  // Copies with a head 1.5 m up the pivot and the area's player label, as the area makes them.
+  engine::SceneObject* copyTemplate =
+      CreateOnlinePlayerTemplate(&area->generator->object(), area->movement, [](engine::SceneObject& root) {
+        engine::Transform* pivot = root.transform().Find(OnlinePlayerState::kPivotName);
+        engine::SceneObject::Create("Head", &pivot->object())->transform().SetLocalPosition({0, 1.5f, 0});
+      });
+  copyTemplate->AddComponent<PlayerLabelParts>();
+  area->generator->SetTemplate(copyTemplate);
+  auto* goal = engine::SceneObject::Create("Goal");
+  goal->transform().SetPosition({30, 0, 0});
+  handler->SetTarget(&goal->transform());
+  RaidBattleMinion* minion = Summon(100, AttackType::DozerozSword, {0, 0, 0});
+  AdvanceSeconds(3.5);  // the first Info builds the copy
+  OnlinePlayer* shown = area->users->Find(minion->Uid());
+  ASSERT_NE(shown, nullptr);
+  engine::Transform* head = shown->transform().Find("Pivot/Head");
+  engine::Transform* bar = shown->transform().Find(std::string(OnlinePlayerParts::kLabelName) + "/" + PlayerLabelName + "/HP");
+  ASSERT_NE(head, nullptr);
+  ASSERT_NE(bar, nullptr);
+  // Where the label stands over the head is the adjuster's (the avatar's top); it must
+  // keep that place wherever the body goes.
+  const engine::Vector3 rest = bar->position() - head->position();
+  EXPECT_LT(std::hypot(rest.x, rest.z), 0.05f) << "over the head";
+  auto check = [&](const char* when) {
+    EXPECT_LT((bar->position() - head->position() - rest).magnitude(), 0.1f)
+        << when << " at " << head->position().x << ", " << head->position().z;
+  };
+  for (int i = 0; i < 10; ++i) {
+    AdvanceSeconds(0.3);
+    check("walking");
+  }
+  EXPECT_GT(head->position().x, 2.f) << "it walked";
+  minion->ReceiveDamage(10, minion->Position() - engine::Vector3(1, 0, 0), 8.f, nullptr);
+  for (int i = 0; i < 8; ++i) {
+    AdvanceSeconds(0.15);
+    check("knocked back");
+  }
+  engine::DestroyNow(goal);
 }
 
 TEST_F(RaidMinionTest, WhileTheChannelIsDownRecordsWaitBoundedAndThenGoOutInOrder) {
