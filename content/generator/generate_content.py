@@ -38,8 +38,6 @@ CONTENT_DIR = Path(__file__).resolve().parent.parent
 SERVED_FOLDERS = ("worlds", "lms", "avatar", "text", "animation", "legal")
 
 WORLD_DIR = "worlds/novim-skyland"
-# The box avatar, under each environment whose catalog lists it.
-AVATAR_MODEL = "avatar/vandu-aas/{env}/Android/skins/avatar-sample_box.gltf"
 
 # Option codes of world nodes ("code" of an "ovra_data" entry).
 COLLIDER, DEFAULT, MOVE, ROTATE, SWING, DOOR, PHYSICS, LAUNCH = 0, 1, 2, 3, 4, 5, 6, 7
@@ -239,14 +237,6 @@ WORLD_MODELS = [
     ("models/sub/plaza-arch.glb", "PlazaArch", PLAZA_ARCH_NODES, "draco"),
     ("models/sub/notice-boards.glb", "NoticeBoards", NOTICE_BOARD_NODES, "glb"),
 ]
-
-AVATAR_NODES = [
-    ("Body", "body", (0, 0.9, 0), (0.3, 0.45, 0.2), []),
-    ("Head", "body", (0, 1.6, 0), (0.2, 0.2, 0.2), []),
-]
-
-AVATAR_MATERIALS = {"body": (0.85, 0.80, 0.95, 1.0)}
-
 
 def box_buffer():
     """A cube from -1 to 1: 24 vertices (flat normals per face), 36 indices."""
@@ -1319,9 +1309,6 @@ def main(argv):
     write_world_media(out_dir)
     write_shop_tabs(out_dir)
     write_shop_art(out_dir)
-    box = build_gltf("AvatarSampleBox", AVATAR_NODES, AVATAR_MATERIALS)
-    for env in CATALOG_ENVS:
-        write_text(out_dir / AVATAR_MODEL.format(env=env), box)
     write_audio(out_dir)
     write_animation(out_dir)
     write_ui_art(out_dir)

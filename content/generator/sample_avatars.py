@@ -9,8 +9,9 @@ The skins are one small humanoid written in both VRM versions: a box for every l
 trunk bone reaching to the next joint, skinned half and half across each joint so that a
 bent limb stays whole, a face and hair on the head whose eyes and mouth carry three morph
 targets that the expressions bind, a look-at, first-person annotations, meta and one toon
-(MToon) material whose texture is a palette of skin, clothes and hair colours. Same bytes
-every run (standard library only).
+(MToon) material whose texture is a palette of skin, clothes and hair colours. Each skin is
+its own person (LOOKS): its palette, hair style and sleeves. Same bytes every run
+(standard library only).
 """
 
 import json
@@ -184,17 +185,60 @@ PART_COLOUR = {
     "leftUpperLeg": TROUSERS, "rightUpperLeg": TROUSERS, "leftLowerLeg": TROUSERS, "rightLowerLeg": TROUSERS,
     "leftFoot": SHOES, "rightFoot": SHOES, "leftToes": SHOES, "rightToes": SHOES,
 }
+LONG_SLEEVES = {"leftLowerArm": SHIRT, "rightLowerArm": SHIRT}
 
 # The face and hair: boxes on the head (centre from the head joint, half-extents, colour),
-# skinned to the head. The morph targets move the eyes' and mouth's corners.
+# skinned to the head. The morph targets move the eyes' and mouth's corners. The head box
+# spans y 0 to 0.2 and x, z ±0.09 from the head joint; the face is its +Z side.
 HEAD_CENTRE = (0.0, 0.1, 0.0)
-FACE_PARTS = [
+FACE = [
     ("leftEye", (0.035, 0.11, 0.091), (0.013, 0.017, 0.004), EYE),
     ("rightEye", (-0.035, 0.11, 0.091), (0.013, 0.017, 0.004), EYE),
     ("mouth", (0.0, 0.055, 0.091), (0.022, 0.005, 0.004), MOUTH),
-    ("hair", (0.0, 0.165, -0.01), (0.097, 0.045, 0.1), HAIR),
-    ("hairBack", (0.0, 0.1, -0.07), (0.097, 0.07, 0.035), HAIR),
 ]
+HAIR_STYLES = {
+    "short": [("hair", (0.0, 0.165, -0.01), (0.097, 0.045, 0.1)),
+              ("hairBack", (0.0, 0.1, -0.07), (0.097, 0.07, 0.035))],
+    # To the shoulders, with locks beside the face.
+    "long": [("hair", (0.0, 0.17, -0.005), (0.1, 0.045, 0.1)),
+             ("hairBack", (0.0, 0.05, -0.075), (0.1, 0.13, 0.032)),
+             ("hairLeft", (0.094, 0.07, 0.0), (0.012, 0.1, 0.08)),
+             ("hairRight", (-0.094, 0.07, 0.0), (0.012, 0.1, 0.08))],
+    "ponytail": [("hair", (0.0, 0.168, -0.005), (0.097, 0.042, 0.1)),
+                 ("hairBack", (0.0, 0.12, -0.07), (0.097, 0.06, 0.035)),
+                 ("hairTail", (0.0, 0.06, -0.12), (0.028, 0.09, 0.025))],
+    # Cropped close with a fringe over the brow.
+    "crop": [("hair", (0.0, 0.18, 0.0), (0.095, 0.03, 0.096)),
+             ("hairFringe", (0.0, 0.155, 0.085), (0.09, 0.014, 0.012))],
+}
+
+
+class Look:
+    """One person: the palette's colours, the hair style and whether the sleeves are long."""
+
+    def __init__(self, skin, shirt, trousers, shoes, hair, style, long_sleeves=False):
+        self.colours = {SKIN: skin, SHIRT: shirt, TROUSERS: trousers, SHOES: shoes, HAIR: hair,
+                        EYE: (30, 28, 40), MOUTH: (170, 80, 80)}
+        self.style = style
+        self.long_sleeves = long_sleeves
+
+    def part_colour(self, part):
+        if self.long_sleeves and part in LONG_SLEEVES:
+            return LONG_SLEEVES[part]
+        return PART_COLOUR.get(part, SKIN)
+
+
+# The sample people, by skin id.
+LOOKS = {
+    "avatar-sample_vrm0": Look((238, 200, 170), (225, 130, 70), (60, 66, 92), (70, 48, 38), (62, 44, 36), "short"),
+    "avatar-sample_vrm1": Look((222, 178, 146), (120, 160, 210), (226, 220, 204), (52, 60, 80), (28, 28, 36),
+                               "long", long_sleeves=True),
+    "avatar-sample_lite": Look((246, 216, 192), (150, 200, 140), (104, 80, 60), (150, 60, 50), (196, 110, 56),
+                               "ponytail"),
+    "avatar-sample_box": Look((176, 124, 92), (217, 204, 242), (64, 64, 72), (235, 235, 235), (232, 204, 120),
+                              "crop", long_sleeves=True),
+    "avatar-novim_base": Look((200, 200, 200), (128, 128, 128), (96, 96, 96), (72, 72, 72), (80, 80, 80), "crop"),
+}
 
 
 def cell_uv(cell):
@@ -204,14 +248,12 @@ def cell_uv(cell):
     return (u, v)
 
 
-def palette_png(shirt, shade=1.0):
-    colours = {SKIN: (238, 200, 170), SHIRT: shirt, TROUSERS: (60, 66, 92), SHOES: (70, 48, 38),
-               HAIR: (62, 44, 36), EYE: (30, 28, 40), MOUTH: (170, 80, 80)}
+def palette_png(look, shade=1.0):
     side = 8 * PALETTE_CELLS
 
     def pixel(x, y):
         cell = (y // 8) * PALETTE_CELLS + x // 8
-        rgb = colours.get(cell, shirt)
+        rgb = look.colours.get(cell, look.colours[SHIRT])
         return tuple(int(c * shade) for c in rgb)
     return png(side, side, pixel)
 
@@ -221,7 +263,7 @@ def rigid(bone):
     return lambda corner: ((bone, 0), (1.0, 0.0))
 
 
-def box_parts(bones, names, world):
+def box_parts(bones, names, world, look):
     """(name, centre, half, colour, weights of a corner) for every box of the body."""
     parts = []
     by_name = {b[0]: b for b in bones}
@@ -261,11 +303,12 @@ def box_parts(bones, names, world):
                 centre[axis] += half[axis] * (1.0 if parent_offset[axis] > 0 else -1.0)
             size = half
             weights = rigid(bone)
-        parts.append((name, tuple(centre), tuple(size), PART_COLOUR.get(name, SKIN), weights))
+        parts.append((name, tuple(centre), tuple(size), look.part_colour(name), weights))
     if "head" in names:
         head = rigid(names.index("head"))
         base = world["head"]
-        for part, offset, size, colour in FACE_PARTS:
+        hair = [(part, offset, size, HAIR) for part, offset, size in HAIR_STYLES[look.style]]
+        for part, offset, size, colour in FACE + hair:
             centre = tuple(base[i] + offset[i] for i in range(3))
             parts.append((part, centre, size, colour, head))
     return parts
@@ -283,14 +326,14 @@ def face_morphs(part, corner, size):
     return none, none, none
 
 
-def body_mesh(buffer, bones, names, world, flip):
+def body_mesh(buffer, bones, names, world, flip, look):
     """One skinned mesh of the body's boxes and the face; the face carries the morph targets.
 
     flip mirrors X and Z (a 0.x model faces -Z)."""
     s = (-1.0, 1.0, -1.0) if flip else (1.0, 1.0, 1.0)
     positions, normals, uvs, joints, weights, indices = [], [], [], [], [], []
     targets = [[] for _ in MORPH_TARGETS]
-    for part, centre, half, colour, weigh in box_parts(bones, names, world):
+    for part, centre, half, colour, weigh in box_parts(bones, names, world, look):
         uv = cell_uv(colour)
         for normal, corners in BOX_FACES:
             base = len(positions)
@@ -304,8 +347,9 @@ def body_mesh(buffer, bones, names, world, flip):
                 weights.append((w0, w1, 0.0, 0.0))
                 for t, d in zip(targets, face_morphs(part, corner, half)):
                     t.append(tuple(d[i] * s[i] for i in range(3)))
-            # Flipping X and Z is a half turn, which keeps the winding.
-            indices += [base + i for i in (0, 2, 1, 0, 3, 2)]
+            # Counter-clockwise seen from outside (glTF's front face); flipping X and Z is a
+            # half turn, which keeps it.
+            indices += [base + i for i in (0, 1, 2, 0, 2, 3)]
     attributes = {
         "POSITION": buffer.floats(positions, "VEC3", 34962, bounds=True),
         "NORMAL": buffer.floats(normals, "VEC3", 34962),
@@ -329,7 +373,7 @@ def inverse_binds(buffer, names, world, flip):
     return buffer.floats(rows, "MAT4")
 
 
-def base_document(bones, flip, buffer, rgb):
+def base_document(bones, flip, buffer, look):
     """Nodes, skin, mesh, image and texture common to both versions."""
     s = (-1.0, 1.0, -1.0) if flip else (1.0, 1.0, 1.0)
     names = [b[0] for b in bones]
@@ -340,8 +384,8 @@ def base_document(bones, flip, buffer, rgb):
         if children:
             node["children"] = children
         nodes.append(node)
-    image = buffer.view(palette_png(rgb))
-    shade = buffer.view(palette_png(rgb, shade=0.75))
+    image = buffer.view(palette_png(look))
+    shade = buffer.view(palette_png(look, shade=0.75))
     doc = {
         "asset": {"version": "2.0", "generator": "hv sample content generator"},
         "scene": 0,
@@ -367,11 +411,11 @@ def finish(doc, buffer, mesh, names, world, flip):
     return body
 
 
-def vrm1(title, rgb, low=False):
+def vrm1(title, look, low=False):
     bones, names, world = skeleton(low)
     buffer = Buffer()
-    doc, names = base_document(bones, False, buffer, rgb)
-    mesh, _ = body_mesh(buffer, bones, names, world, False)
+    doc, names = base_document(bones, False, buffer, look)
+    mesh, _ = body_mesh(buffer, bones, names, world, False, look)
     doc["materials"] = [{
         "name": "Toon", "alphaMode": "MASK", "alphaCutoff": 0.4, "doubleSided": False,
         "pbrMetallicRoughness": {"baseColorFactor": [1.0, 1.0, 1.0, 1.0], "baseColorTexture": {"index": 0},
@@ -425,11 +469,11 @@ def vrm1(title, rgb, low=False):
     return glb_bytes(doc, bytes(buffer.data))
 
 
-def vrm0(title, rgb):
+def vrm0(title, look):
     bones, names, world = skeleton(False)
     buffer = Buffer()
-    doc, names = base_document(bones, True, buffer, rgb)
-    mesh, _ = body_mesh(buffer, bones, names, world, True)
+    doc, names = base_document(bones, True, buffer, look)
+    mesh, _ = body_mesh(buffer, bones, names, world, True, look)
     doc["materials"] = [{
         "name": "Toon", "alphaMode": "OPAQUE",
         "pbrMetallicRoughness": {"baseColorFactor": [1.0, 1.0, 1.0, 1.0], "baseColorTexture": {"index": 0},
@@ -488,7 +532,7 @@ def item_glb(name, rgb, half):
         for corner in corners:
             positions.append(tuple(corner[i] * half[i] for i in range(3)))
             normals.append(tuple(float(v) for v in normal))
-        indices += [base + i for i in (0, 2, 1, 0, 3, 2)]
+        indices += [base + i for i in (0, 1, 2, 0, 2, 3)]
     primitive = {"attributes": {"POSITION": buffer.floats(positions, "VEC3", 34962, bounds=True),
                                 "NORMAL": buffer.floats(normals, "VEC3", 34962)},
                  "indices": buffer.ints(indices, "SCALAR", "u16", 34963), "material": 0, "mode": 4}
@@ -505,12 +549,13 @@ def item_glb(name, rgb, half):
 
 # (file under skins/, writer)
 SKINS = [
-    ("avatar-sample_vrm0.vrm", lambda: vrm0("Haru", (225, 130, 70))),
-    ("avatar-sample_vrm1.vrm", lambda: vrm1("Sora", (120, 160, 210))),
-    ("avatar-sample_lite.vrm", lambda: vrm1("Midori", (150, 200, 140))),
-    ("avatar-sample_lite_low.vrm", lambda: vrm1("Midori (low)", (150, 200, 140), low=True)),
+    ("avatar-sample_vrm0.vrm", lambda: vrm0("Haru", LOOKS["avatar-sample_vrm0"])),
+    ("avatar-sample_vrm1.vrm", lambda: vrm1("Sora", LOOKS["avatar-sample_vrm1"])),
+    ("avatar-sample_lite.vrm", lambda: vrm1("Midori", LOOKS["avatar-sample_lite"])),
+    ("avatar-sample_lite_low.vrm", lambda: vrm1("Midori (low)", LOOKS["avatar-sample_lite"], low=True)),
+    ("avatar-sample_box.vrm", lambda: vrm1("Blocky", LOOKS["avatar-sample_box"])),
     # The base skin voxel characters are worn on; no master entry, its key is its id.
-    ("avatar-novim_base.vrm", lambda: vrm1("Novim Base", (128, 128, 128))),
+    ("avatar-novim_base.vrm", lambda: vrm1("Novim Base", LOOKS["avatar-novim_base"])),
 ]
 
 # (file under items/, node name, colour, box half-extents)
@@ -528,34 +573,27 @@ THUMBNAILS = [
 ]
 
 
-# The skins' colours, as palette_png paints them (the shirt is each skin's own).
-BODY_COLOURS = {SKIN: (238, 200, 170), TROUSERS: (60, 66, 92), SHOES: (70, 48, 38), HAIR: (62, 44, 36),
-                EYE: (30, 28, 40), MOUTH: (170, 80, 80)}
-
-
 def _background(rgb):
     return (tuple(min(255, c // 3 + 170) for c in rgb), tuple(min(255, c // 2 + 110) for c in rgb))
 
 
 def thumbnail(avatar_id, rgb, size):
-    """The avatar or item itself, drawn from its boxes."""
+    """The avatar or item itself, drawn from its boxes on a background of rgb."""
     side = int(size)
     if avatar_id.startswith("item-"):
         _, _, colour, half = next(i for i in ITEMS if i[0] == avatar_id + ".glb")
         boxes = [((0.0, 0.0, 0.0), half, colour, None)]
         return avatar_thumbnails.render(boxes, BOX_FACES, side, _background(rgb), yaw=0.6, pitch=0.45)
-    if avatar_id == "avatar-sample_box":
-        boxes = [((0.0, 0.9, 0.0), (0.3, 0.45, 0.2), rgb, None), ((0.0, 1.6, 0.0), (0.2, 0.2, 0.2), rgb, None)]
-        return avatar_thumbnails.render(boxes, BOX_FACES, side, _background(rgb))
+    look = LOOKS[avatar_id]
     bones, names, world = skeleton(False)
     arms = avatar_thumbnails.arms_down(world)
     boxes = []
-    for part, centre, half, colour, _ in box_parts(bones, names, world):
+    for part, centre, half, colour, _ in box_parts(bones, names, world, look):
         arm = None
         for prefix in ("left", "right"):
             if part.startswith(prefix) and any(k in part for k in ("Arm", "Hand", "Thumb", "Index")):
                 arm = arms[prefix]
-        boxes.append((centre, half, rgb if colour == SHIRT else BODY_COLOURS.get(colour, rgb), arm))
+        boxes.append((centre, half, look.colours[colour], arm))
     return avatar_thumbnails.render(boxes, BOX_FACES, side, _background(rgb))
 
 
