@@ -511,6 +511,8 @@ SKINS = [
     ("avatar-sample_lite_low.vrm", lambda: vrm1("Midori (low)", (150, 200, 140), low=True)),
     # The base skin voxel characters are worn on; no master entry, its key is its id.
     ("avatar-novim_base.vrm", lambda: vrm1("Novim Base", (128, 128, 128))),
+    # The skeleton of the creative world's character previews and thumbnails; no master entry either.
+    ("avatar-qk_0000.vrm", lambda: vrm1("QK Frame", (170, 170, 180))),
 ]
 
 # (file under items/, node name, colour, box half-extents)
