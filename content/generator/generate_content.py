@@ -470,6 +470,7 @@ PLAYER_STATES = [("Idle", 2.0, True), ("Walk", 1.0, True), ("Run", 0.7, True), (
 
 # The clips the client's standard movement machine loads ("Motion/Standard/<name>").
 STANDARD_MOVEMENT = ("Idle", "Walk", "Run", "Jump")
+A_POSE_CLIP = "Motion/Pose/APose"
 
 # Which standard clips each motion set replaces.
 MOTION_OVERRIDES = {
@@ -546,6 +547,8 @@ def write_animation(out_dir):
         if state in STANDARD_MOVEMENT:
             address = "Motion/Standard/" + state
             add(address, "animationclip", address + ".clip.json", clip_document(state, length, loop, motion=state))
+    # The creative world's reference avatar stands in it while its bones are measured.
+    add(A_POSE_CLIP, "animationclip", A_POSE_CLIP + ".clip.json", clip_document("APose", 1.0, True, motion="APose"))
     motions = json.loads((CONTENT_DIR / ANIMATION_DIR / "motion/motion.json").read_text(encoding="utf-8"))["motions"]
     for motion in motions:
         prefix = "".join(part.capitalize() for part in motion["id"].split("-"))

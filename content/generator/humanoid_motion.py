@@ -242,7 +242,14 @@ def sword_idle():
     return poses, bob
 
 
+def a_pose():
+    """The rest pose with the arms lowered 45 degrees from the T-pose, held still."""
+    poses = arms_down(hang=45.0, elbow=lambda p: 0.0)
+    return poses, None
+
+
 MOTIONS = {
+    "APose": a_pose,
     "Idle": idle,
     "Walk": lambda: gait(stride=26.0, knee=45.0, arm=22.0, elbow=12.0, lean=3.0, bob=0.025),
     "Run": lambda: gait(stride=45.0, knee=95.0, arm=45.0, elbow=80.0, lean=12.0, bob=0.05),

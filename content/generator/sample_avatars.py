@@ -556,6 +556,8 @@ SKINS = [
     ("avatar-sample_box.vrm", lambda: vrm1("Blocky", LOOKS["avatar-sample_box"])),
     # The base skin voxel characters are worn on; no master entry, its key is its id.
     ("avatar-novim_base.vrm", lambda: vrm1("Novim Base", LOOKS["avatar-novim_base"])),
+    # The skeleton of the creative world's character previews and thumbnails; no master entry either.
+    ("avatar-qk_0000.vrm", lambda: vrm1("QK Frame", LOOKS["avatar-novim_base"])),
 ]
 
 # (file under items/, node name, colour, box half-extents)
