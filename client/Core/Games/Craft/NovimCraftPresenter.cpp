@@ -20,6 +20,8 @@
 #include "Localize/ILocalizationService.h"
 
 #include "engine/Animation/Animator.h"
+#include "engine/Animation/AnimationAssets.h"
+#include "engine/Assets/AssetRegistry.h"
 #include "engine/Async/Waits.h"
 #include "engine/Core/Debug.h"
 #include "engine/Data/Uuid.h"
@@ -110,6 +112,42 @@ void NovimCraftPresenter::SetParts(const Parts& parts) {
   meshCreatePresenter_ = parts.meshCreatePresenter;
   cubeParent_ = parts.cubeParent;
   voxelCreator_ = parts.voxelCreator;
+  referenceAvatar_ = parts.referenceAvatar;
+  mjsLoader_ = parts.mjsLoader;
+}
+
+void NovimCraftPresenter::OnStart() { PrepareReferenceAvatar().Forget(); }
+
+OnlinePlayerCustomize* NovimCraftPresenter::ReferenceAvatar() const {
+  auto* avatar = referenceAvatar_.Get();
+  return avatar ? avatar->Customize() : nullptr;
+}
+
+engine::Task<void> NovimCraftPresenter::PrepareReferenceAvatar() {
+  if (!ReferenceAvatar()) co_return;
+  auto wearing = ReferenceAvatar()->RequestUpdateSkin(PlayerCustomize::NovimBaseAddress, nullptr, false);
+  co_await wearing;
+  auto settling = engine::Delay(1000, DestroyToken());
+  co_await settling;
+  NovimCraftView* view = view_.Get();
+  std::shared_ptr<engine::AnimatorOverrideController> pose = view ? view->APoseAnimatorController() : nullptr;
+  if (pose && !pose->GetOverride(NovimCraftView::kAPoseState)) {
+    try {
+      engine::AnimationAssets::RegisterLoaders(engine::AssetRegistry::Instance());
+      auto loading =
+          engine::AssetRegistry::Instance().LoadAsync<engine::AnimationClip>(NovimCraftView::kAPoseClipAddress, DestroyToken());
+      pose->SetOverride(NovimCraftView::kAPoseState, co_await loading);
+    } catch (const engine::OperationCanceledException&) {
+      throw;
+    } catch (const std::exception& e) {
+      // Without it the avatar keeps its skin's rest pose: the bones are still measured.
+      engine::Debug::LogWarning("creative world: no A-pose clip ({})", e.what());
+    }
+  }
+  OnlinePlayerCustomize* avatar = ReferenceAvatar();
+  if (!avatar) co_return;
+  if (auto* pivot = avatar->PlayerPivotTransform()) pivot->SetLocalScale({1, 1, 1});
+  if (auto* animator = avatar->Animator(); animator && pose) animator->SetController(pose);
 }
 
 /* SET-UP */
@@ -551,9 +589,9 @@ engine::Task<void> NovimCraftPresenter::CompleteCubeAsync(std::string streamId, 
 google::protobuf::Value NovimCraftPresenter::GetBonePositionData() const {
   google::protobuf::Value bones;
   bones.mutable_list_value();
-  LocalPlayerCustomize* local = LocalCustomize();
-  engine::Animator* animator = local ? local->Animator() : nullptr;
-  const engine::Transform* avatar = local ? &local->transform() : nullptr;
+  OnlinePlayerCustomize* reference = ReferenceAvatar();
+  engine::Animator* animator = reference ? reference->Animator() : nullptr;
+  const engine::Transform* avatar = reference ? &reference->transform() : nullptr;
   for (engine::HumanoidBone bone : kCharacterBones) {
     engine::Vector3 position{0, 0, 0}, euler{0, 0, 0};
     if (engine::Transform* t = animator ? animator->GetBoneTransform(bone) : nullptr) {

@@ -26,9 +26,11 @@
 #include "Core/Records/Voxel/VoxelRecords.h"
 #include "Core/Records/Voxel/VoxelStreamReader.h"
 #include "Core/Games/Host/CustomGameBase.h"
+#include "Core/Games/Craft/MjsLoader.h"
 #include "Core/Games/Craft/NovimCraftToolBar.h"
 #include "Core/Games/Craft/NovimCraftView.h"
 #include "Core/Games/Craft/PlacementBudget.h"
+#include "Core/Players/Avatar/Customize/OnlinePlayerAvatar.h"
 #include "Core/Players/Voxel/MeshCreatePresenter.h"
 #include "Core/Players/Voxel/NovimCraftCube.h"
 #include "Core/Room/Socket/WSClientReceiver.h"
@@ -77,6 +79,9 @@ class NovimCraftPresenter : public CustomGameBase, public engine::Injectable {
     MeshCreatePresenter* meshCreatePresenter = nullptr;
     engine::SceneObject* cubeParent = nullptr;  // where cubes are made
     VoxelCreator* voxelCreator = nullptr;       // only its dithering is switched here
+    // Stands in the template in the voxel base skin, in A-pose: saved bones are its.
+    OnlinePlayerAvatar* referenceAvatar = nullptr;
+    MjsLoader* mjsLoader = nullptr;  // kept, unused: no script engine runs
   };
 
   // One live creation.
@@ -147,8 +152,14 @@ class NovimCraftPresenter : public CustomGameBase, public engine::Injectable {
 
   /* SAVING */
   void OnCompleteChunk(const std::string& streamId, int64_t requestId, AIChatMessageType type);
-  // The ten bones of the local avatar, [bone, x, y, z, rx, ry, rz] each, two decimals.
+  // The ten bones of the reference avatar, [bone, x, y, z, rx, ry, rz] each, two
+  // decimals: positions in the avatar's own space, angles in the world's.
   google::protobuf::Value GetBonePositionData() const;
+  OnlinePlayerCustomize* ReferenceAvatar() const;
+  MjsLoader* GetMjsLoader() const { return mjsLoader_.Get(); }
+  // Puts the reference avatar in the voxel base skin and, a second later, in the view's
+  // A-pose (run at start).
+  engine::Task<void> PrepareReferenceAvatar();
 
   /* PLACING */
   // The placement record of a cube in the current world, at `position` turned by
@@ -187,6 +198,7 @@ class NovimCraftPresenter : public CustomGameBase, public engine::Injectable {
   void SetPlacementLimits(PlacementBudget::Limits limits) { placementBudget_ = PlacementBudget(limits); }
 
  protected:
+  void OnStart() override;
   void OnLateUpdate() override;
   void OnDestroy() override;
 
@@ -231,6 +243,8 @@ class NovimCraftPresenter : public CustomGameBase, public engine::Injectable {
   engine::Ref<MeshCreatePresenter> meshCreatePresenter_;
   engine::Ref<engine::SceneObject> cubeParent_;
   engine::Ref<VoxelCreator> voxelCreator_;
+  engine::Ref<OnlinePlayerAvatar> referenceAvatar_;
+  engine::Ref<MjsLoader> mjsLoader_;
   engine::Ref<engine::SceneObject> selectingObject_;
   SkinRefresh skinRefresh_;
   int defaultLayer_ = 0;

@@ -6,6 +6,7 @@
 #include "Core/Games/Craft/NovimCraftPresenter.h"
 #include "Core/UI/Hud/OpenDialogButton.h"
 #include "Core/Services/User/UserRepository.h"
+#include "Core/Players/Voxel/PreviewAvatar.h"
 #include "Core/Players/Voxel/VoxelCreator.h"
 #include "Core/Players/Voxel/VoxelGeometry.h"
 #include "Core/UI/Voxel/CubeDialog.h"
@@ -104,6 +105,14 @@ engine::SceneObject* BuildNovimCraftGame(engine::SceneObject* parent, bool withP
   auto* cubeParent = engine::SceneObject::Create("NovimCraftCubes", root);
   auto* view = root->AddComponent<NovimCraftView>();
   view->SetParts(place, finish, &previewRoot->transform(), canvas, placeImage);
+  view->SetAPoseAnimatorController(NovimCraftView::MakeAPoseAnimatorController());
+  // The reference avatar whose bones saved characters are measured on, out of sight.
+  auto* referenceStand = engine::SceneObject::Create("ReferenceAvatarStand", root);
+  referenceStand->transform().SetPosition({0, -7000, 0});
+  OnlinePlayerAvatar* referenceAvatar = BuildPreviewAvatar(referenceStand, "ReferenceAvatar");
+  // No script engine runs: the module's name and references are set, never read.
+  auto* mjsLoader = root->AddComponent<MjsLoader>();
+  mjsLoader->SetParts({"", nullptr, nullptr, &cubeParent->transform()});
   // Instanced voxels of documents, with pooled colliders near the player.
   auto* voxelObject = engine::SceneObject::Create("VoxelTemplate", root);
   voxelObject->SetActive(false);
@@ -118,7 +127,7 @@ engine::SceneObject* BuildNovimCraftGame(engine::SceneObject* parent, bool withP
   voxelCreator->SetParts({VoxelGeometry::UnitCube(), VoxelGeometry::VertexColorMaterial(), voxelObject, colliderObject});
   auto* pool = root->AddComponent<MeshCreatePresenter>();
   auto* presenter = root->AddComponent<NovimCraftPresenter>();
-  presenter->SetParts({view, toolBar, weaponButton, pool, cubeParent, voxelCreator});
+  presenter->SetParts({view, toolBar, weaponButton, pool, cubeParent, voxelCreator, referenceAvatar, mjsLoader});
   root->AddComponent<NovimCraftLifetimeScope>();
   return root;
 }

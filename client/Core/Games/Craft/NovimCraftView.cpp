@@ -15,6 +15,12 @@ void NovimCraftView::SetParts(engine::Button* placeButton, engine::Button* place
   SetPlaceButtonActive(false);
 }
 
+std::shared_ptr<engine::AnimatorOverrideController> NovimCraftView::MakeAPoseAnimatorController() {
+  auto machine = std::make_shared<engine::AnimatorController>("APose");
+  machine->AddState(kAPoseState, std::make_shared<engine::AnimationClip>(kAPoseState, 1.f, true));
+  return std::make_shared<engine::AnimatorOverrideController>(machine);
+}
+
 void NovimCraftView::OnStart() {
   if (auto* place = placeButton_.Get()) place->onClick.AddListener([this] { onPlace_.OnNext(engine::Unit{}); }).AddTo(this);
   if (auto* finish = placeFinishButton_.Get()) {

@@ -1,7 +1,8 @@
 #pragma once
 // NovimCraftView: the creative world's overlay: the place and place-finish buttons, the
-// chosen cube's thumbnail on the place button, and the root under which the placement
-// preview is built. It raises the clicks and shows what it is given.
+// chosen cube's thumbnail on the place button, the root under which the placement
+// preview is built, and the A-pose animation controller of the reference avatar. It
+// raises the clicks and shows what it is given.
 //
 //   view->OnPlaceButtonClicked().Subscribe([](engine::Unit) { ... }).AddTo(owner);
 //   view->SetPlaceButtonImage(thumbnail);      // none: no thumbnail
@@ -9,6 +10,7 @@
 //
 // The place button is hidden at creation. Main thread only.
 
+#include "engine/Animation/AnimatorController.h"
 #include "engine/Reactive/Subject.h"
 #include "engine/Render/Camera.h"
 #include "engine/Render/Texture2D.h"
@@ -31,8 +33,15 @@ class NovimCraftView : public engine::Behaviour {
         placeFinishButton_(other.placeFinishButton_),
         previewRoot_(other.previewRoot_),
         canvas_(other.canvas_),
-        placeButtonImage_(other.placeButtonImage_) {}
+        placeButtonImage_(other.placeButtonImage_),
+        aPoseAnimatorController_(other.aPoseAnimatorController_) {}
   HV_CLONEABLE(NovimCraftView)
+
+  // The A-pose's state and the clip name its content clip replaces.
+  static constexpr const char* kAPoseState = "APose";
+  static constexpr const char* kAPoseClipAddress = "Motion/Pose/APose";
+  // A one-state machine whose clip "APose" is empty until the content's is set over it.
+  static std::shared_ptr<engine::AnimatorOverrideController> MakeAPoseAnimatorController();
 
   void SetParts(engine::Button* placeButton, engine::Button* placeFinishButton, engine::Transform* previewRoot,
                 engine::Canvas* canvas, engine::RawImage* placeButtonImage);
@@ -40,6 +49,12 @@ class NovimCraftView : public engine::Behaviour {
   engine::Observable<engine::Unit> OnPlaceButtonClicked() const { return onPlace_.AsObservable(); }
   engine::Observable<engine::Unit> OnPlaceFinishButtonClicked() const { return onPlaceFinish_.AsObservable(); }
   engine::Transform* PreviewRoot() const { return previewRoot_.Get(); }
+  const std::shared_ptr<engine::AnimatorOverrideController>& APoseAnimatorController() const {
+    return aPoseAnimatorController_;
+  }
+  void SetAPoseAnimatorController(std::shared_ptr<engine::AnimatorOverrideController> controller) {
+    aPoseAnimatorController_ = std::move(controller);
+  }
   void SetPlaceButtonActive(bool isActive);
   bool IsPlaceButtonActive() const;
   void SetCanvasCamera(engine::Camera* camera);
@@ -54,6 +69,7 @@ class NovimCraftView : public engine::Behaviour {
   engine::Ref<engine::Transform> previewRoot_;
   engine::Ref<engine::Canvas> canvas_;
   engine::Ref<engine::RawImage> placeButtonImage_;
+  std::shared_ptr<engine::AnimatorOverrideController> aPoseAnimatorController_;
   engine::Subject<engine::Unit> onPlace_;
   engine::Subject<engine::Unit> onPlaceFinish_;
 };
