@@ -5,6 +5,7 @@
 #include "Core/Players/Face/ExpressionController.h"
 #include "Core/Players/Online/OnlinePlayerState.h"
 #include "Core/Players/Online/RemoteMoveActions.h"
+#include "Core/Players/Motion/StandardMovement.h"
 
 #include "engine/Animation/Animator.h"
 #include "engine/Async/Waits.h"
@@ -12,6 +13,24 @@
 #include <algorithm>
 
 namespace hv {
+
+namespace {
+
+// The walking machine of a player whose scope was handed none: the standard idle, walk,
+// run and jump on the parameters the replay drives, so that it never stands in its bind
+// pose for want of a controller.
+std::shared_ptr<engine::AnimatorOverrideController> StandardRemoteMovement(const RemoteMovementParameters& params) {
+  auto machine = std::make_shared<engine::AnimatorController>("RemotePlayerMovement");
+  // On the ground until a record says otherwise: the first may be a while.
+  machine->AddParameter(params.groundedParameter, engine::AnimatorParameterType::Bool, 1.f);
+  machine->AddParameter(params.stableParameter, engine::AnimatorParameterType::Bool, 1.f);
+  machine->AddParameter(params.planarSpeedParameter, engine::AnimatorParameterType::Float);
+  machine->AddParameter(params.heightParameter, engine::AnimatorParameterType::Float);
+  StandardMovement::AddStates(*machine, params.planarSpeedParameter, params.groundedParameter);
+  return StandardMovement::Wrap(std::move(machine));
+}
+
+}  // namespace
 
 void OnlinePlayerAnimation::Construct(OnlinePlayerState* state, RemoteMovementParameters* params, EmoteAction* emote,
                                       AttackAction* attack, DeadAction* dead, ThrowKunaiAction* throwKunai,
@@ -27,6 +46,14 @@ void OnlinePlayerAnimation::Construct(OnlinePlayerState* state, RemoteMovementPa
   throwKunai_ = throwKunai;
   knockBack_ = knockBack;
   normalMovementRAC_ = params->normalMovementController;
+  if (!normalMovementRAC_) {
+    auto standard = StandardRemoteMovement(*params);
+    normalMovementRAC_ = standard;
+    OnlinePlayerState* owner = state_.Get();
+    auto loading = StandardMovement::LoadClipsAsync(
+        standard, engine::Ref<engine::Animator>(owner ? owner->Animator() : nullptr), DestroyToken());
+    loading.Forget();
+  }
   Initialize();
   if (emote_) {
     emote_->OnPlayEmoteAsObservable()

@@ -121,13 +121,14 @@ class OnlinePlayersArea {
  public:
   OnlinePlayersArea() : OnlinePlayersArea(nullptr, nullptr) {}
   // With the local actor and the area builder that the area's scope hands the players.
-  OnlinePlayersArea(KitCharacterActor* localActor, AreaBuilderBase* areaBuilder) {
+  OnlinePlayersArea(KitCharacterActor* localActor, AreaBuilderBase* areaBuilder,
+                    std::shared_ptr<RemoteMovementParameters> movementParams = nullptr) {
     channel = new FakeRoomChannel();
     ServiceLocator::Add<IRoomChannel>(channel);
     clock = new LoopServerClock();
     ServiceLocator::Add<IUnixtimeService>(clock);
     Build(std::make_shared<WSClientReceiver>(engine::FrameLoop::Current().GetPostTarget(),
-        hv::testing::ReceiverCollaborators()), localActor, areaBuilder);
+        hv::testing::ReceiverCollaborators()), localActor, areaBuilder, std::move(movementParams));
   }
   // On the room channel and server clock already registered, with the scene's receiver.
   explicit OnlinePlayersArea(std::shared_ptr<WSClientReceiver> sceneReceiver) { Build(std::move(sceneReceiver)); }
@@ -164,12 +165,17 @@ class OnlinePlayersArea {
   OnlineUsersManager* users = nullptr;
 
  private:
+  // `movementParams`: the template's as given (the area's own hands it none); without
+  // them, a "Walk" controller of the test's.
   void Build(std::shared_ptr<WSClientReceiver> sceneReceiver, KitCharacterActor* localActor = nullptr,
-             AreaBuilderBase* areaBuilder = nullptr) {
+             AreaBuilderBase* areaBuilder = nullptr, std::shared_ptr<RemoteMovementParameters> movementParams = nullptr) {
     receiver = std::move(sceneReceiver);
     online = std::make_shared<WSClientOnlinePlayerReceiver>(*receiver);
-    movement = std::make_shared<RemoteMovementParameters>();
-    movement->normalMovementController = RemotePlayerController("Walk");
+    movement = std::move(movementParams);
+    if (!movement) {
+      movement = std::make_shared<RemoteMovementParameters>();
+      movement->normalMovementController = RemotePlayerController("Walk");
+    }
     engine::SceneObject* area = engine::SceneObject::Create("Area");
     root = area;
     area->SetActive(false);

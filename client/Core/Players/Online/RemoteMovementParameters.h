@@ -22,7 +22,8 @@ struct RemoteMovementParameters {
   std::string groundedParameter = "Grounded";
   std::string stableParameter = "Stable";
   std::string heightParameter = "Height";
-  // The controller of walking and kunai throws; none leaves the animator's own.
+  // The controller of walking and kunai throws; with none each player plays the
+  // standard walking machine on these parameters.
   std::shared_ptr<engine::AnimatorController> normalMovementController;
   // The character body's height, written to `heightParameter` when a controller is installed.
   float bodyHeight = 1.6f;
