@@ -101,6 +101,9 @@ void QKFortressView::SetUnitButtonShown(bool shown) {
     Rect(&button->object()).SetSizeDelta({200, 64});
     Rect(&button->object()).SetAnchoredPosition({0, kUnitButtonUpright});
     button->onClick.AddListener([this] { unitClicked_.OnNext(engine::Unit{}); }).AddTo(this);
+    // Faded out while a HUD button lies over it (OnLateUpdate), as the open home panel
+    // narrows the HUD's bottom row onto it.
+    button->object().AddComponent<engine::CanvasGroup>();
     unitButton_ = button;
   }
   if (auto* b = unitButton_.Get(); b != nullptr && b->object().IsActiveSelf() != shown) b->object().SetActive(shown);
@@ -155,6 +158,14 @@ void QKFortressView::OnLateUpdate() {
     const engine::Vector2 at{0, upright ? kUnitButtonUpright : kUnitButtonWide};
     auto& rect = dialog_templates::Rect(&b->object());
     if (rect.anchoredPosition() != at) rect.SetAnchoredPosition(at);
+    if (auto* group = b->object().GetComponent<engine::CanvasGroup>(); group != nullptr && b->object().IsActiveSelf()) {
+      const bool clear = !screen_cover::IsCoveredByButtonsAbove(rect, kIconLayerOrder);
+      if (group->alpha() != (clear ? 1.f : 0.f)) {
+        group->SetAlpha(clear ? 1.f : 0.f);
+        group->SetInteractable(clear);
+        group->SetBlocksRaycasts(clear);
+      }
+    }
   }
   auto* camera = engine::Camera::main();
   if (camera == nullptr || !iconLayer_) return;
