@@ -28,12 +28,18 @@ const char* WebRequestResultName(WebRequestResult result) {
 
 /* HANDLERS */
 void BufferDownloadHandler::ExpectData(size_t bytes) {
+  if (bytes > maxBytes_ - std::min(maxBytes_, data_.size())) return;
   // Growth stays geometric: an exact reserve per pump would copy the body over and over.
   const size_t needed = data_.size() + bytes;
   if (needed > data_.capacity()) data_.reserve(std::max(needed, data_.capacity() * 2));
 }
 
 bool BufferDownloadHandler::ReceiveData(std::span<const uint8_t> block) {
+  received_ += block.size();
+  if (received_ > maxBytes_) {
+    SetError("the body is larger than " + std::to_string(maxBytes_) + " bytes");
+    return false;
+  }
   data_.insert(data_.end(), block.begin(), block.end());
   return true;
 }

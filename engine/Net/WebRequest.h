@@ -73,9 +73,13 @@ class DownloadHandler {
   std::string error_;
 };
 
-// Keeps the whole body: bytes and UTF-8 text.
+// Keeps the whole body: bytes and UTF-8 text. With a limit, a longer body stops the
+// transfer (DataProcessingError, the limit named in Error()) and no buffer is reserved
+// for an announced length past it.
 class BufferDownloadHandler : public DownloadHandler {
  public:
+  BufferDownloadHandler() = default;
+  explicit BufferDownloadHandler(size_t maxBytes) : maxBytes_(maxBytes) {}
   bool ReceiveData(std::span<const uint8_t> block) override;
   void ExpectData(size_t bytes) override;
   const std::vector<uint8_t>& Data() const { return data_; }
@@ -85,6 +89,8 @@ class BufferDownloadHandler : public DownloadHandler {
 
  private:
   std::vector<uint8_t> data_;
+  size_t maxBytes_ = SIZE_MAX;
+  size_t received_ = 0;
 };
 
 // Hands each block to a callback and keeps nothing. The callback returns false to stop.

@@ -77,18 +77,4 @@ engine::Task<std::optional<std::string>> NetworkFileLoader::DownloadBounded(std:
   co_return handler->Text();
 }
 
-bool NetworkFileLoader::BoundedTextHandler::ReceiveData(std::span<const uint8_t> block) {
-  received_ += block.size();
-  if (received_ > kMaxModuleBytes) {
-    SetError("script module larger than " + std::to_string(kMaxModuleBytes) + " bytes");
-    return false;
-  }
-  return engine::BufferDownloadHandler::ReceiveData(block);
-}
-
-void NetworkFileLoader::BoundedTextHandler::ExpectData(std::size_t bytes) {
-  // An announced length past the limit is not buffered for.
-  if (bytes <= kMaxModuleBytes) engine::BufferDownloadHandler::ExpectData(bytes);
-}
-
 }  // namespace hv

@@ -60,11 +60,7 @@ class NetworkFileLoader {
   // Keeps the body up to a limit; a longer one stops the transfer.
   class BoundedTextHandler : public engine::BufferDownloadHandler {
    public:
-    bool ReceiveData(std::span<const uint8_t> block) override;
-    void ExpectData(std::size_t bytes) override;
-
-   private:
-    std::size_t received_ = 0;
+    BoundedTextHandler() : BufferDownloadHandler(kMaxModuleBytes) {}
   };
 
  private:

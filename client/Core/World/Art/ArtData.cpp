@@ -74,16 +74,6 @@ bool IsAllowedMediaAddress(std::string_view uri) {
   return host == "127.0.0.1" || host == "localhost" || host == "[::1]";
 }
 
-bool MediaDownloadHandler::ReceiveData(std::span<const uint8_t> block) {
-  received_ += block.size();
-  if (received_ > MaxBytes) return false;
-  return BufferDownloadHandler::ReceiveData(block);
-}
-
-void MediaDownloadHandler::ExpectData(size_t bytes) {
-  if (bytes <= MaxBytes) BufferDownloadHandler::ExpectData(bytes);
-}
-
 /* RECORDS */
 
 namespace art {

@@ -49,11 +49,7 @@ bool IsAllowedMediaAddress(std::string_view uri);
 class MediaDownloadHandler : public engine::BufferDownloadHandler {
  public:
   static constexpr size_t MaxBytes = size_t{64} << 20;
-  bool ReceiveData(std::span<const uint8_t> block) override;
-  void ExpectData(size_t bytes) override;
-
- private:
-  size_t received_ = 0;
+  MediaDownloadHandler() : BufferDownloadHandler(MaxBytes) {}
 };
 
 // The payload of an Avatar_Count room record: `data` is an AvatarCountScreenData's JSON.
