@@ -11,6 +11,7 @@
 #include <cctype>
 #include <chrono>
 #include <cmath>
+#include <deque>
 #include <mutex>
 
 namespace engine {
@@ -116,6 +117,18 @@ std::string SchemeOf(std::string_view url) {
   return scheme;
 }
 
+// "scheme://host:port" of an address, the unit transfers share connections by.
+std::string HostKeyOf(std::string_view url) {
+  const size_t start = url.find("://");
+  if (start == std::string_view::npos) return {};
+  std::string_view authority = url.substr(start + 3);
+  authority = authority.substr(0, authority.find_first_of("/?#"));
+  if (const size_t at = authority.rfind('@'); at != std::string_view::npos) authority.remove_prefix(at + 1);
+  std::string key = SchemeOf(url) + "://";
+  for (char c : authority) key += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return key;
+}
+
 }  // namespace
 
 struct WebRequest::State {
@@ -150,6 +163,9 @@ struct WebRequest::State {
   std::shared_ptr<TaskCompletionSource<WebRequestResult>> tcs;
   CancellationRegistration cancelRegistration;
   int64_t firstPass = -1;  // the frame of the first Input pass that pumps it
+  std::string hostKey;     // empty for local files, which take no connection
+  bool onWire = false;     // handed to the multi handle (else waiting for a free connection)
+  std::chrono::steady_clock::time_point onWireSince;
 
   void ReleaseCurl() {
     if (easy) curl_easy_cleanup(easy);
@@ -213,11 +229,16 @@ size_t ReadCallback(char* buffer, size_t size, size_t count, void* user) {
 // the end of each frame it only moves transfers on, so that a request started during
 // the frame is on the wire before the loop idles, not a frame later. Between frames it
 // is the loop's waiter: a transfer that finishes then starts the next frame early.
+// A host gets at most kMostPerHost new transfers at a time, the rest wait in line, so
+// a burst (a catalog's sixty sounds) shares a few kept-alive connections instead of
+// opening one each. A transfer gives its place up after kPlaceHeld, so that long
+// streams and slow downloads never keep a host's other requests waiting.
 class WebRequestPump : public FrameLoop::Waiter {
  public:
   explicit WebRequestPump(FrameLoop& loop) : loop_(loop) {
     std::call_once(curlInitOnce, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
     multi_ = curl_multi_init();
+    curl_multi_setopt(multi_, CURLMOPT_MAXCONNECTS, kKeptConnections);
     handler_ = loop_.AddHandler(Phase::Input, [this] { Pump(); });
     sendHandler_ = loop_.AddHandler(Phase::EndOfFrame, [this] { Send(); });
     loop_.SetWaiter(this);
@@ -240,7 +261,7 @@ class WebRequestPump : public FrameLoop::Waiter {
   // Not while a frame's worth of answers waits to be handed on: what is read between
   // frames stays bounded.
   bool Watching() const override {
-    if (active_.empty()) return false;
+    if (active_.empty()) return !waiting_.empty();
     size_t buffered = 0;
     for (const auto& s : active_) {
       for (const auto& block : s->pendingBlocks) buffered += block.size();
@@ -250,11 +271,14 @@ class WebRequestPump : public FrameLoop::Waiter {
   // Moves the transfers on until one finishes (its message waits for the Input pass).
   bool WaitUntil(std::chrono::steady_clock::time_point deadline) override {
     const auto left = deadline - std::chrono::steady_clock::now();
-    const double ms = std::chrono::duration<double, std::milli>(left).count();
+    double ms = std::chrono::duration<double, std::milli>(left).count();
+    if (!waiting_.empty()) ms = std::min(ms, kWaitingPollMs);  // a place may come free with time
     curl_multi_poll(multi_, nullptr, 0, std::max(0, static_cast<int>(std::ceil(ms))), nullptr);
     int running = 0;
     curl_multi_perform(multi_, &running);
-    return static_cast<size_t>(running) < active_.size();
+    const bool finished = static_cast<size_t>(running) < active_.size();
+    PutWaitingOnWire();
+    return finished;
   }
   void Wake() override { curl_multi_wakeup(multi_); }
 
@@ -263,16 +287,17 @@ class WebRequestPump : public FrameLoop::Waiter {
 
   void Start(const std::shared_ptr<State>& s) {
     s->pump = this;
-    // Its first Input pass: this one, or else the next (after the end-of-frame send).
-    const int64_t frame = loop_.Time().frameCount;
-    s->firstPass = loop_.InFrame() && loop_.CurrentPhase() == Phase::Input ? frame : frame + 1;
-    active_.push_back(s);
-    curl_multi_add_handle(multi_, s->easy);
+    if (!s->isFile) s->hostKey = HostKeyOf(s->url);
+    if (!s->hostKey.empty() && PlacesTaken(s->hostKey, std::chrono::steady_clock::now()) >= kMostPerHost) {
+      waiting_.push_back(s);
+      return;
+    }
+    PutOnWire(s);
   }
 
   void Finish(const std::shared_ptr<State>& s, WebRequestResult result, std::string error, bool canceled) {
     if (s->done) return;
-    if (s->easy) curl_multi_remove_handle(multi_, s->easy);
+    if (s->easy && s->onWire) curl_multi_remove_handle(multi_, s->easy);
     s->ReleaseCurl();
     s->pump = nullptr;
     s->done = true;
@@ -281,6 +306,7 @@ class WebRequestPump : public FrameLoop::Waiter {
     s->pendingBlocks.clear();
     s->cancelRegistration.Dispose();
     std::erase(active_, s);
+    std::erase(waiting_, s);
     auto tcs = std::move(s->tcs);
     if (!tcs) return;
     if (canceled) {
@@ -291,6 +317,37 @@ class WebRequestPump : public FrameLoop::Waiter {
   }
 
  private:
+  void PutOnWire(const std::shared_ptr<State>& s) {
+    // Its first Input pass: this one, or else the next (after the end-of-frame send).
+    const int64_t frame = loop_.Time().frameCount;
+    s->firstPass = loop_.InFrame() && loop_.CurrentPhase() == Phase::Input ? frame : frame + 1;
+    s->onWire = true;
+    s->onWireSince = std::chrono::steady_clock::now();
+    active_.push_back(s);
+    curl_multi_add_handle(multi_, s->easy);
+  }
+
+  size_t PlacesTaken(const std::string& hostKey, std::chrono::steady_clock::time_point now) const {
+    return static_cast<size_t>(std::count_if(active_.begin(), active_.end(), [&](const auto& s) {
+      return s->hostKey == hostKey && now - s->onWireSince < kPlaceHeld;
+    }));
+  }
+
+  // In the order they were started, each where its host has a place free.
+  void PutWaitingOnWire() {
+    if (waiting_.empty()) return;
+    const auto now = std::chrono::steady_clock::now();
+    for (auto it = waiting_.begin(); it != waiting_.end();) {
+      if (PlacesTaken((*it)->hostKey, now) < kMostPerHost) {
+        auto s = *it;
+        it = waiting_.erase(it);
+        PutOnWire(s);
+      } else {
+        ++it;
+      }
+    }
+  }
+
   // Hands buffered blocks to the handler; false when the handler stopped the transfer.
   bool Deliver(const std::shared_ptr<State>& s) {
     auto blocks = std::move(s->pendingBlocks);
@@ -351,6 +408,7 @@ class WebRequestPump : public FrameLoop::Waiter {
   }
 
   void Send() {
+    PutWaitingOnWire();
     if (active_.empty()) return;
     int running = 0;
     curl_multi_perform(multi_, &running);
@@ -361,8 +419,10 @@ class WebRequestPump : public FrameLoop::Waiter {
     const auto deadline = Steady::now() + std::chrono::duration_cast<Steady::duration>(
                                               std::chrono::duration<double>(inputWait_));
     for (;;) {
+      PutWaitingOnWire();
       if (active_.empty()) return;
       PumpOnce();
+      PutWaitingOnWire();
       if (!WaitingForThisPass()) return;
       const auto left = deadline - Steady::now();
       if (left <= Steady::duration::zero()) return;
@@ -401,17 +461,23 @@ class WebRequestPump : public FrameLoop::Waiter {
   }
 
   static constexpr size_t kMaxBufferedBetweenFrames = size_t{4} << 20;
+  static constexpr size_t kMostPerHost = 6;
+  static constexpr auto kPlaceHeld = std::chrono::seconds(2);
+  static constexpr long kKeptConnections = 32;
+  static constexpr double kWaitingPollMs = 50;
 
   FrameLoop& loop_;
   CURLM* multi_ = nullptr;
   FrameLoop::HandlerId handler_ = 0;
   FrameLoop::HandlerId sendHandler_ = 0;
   std::vector<std::shared_ptr<State>> active_;
+  std::deque<std::shared_ptr<State>> waiting_;  // started, waiting for a place on their host
   double inputWait_ = WebRequest::kDefaultInputWait;
   bool closed_ = false;
 
   void AbortAll(bool canceled) {
     auto remaining = active_;
+    remaining.insert(remaining.end(), waiting_.begin(), waiting_.end());
     for (auto& s : remaining) Finish(s, WebRequestResult::ConnectionError, "Request aborted", canceled);
   }
 };

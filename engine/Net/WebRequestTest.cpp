@@ -181,6 +181,45 @@ TEST(WebRequest, AbortAndCancellationEndTheTransfer) {
   EXPECT_TRUE(canceled.IsDone());
 }
 
+// A burst to one host goes over a few kept-alive connections, in line, and one taken
+// out of the line while it waits ends like any other cancelled request.
+TEST(WebRequest, ABurstToOneHostSharesAFewConnections) {
+  engine::testing::TestLoop loop;
+  LoopbackHttpServer server;
+  std::vector<WebRequest> requests;
+  for (int i = 0; i < 30; ++i) requests.push_back(WebRequest::Get(server.Url("/ok")));
+  CancellationTokenSource cts;
+  std::vector<Task<WebRequestResult>> sending;
+  for (size_t i = 0; i < requests.size(); ++i) {
+    sending.push_back(requests[i].SendWebRequest(i == 29 ? cts.Token() : CancellationToken::None()));
+  }
+  cts.Cancel();  // the last is still in line
+  EXPECT_TRUE(sending.back().IsCanceled());
+  ASSERT_TRUE(engine::testing::RunUntilReal([&] {
+    return std::all_of(requests.begin(), requests.end(), [](const WebRequest& r) { return r.IsDone(); });
+  }));
+  for (size_t i = 0; i + 1 < requests.size(); ++i) {
+    EXPECT_EQ(requests[i].Result(), WebRequestResult::Success) << i << " " << requests[i].Error();
+    EXPECT_EQ(requests[i].Text(), "ok");
+  }
+  EXPECT_LE(server.Connections(), 6);
+}
+
+// Answers that never end (streams, a stalled download) hold their places only a while:
+// a host's next request is not kept waiting behind them.
+TEST(WebRequest, LongTransfersDoNotKeepAHostsNextRequestWaiting) {
+  engine::testing::TestLoop loop;
+  LoopbackHttpServer server;
+  std::vector<WebRequest> slow;
+  for (int i = 0; i < 8; ++i) slow.push_back(WebRequest::Get(server.Url("/slow")));
+  std::vector<Task<WebRequestResult>> stalled;
+  for (auto& r : slow) stalled.push_back(r.SendWebRequest());
+  WebRequest quick = WebRequest::Get(server.Url("/ok"));
+  ASSERT_EQ(Transfer(quick), WebRequestResult::Success) << quick.Error();
+  for (auto& r : slow) EXPECT_FALSE(r.IsDone());
+  for (auto& r : slow) r.Abort();
+}
+
 // A shutdown's close ends what is under way as cancelled, while the caller is still
 // whole, and every later request at once.
 TEST(WebRequest, CloseAllCancelsTheTransfersUnderWayAndEveryLaterOne) {
