@@ -81,7 +81,10 @@ class AutoTapService : public BehaviourService<AutoTapService> {
   State state_;
   unsigned frames_ = 0;
 };
-// The dialogs' close and back buttons: the UI art's frame and icon.
+static_assert(Constants::AAS::Addresses::HVCoreViewSpritesAutoRegisteredUIHudFrameButtonPng == button_art::kButtonFrame);
+
+// The dialogs' close and back buttons: the UI art's frame and icon; their text buttons
+// the same frame.
 void DecorateDialogButtons(engine::SceneObject& dialog) {
   namespace A = Constants::AAS::Addresses;
   for (auto* button : dialog.GetComponentsInChildren<engine::Button>(true)) {
@@ -89,7 +92,10 @@ void DecorateDialogButtons(engine::SceneObject& dialog) {
     std::string_view icon;
     if (name == "CloseButton") icon = A::HVCoreViewSpritesAutoRegisteredUIHudIconClosePng;
     if (name == "BackButton") icon = A::HVCoreViewSpritesAutoRegisteredUIHudIconBackPng;
-    if (icon.empty()) continue;
+    if (icon.empty()) {
+      button_art::FrameCaptioned(button, A::HVCoreViewSpritesAutoRegisteredUIHudFrameButtonPng);
+      continue;
+    }
     // The icon says it alone: a caption under it (a "Close" or a letter x) would stand over it.
     for (auto* label : button->object().GetComponentsInChildren<engine::Label>(true)) {
       if (&label->object() != &button->object()) label->object().SetActive(false);

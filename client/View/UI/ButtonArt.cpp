@@ -39,8 +39,15 @@ engine::Task<void> AddressedSprite::LoadAsync(std::string address, engine::Cance
     co_return;
   }
   if (auto* image = object().GetComponent<engine::Image>()) {
+    if (yieldsToOwnSprite_ && image->sprite() != nullptr) co_return;
     image->SetSprite(std::move(sprite));
     if (hiddenUntilLoaded_) image->SetEnabled(true);
+  }
+}
+
+void FrameWhenCaptioned::OnStart() {
+  if (auto* button = object().GetComponent<engine::Button>()) {
+    button_art::FrameCaptioned(button, button_art::kButtonFrame, true);
   }
 }
 
@@ -95,6 +102,20 @@ void Decorate(engine::Button* button, std::string_view iconAddress, std::string_
   icon->AddComponent<AddressedSprite>()->SetAddress(std::string(iconAddress));
   // Drawn under the caption: the caption's object comes after the icon.
   if (caption != nullptr) caption->object().transform().SetAsLastSibling();
+}
+
+bool FrameCaptioned(engine::Button* button, std::string_view frameAddress, bool yieldsToOwnSprite) {
+  auto& o = button->object();
+  auto* image = o.GetComponent<engine::Image>();
+  if (image == nullptr || image->sprite() != nullptr || image->type() != engine::Image::Type::Simple) return false;
+  if (o.GetComponent<AddressedSprite>() != nullptr) return false;  // its own picture is coming
+  if (o.GetComponentsInChildren<engine::Label>(true).empty()) return false;
+  for (auto* inner : o.GetComponentsInChildren<engine::Image>(true)) {
+    if (inner != image) return false;
+  }
+  SetFrame(*image, frameAddress);
+  o.GetComponent<AddressedSprite>()->SetYieldsToOwnSprite(yieldsToOwnSprite);
+  return true;
 }
 
 }  // namespace button_art

@@ -25,13 +25,18 @@ class AddressedSprite : public engine::Behaviour {
  public:
   AddressedSprite() = default;
   AddressedSprite(const AddressedSprite& other)
-      : engine::Behaviour(other), address_(other.address_), hiddenUntilLoaded_(other.hiddenUntilLoaded_) {}
+      : engine::Behaviour(other),
+        address_(other.address_),
+        hiddenUntilLoaded_(other.hiddenUntilLoaded_),
+        yieldsToOwnSprite_(other.yieldsToOwnSprite_) {}
   HV_CLONEABLE(AddressedSprite)
 
   void SetAddress(std::string address) { address_ = std::move(address); }
   // The image draws nothing until the sprite arrives (and for good when it never does),
   // instead of its plain colour.
   void SetHiddenUntilLoaded(bool hidden) { hiddenUntilLoaded_ = hidden; }
+  // A sprite the image was given before this one arrived (a cell's picture) stays.
+  void SetYieldsToOwnSprite(bool yields) { yieldsToOwnSprite_ = yields; }
   const std::string& address() const { return address_; }
   // Whether the image shows the address's sprite.
   bool Shown() const;
@@ -44,18 +49,37 @@ class AddressedSprite : public engine::Behaviour {
 
   std::string address_;
   bool hiddenUntilLoaded_ = false;
+  bool yieldsToOwnSprite_ = false;
+};
+
+// Frames its button once it starts, when by then it is a plain captioned one (see
+// button_art::FrameCaptioned): every coloured text button has the HUD's shape, whoever
+// built it, and a builder that adds its caption after the button needs no second step.
+class FrameWhenCaptioned : public engine::Behaviour {
+ public:
+  HV_CLONEABLE(FrameWhenCaptioned)
+
+ protected:
+  void OnStart() override;
 };
 
 namespace button_art {
 
 // The name of the icon's child object of a decorated button.
 inline constexpr const char* kIconName = "Icon";
+// The rounded frame of the UI art's buttons, this layer's own sprite.
+inline constexpr std::string_view kButtonFrame = "Packages/com.halvern.view/Runtime/Sprites/AutoRegistered/UI/Hud/frame_button.png";
 
 // The frame's sprite on `image` (a button's or a panel's).
 void SetFrame(engine::Image& image, std::string_view frameAddress);
 // Frames `button`'s image and adds its icon: in the middle, or above the button's
 // "Text" caption, which moves to the lower part.
 void Decorate(engine::Button* button, std::string_view iconAddress, std::string_view frameAddress);
+// Frames a plain captioned button (its own image without a sprite, a caption, no
+// picture of its own below it), so that text buttons have the icon buttons' shape.
+// Cells and picture buttons are left as they are. True when it framed it.
+// With yieldsToOwnSprite, a sprite the image is given before the frame arrives stays.
+bool FrameCaptioned(engine::Button* button, std::string_view frameAddress, bool yieldsToOwnSprite = false);
 
 }  // namespace button_art
 

@@ -14,6 +14,7 @@
 // Main thread only.
 
 #include "Base/TemplateLifetimeScope.h"
+#include "View/UI/ButtonArt.h"
 #include "View/UI/ButtonTapSound.h"
 #include "View/UI/InvisibleRaycastTarget.h"
 
@@ -47,7 +48,8 @@ inline void Stretch(engine::SceneObject* o) {
 }
 
 // A coloured 200 x 80 button that plays the tap sound at each click (once: a view that
-// gives the tap feedback too adds no second sound).
+// gives the tap feedback too adds no second sound); captioned, it takes the UI art's
+// rounded frame when it starts.
 inline engine::Button* MakeButton(const std::string& name, engine::SceneObject* parent, engine::Vector2 position) {
   auto* o = MakeRect(name, parent);
   Rect(o).SetSizeDelta({200, 80});
@@ -55,6 +57,7 @@ inline engine::Button* MakeButton(const std::string& name, engine::SceneObject* 
   o->AddComponent<engine::Image>()->SetColor(kButtonColor);
   auto* button = o->AddComponent<engine::Button>();
   o->AddComponent<ButtonTapSound>();
+  o->AddComponent<FrameWhenCaptioned>();
   return button;
 }
 

@@ -1,5 +1,7 @@
 #include "View/UI/DialogTestSupport.h"
 
+#include "View/UI/ButtonArt.h"
+
 #include "engine/Input/Input.h"
 #include "engine/Render/GL/GlContext.h"
 #include "engine/Render/GL/GlRenderer.h"
@@ -8,6 +10,8 @@
 #include "engine/UI/Button.h"
 #include "engine/UI/GL/UiPass.h"
 #include "engine/UI/Image.h"
+#include "engine/UI/Label.h"
+#include "engine/UI/Sprite.h"
 #include "engine/UI/Screen.h"
 
 #include <gtest/gtest.h>
@@ -52,6 +56,33 @@ TEST_F(DialogTemplatesTest, TheTouchProofAreaSwallowsTapsMeantForTheSceneBelow) 
   EXPECT_EQ(clicks, 1) << "the transparent touch-proof area still takes every tap outside the body";
   EXPECT_TRUE(dialog->IsShowing());
   EXPECT_EQ(dialog->touchProof()->GetComponent<engine::Image>(), nullptr) << "it draws nothing";
+}
+
+// Text buttons take the UI art's rounded frame once they start; cells and picture
+// buttons, whose images show pictures of their own, are left alone.
+TEST_F(DialogTemplatesTest, CaptionedButtonsTakeTheRoundedFrameAndPictureButtonsDoNot) {
+  auto* canvas = ui.Find("UI/Canvas");
+  auto caption = [](engine::Button* b) { MakeRect("Text", &b->object())->AddComponent<engine::Label>()->SetText("OK"); };
+  engine::Button* text = MakeButton("Text", canvas, {0, 0});
+  caption(text);
+  engine::Button* bare = MakeButton("Bare", canvas, {0, 100});
+  engine::Button* cell = MakeButton("Cell", canvas, {0, 200});
+  caption(cell);
+  MakeRect("Picture", &cell->object())->AddComponent<engine::Image>();
+  engine::Button* pictured = MakeButton("Pictured", canvas, {0, 300});
+  caption(pictured);
+  pictured->object().GetComponent<engine::Image>()->SetSprite(
+      std::make_shared<engine::Sprite>("picture", engine::Rect{0, 0, 8, 8}));
+  RunFrames(2);
+  auto framed = [](engine::Button* b) {
+    auto* loader = b->object().GetComponent<AddressedSprite>();
+    return loader != nullptr && loader->address() == button_art::kButtonFrame &&
+           b->object().GetComponent<engine::Image>()->type() == engine::Image::Type::Sliced;
+  };
+  EXPECT_TRUE(framed(text));
+  EXPECT_FALSE(framed(bare)) << "no caption";
+  EXPECT_FALSE(framed(cell)) << "a picture of its own below it";
+  EXPECT_FALSE(framed(pictured)) << "a sprite of its own";
 }
 
 // Dialogs drawn offscreen by the GL renderer and UI pass, as the window shows them.

@@ -1195,6 +1195,8 @@ void DecorateHud(engine::SceneObject* hud) {
       if (auto* image = button->object().GetComponent<engine::Image>()) {
         button_art::SetFrame(*image, A::HVCoreViewSpritesAutoRegisteredUIHudFrameButtonPng);
       }
+    } else {
+      button_art::FrameCaptioned(button, A::HVCoreViewSpritesAutoRegisteredUIHudFrameButtonPng);
     }
   }
   for (const char* path : {"BasePanel/Menu/MenuPanel", "BasePanel/Emote/EmotePalette", "BasePanel/TextChat/ChatPanel/ChatLog",

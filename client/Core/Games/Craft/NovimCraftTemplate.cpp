@@ -11,6 +11,7 @@
 #include "Core/Players/Voxel/VoxelGeometry.h"
 #include "Core/UI/Voxel/CubeDialog.h"
 #include "Core/UI/Voxel/VoxelUiParts.h"
+#include "View/UI/ButtonArt.h"
 #include "View/UI/DialogTemplates.h"
 
 #include "engine/UI/Canvas.h"
@@ -85,6 +86,8 @@ engine::SceneObject* BuildNovimCraftGame(engine::SceneObject* parent, bool withP
   auto* selectedImage = selected->AddComponent<engine::Image>();
   selectedImage->SetColor({0.98f, 0.75f, 0.2f, 1});
   selectedImage->SetRaycastTarget(false);
+  // Its underline is a picture of its own, so it is framed here, not as a plain text button.
+  if (auto* image = weapon->object().GetComponent<engine::Image>()) button_art::SetFrame(*image, button_art::kButtonFrame);
   auto* weaponButton = weapon->object().AddComponent<WeaponButton>();
   weaponButton->SetParts(weapon, selected);
 

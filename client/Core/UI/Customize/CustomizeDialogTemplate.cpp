@@ -38,7 +38,8 @@ engine::Button* MakeTextButton(const std::string& name, engine::SceneObject* par
                                engine::Vector2 position) {
   auto* button = MakeButton(name, parent, position);
   auto* label = MakeRect("Label", button->owner())->AddComponent<engine::Label>();
-  Rect(label->owner()).SetSizeDelta({200, 80});
+  Stretch(label->owner());
+  label->SetAlignment(engine::Alignment::MiddleCenter);
   auto* text = label->owner()->AddComponent<LocalizedText>();
   text->SetTextLabel(label);
   text->SetKey(key);
