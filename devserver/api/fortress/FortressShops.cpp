@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <array>
 #include <iterator>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace hv::devserver {
 
@@ -20,6 +22,10 @@ constexpr std::int32_t kGachaFreeKind = 2;  // AdRewardType GACHA_FREE
 // sold in the shop).
 constexpr std::array<std::string_view, 4> kStarterAvatars = {"avatar-sample_box", "avatar-sample_vrm0",
                                                              "item-sample_hat", "item-sample_backpack"};
+
+// Emotes every account holds from the start, so that a new account's emote list is not
+// empty: the free one (the others are sold in the emote shop).
+constexpr std::array<std::string_view, 1> kStarterEmotes = {"wave"};
 
 struct SampleEmote {
   const char* id;
@@ -121,7 +127,10 @@ bool FortressEconomy::OwnsShopItem(const State& state, const std::string& type, 
     if (std::find(kStarterAvatars.begin(), kStarterAvatars.end(), id) != kStarterAvatars.end()) return true;
     return Contains(state.doc.value("avatarsBought", Json::array()), id);
   }
-  if (type == "emote") return Contains(state.doc.value("emotesBought", Json::array()), id);
+  if (type == "emote") {
+    if (std::find(kStarterEmotes.begin(), kStarterEmotes.end(), id) != kStarterEmotes.end()) return true;
+    return Contains(state.doc.value("emotesBought", Json::array()), id);
+  }
   return false;
 }
 
@@ -146,8 +155,12 @@ bool FortressEconomy::GrantPrize(std::int32_t userId, const std::string& prizeTy
 
 Json FortressEconomy::OwnedEmoteItems(const State& state) {
   Json items = Json::array();
+  std::vector<std::string> owned(kStarterEmotes.begin(), kStarterEmotes.end());
   for (const Json& id : state.doc.value("emotesBought", Json::array())) {
     const std::string emoteId = id;
+    if (std::find(owned.begin(), owned.end(), emoteId) == owned.end()) owned.push_back(emoteId);
+  }
+  for (const std::string& emoteId : owned) {
     std::string name = emoteId;
     for (const SampleEmote& emote : kEmotes) {
       if (emoteId == emote.id) name = emote.name;

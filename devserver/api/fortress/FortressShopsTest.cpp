@@ -125,6 +125,11 @@ TEST_F(FortressShopsTest, APackageGrantsWhatItIncludes) {
 }
 
 TEST_F(FortressShopsTest, BoughtEmotesAreOwnedInBothShopsAndInTheUserDetail) {
+  // A new account holds the free emote: its emote list is not empty.
+  Json fresh = Json::object();
+  economy_->FillUserDetail(1001, fresh);
+  EXPECT_EQ(fresh["emotes"]["items"], Json::parse(R"([{"emoteId": "wave", "emoteName": "Wave"}])"));
+  EXPECT_EQ(Call("ShopEmotePurchaseRequest", {{"emoteId", "wave"}})["note"], "you own this emote already");
   EXPECT_EQ(Call("ShopEmotePurchaseRequest", {{"emoteId", "nope"}})["note"], "no such emote");
   const Json bought = Call("ShopEmotePurchaseRequest", {{"emoteId", "dance"}});
   ASSERT_TRUE(bought["success"]);
@@ -136,11 +141,12 @@ TEST_F(FortressShopsTest, BoughtEmotesAreOwnedInBothShopsAndInTheUserDetail) {
 
   const Json listed = Call("ShopEmoteListRequest");
   for (const Json& emote : listed["emotes"]) {
-    EXPECT_EQ(emote["isPurchased"], emote["emoteId"] == "dance") << emote.dump();
+    EXPECT_EQ(emote["isPurchased"], emote["emoteId"] == "dance" || emote["emoteId"] == "wave") << emote.dump();
   }
   Json detail = Json::object();
   economy_->FillUserDetail(1001, detail);
-  EXPECT_EQ(detail["emotes"]["items"], Json::parse(R"([{"emoteId": "dance", "emoteName": "Dance"}])"));
+  EXPECT_EQ(detail["emotes"]["items"],
+            Json::parse(R"([{"emoteId": "wave", "emoteName": "Wave"}, {"emoteId": "dance", "emoteName": "Dance"}])"));
   EXPECT_EQ(Call("ShopEmotePurchaseRequest", {{"emoteId", "clap"}})["success"], true);
   EXPECT_EQ(Call("ShopEmotePurchaseRequest", {{"emoteId", "bow"}})["note"], "not enough gems");
 }

@@ -493,6 +493,42 @@ TEST_F(ShopFlowTest, TheFortressShopsThePresentBoxAndThePackageFitEveryScreenAnd
   }
 }
 
+// The catalogue names gem packs only: the package's contents take their names from the
+// master data and the emote list, in the list's rows and under the preview.
+TEST_F(ShopFlowTest, APackagesContentsAreNamedInItsRowsAndUnderThePreview) {
+  ShopView* shop = OpenShop("package");
+  Idle(shop);
+  const ShopItemData package = Model(shop).SelectedTab()->items.at(0);
+  ShopPresenter::OpenPackageDialog(ServiceLocator::Get<DialogService>(), engine::Ref<ShopView>(shop), package).Forget();
+  engine::SceneObject* root = nullptr;
+  Until([&] { return (root = Active("ShopPackageDialog")) != nullptr && root->GetComponent<ShopPackageView>()->ItemCount() == 3; },
+        "the package dialog");
+  auto* view = root->GetComponent<ShopPackageView>();
+  Until([&] { return view->ItemNameText() == "Midori"; }, "the first content's name under the preview");
+  auto rows = [&] {
+    std::map<std::string, engine::SceneObject*> found;
+    for (const auto& [index, row] : view->GetParts().list->Scroller()->VisibleCells()) {
+      found[row->object().GetComponent<ShopCell>()->Id()] = &row->object();
+    }
+    return found;
+  };
+  const std::map<std::string, std::string> named = {
+      {"avatar-sample_lite", "Midori"}, {"item-sample_band", "Sun Wristbands"}, {"clap", "Clap"}};
+  auto rowNames = [&] {
+    std::map<std::string, std::string> names;
+    for (const auto& [id, row] : rows()) names[id] = row->transform().Find("Name")->owner()->GetComponent<engine::Label>()->text();
+    return names;
+  };
+  Until([&] { return rowNames() == named; }, "every row's name");
+  for (const char* id : {"clap", "item-sample_band", "avatar-sample_lite"}) {
+    SCOPED_TRACE(id);
+    Tap(rows().at(id));
+    Until([&] { return view->ItemNameText() == named.at(id); }, "the selected content's name");
+  }
+  Tap(&root->transform().Find("Body/CloseButton")->object());
+  Until([&] { return Active("ShopPackageDialog") == nullptr; }, "closed");
+}
+
 TEST_F(ShopFlowTest, ThePlacementDialogWritesTheItemsOffsetsAsTheRotationMathsHasThemAndResets) {
   ShopView* view = OpenShop("item");
   Idle(view);
@@ -669,13 +705,15 @@ TEST_F(ShopFlowTest, AGemPackIsPaidAtTheStoreAndItsReceiptRedeemedOnce) {
 }
 
 TEST_F(ShopFlowTest, AnEmoteBoughtInTheEmoteShopJoinsTheEmoteList) {
+  Await(AreaInformationService::GetUserInfo());
   auto* listObject = engine::SceneObject::Create("EmoteList");
   auto* emotes = listObject->AddComponent<EmoteCellController>();
   emotes->Construct(ServiceLocator::Get<AvatarRepository>(), ServiceLocator::Get<LocalizationService>(),
                     ServiceLocator::Get<AvatarMasterDataService>(), ServiceLocator::Get<EmoteResourceService>(),
                     ServiceLocator::Get<LanguageService>(), nullptr, ServiceLocator::Get<ILocalizationService>(),
                     ServiceLocator::Get<InputSettingsRepository>());
-  engine::testing::RunFrames(2);
+  // A new account's list holds the emote every account has.
+  Until([&] { return emotes->GetUsableEmoteList() == std::vector<std::string>{"wave"}; }, "the new account's emote");
 
   ServiceLocator::Get<DialogService>()->LoadDialogAsync<QKEmoteDialog>(nullptr, {}).Forget();
   auto* dialogObject = Active("QKEmoteDialog");
@@ -693,8 +731,7 @@ TEST_F(ShopFlowTest, AnEmoteBoughtInTheEmoteShopJoinsTheEmoteList) {
   engine::testing::AdvanceSeconds(0.5);
   Tap(&Active("QKShopConfirmDialog")->transform().Find("Body/PurchaseButton")->object());
   Until([&] { return User().Gems().Value() == 40; }, "the balance after the purchase");
-  const auto usable = emotes->GetUsableEmoteList();
-  EXPECT_NE(std::find(usable.begin(), usable.end(), "dance"), usable.end()) << "usable in the world at once";
+  EXPECT_EQ(emotes->GetUsableEmoteList(), (std::vector<std::string>{"wave", "dance"})) << "usable in the world at once";
   EXPECT_EQ(ServerGems(), 40);
   Until([&] { return !view->IsPurchaseButtonShown(); }, "shown as bought");
   engine::DestroyNow(listObject);

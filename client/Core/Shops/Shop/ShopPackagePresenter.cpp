@@ -135,7 +135,9 @@ engine::Task<void> ShopPackagePresenter::ShowInfoDialog() {
   Tap();
   auto load = dialogs_->LoadDialogAsync<ShopDescriptionDialog>(nullptr, DestroyToken());
   ShopDescriptionDialog* dialog = co_await load;
-  if (dialog != nullptr) dialog->Show(item.GetName(), std::string(), false);
+  // The name the view shows: the catalogue names gem packs only.
+  const std::string name = view_ ? view_->ItemNameText() : item.GetName();
+  if (dialog != nullptr) dialog->Show(name, std::string(), false);
 }
 
 }  // namespace hv

@@ -8,6 +8,7 @@
 #include "View/UI/DialogTemplates.h"
 #include "View/UI/ListTemplates.h"
 
+#include "engine/Core/Debug.h"
 #include "engine/UI/ScrollView.h"
 
 namespace hv {
@@ -25,15 +26,39 @@ void ShopPackageView::OnStart() {
 }
 
 void ShopPackageView::Setup(const ShopItemData& package) {
-  if (auto* name = parts_.packageName) name->SetText(package.GetName());
+  ShowName(NameLabel::Package, package);
   if (auto* list = parts_.list) list->CreateList(package.includes.value_or(std::vector<ShopItemData>{}));
 }
 
 void ShopPackageView::SetSelected(const ShopItemData& item) {
   if (auto* list = parts_.list) list->SetSelected(item.id);
-  if (auto* name = parts_.itemName) name->SetText(item.GetName());
+  ShowName(NameLabel::Item, item);
   if (auto* b = parts_.customizeButton) b->object().SetActive(item.type == ShopItemData::Type::Item);
   if (auto* b = parts_.infoButton) b->object().SetActive(true);
+}
+
+void ShopPackageView::ShowName(NameLabel which, const ShopItemData& item) {
+  engine::Label* label = LabelOf(which);
+  if (label == nullptr) return;
+  label->SetText(item.GetName());
+  NamedIdOf(which) = item.id;
+  if (label->text().empty()) LoadNameAsync(which, item).Forget();
+}
+
+engine::Task<void> ShopPackageView::LoadNameAsync(NameLabel which, ShopItemData item) {
+  const std::shared_ptr<IShopCellSource> source = cellSource_;
+  if (!source) co_return;
+  std::string shown;
+  try {
+    auto loading = source->LoadNameAsync(item, DestroyToken());
+    shown = co_await loading;
+  } catch (const engine::OperationCanceledException&) {
+    co_return;
+  } catch (const std::exception& e) {
+    engine::Debug::LogWarning("shop package: no name for '{}' ({})", item.id, e.what());
+  }
+  if (NamedIdOf(which) != item.id) co_return;
+  if (auto* label = LabelOf(which)) label->SetText(shown);
 }
 
 void ShopPackageView::SetPreviewVisible(bool visible) {

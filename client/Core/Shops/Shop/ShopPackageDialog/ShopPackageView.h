@@ -1,6 +1,8 @@
 #pragma once
 // ShopPackageView: the contents of a package (its `includes`) in a list, the package's
 // and the selected item's names, the customise button (items) and the info button.
+// A name the catalogue does not carry (all but gem packs) comes from the cell source,
+// as the shop's own cells and name label have theirs.
 // ShopPackageRotateCharacterView: hands the gestures over the dialog's preview image to
 // the shop's preview camera. Main thread only.
 
@@ -35,6 +37,7 @@ class ShopPackageView : public engine::Behaviour {
   engine::Observable<engine::Unit> OnInfoButtonClicked() const { return info_.AsObservable(); }
 
   void SetCellSource(std::shared_ptr<IShopCellSource> source) {
+    cellSource_ = source;
     if (parts_.list != nullptr) parts_.list->SetCellSource(std::move(source));
   }
   void Setup(const ShopItemData& package);
@@ -45,12 +48,26 @@ class ShopPackageView : public engine::Behaviour {
     return parts_.customizeButton && parts_.customizeButton->object().IsActiveSelf();
   }
   std::size_t ItemCount() const { return parts_.list ? parts_.list->CellDataList().size() : 0; }
+  std::string PackageNameText() const { return parts_.packageName ? parts_.packageName->text() : std::string(); }
+  std::string ItemNameText() const { return parts_.itemName ? parts_.itemName->text() : std::string(); }
 
  protected:
   void OnStart() override;
 
  private:
+  enum class NameLabel { Package, Item };
+  // Shows `item`'s name on the label, from the cell source when the catalogue has none;
+  // a name that arrives after the label moved on to another item is dropped.
+  void ShowName(NameLabel which, const ShopItemData& item);
+  engine::Task<void> LoadNameAsync(NameLabel which, ShopItemData item);
+  engine::Label* LabelOf(NameLabel which) const {
+    return which == NameLabel::Package ? parts_.packageName : parts_.itemName;
+  }
+  std::string& NamedIdOf(NameLabel which) { return which == NameLabel::Package ? packageNameId_ : itemNameId_; }
+
   Parts parts_;
+  std::shared_ptr<IShopCellSource> cellSource_;
+  std::string packageNameId_, itemNameId_;
   engine::Subject<ShopCellDataPtr> selected_;
   engine::Subject<engine::Unit> customize_, info_;
 };
