@@ -46,6 +46,8 @@ engine::Task<void> AddressedSprite::LoadAsync(std::string address, engine::Cance
 }
 
 void FrameWhenCaptioned::OnStart() {
+  // Without the UI art's catalog (a test's bare registry) the button keeps its colour.
+  if (!engine::AssetRegistry::Instance().HasKey(button_art::kButtonFrame)) return;
   if (auto* button = object().GetComponent<engine::Button>()) {
     button_art::FrameCaptioned(button, button_art::kButtonFrame, true);
   }

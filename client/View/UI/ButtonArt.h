@@ -53,8 +53,9 @@ class AddressedSprite : public engine::Behaviour {
 };
 
 // Frames its button once it starts, when by then it is a plain captioned one (see
-// button_art::FrameCaptioned): every coloured text button has the HUD's shape, whoever
-// built it, and a builder that adds its caption after the button needs no second step.
+// button_art::FrameCaptioned) and the UI art's catalog is loaded: every coloured text
+// button has the HUD's shape, whoever built it, and a builder that adds its caption
+// after the button needs no second step.
 class FrameWhenCaptioned : public engine::Behaviour {
  public:
   HV_CLONEABLE(FrameWhenCaptioned)

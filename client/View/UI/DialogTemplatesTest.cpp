@@ -2,6 +2,8 @@
 
 #include "View/UI/ButtonArt.h"
 
+#include "engine/Assets/AssetCatalog.h"
+#include "engine/Assets/AssetRegistry.h"
 #include "engine/Input/Input.h"
 #include "engine/Render/GL/GlContext.h"
 #include "engine/Render/GL/GlRenderer.h"
@@ -61,6 +63,10 @@ TEST_F(DialogTemplatesTest, TheTouchProofAreaSwallowsTapsMeantForTheSceneBelow) 
 // Text buttons take the UI art's rounded frame once they start; cells and picture
 // buttons, whose images show pictures of their own, are left alone.
 TEST_F(DialogTemplatesTest, CaptionedButtonsTakeTheRoundedFrameAndPictureButtonsDoNot) {
+  auto& assets = engine::AssetRegistry::Instance();
+  engine::AssetCatalog art("test-ui-art");
+  art.Add({.address = std::string(button_art::kButtonFrame), .type = "sprite", .file = "frame_button.png"});
+  assets.AddCatalog(std::move(art));
   auto* canvas = ui.Find("UI/Canvas");
   auto caption = [](engine::Button* b) { MakeRect("Text", &b->object())->AddComponent<engine::Label>()->SetText("OK"); };
   engine::Button* text = MakeButton("Text", canvas, {0, 0});
@@ -83,6 +89,13 @@ TEST_F(DialogTemplatesTest, CaptionedButtonsTakeTheRoundedFrameAndPictureButtons
   EXPECT_FALSE(framed(bare)) << "no caption";
   EXPECT_FALSE(framed(cell)) << "a picture of its own below it";
   EXPECT_FALSE(framed(pictured)) << "a sprite of its own";
+
+  // Without the art's catalog a button keeps its plain colour.
+  assets.RemoveCatalog("test-ui-art");
+  engine::Button* plain = MakeButton("Plain", canvas, {0, 400});
+  caption(plain);
+  RunFrames(2);
+  EXPECT_FALSE(framed(plain));
 }
 
 // Dialogs drawn offscreen by the GL renderer and UI pass, as the window shows them.

@@ -319,8 +319,8 @@ void PresentBox::SeedOnce(std::int32_t userId) {
              BoxOf(box + "-gold", 1, "#FFE9A8", "#FFB300", "currency", "gold", 500, 1)),
       Insert(userId, present("Welcome gems", "currency", "gem", "50"),
              BoxOf(box + "-gem", 5, "#B8F2FF", "#2AA7E0", "currency", "gem", 50, 2)),
-      Insert(userId, present("A new emote", "item", "emote", "wave"),
-             BoxOf(box + "-emote", 3, "#F0F0F0", "#9EA7B3", "emote", "wave", 1, 3))};
+      Insert(userId, present("A new emote", "item", "emote", "bow"),
+             BoxOf(box + "-emote", 3, "#F0F0F0", "#9EA7B3", "emote", "bow", 1, 3))};
   // The account and its presents together, so that a restart finds both or neither.
   writes_->Push([store = store_.get(), userId, welcome = std::move(welcome)] {
     store->Transaction([&] {

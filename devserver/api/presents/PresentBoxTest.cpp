@@ -101,7 +101,7 @@ TEST_F(PresentBoxTest, AClaimGivesEveryPrizeOfItsBoxOnce) {
   const Json listed = List("a");
   ASSERT_EQ(listed["presents"].size(), 3u);
   for (const Json& present : listed["presents"]) ASSERT_TRUE(Claim("a", present["id"])["success"]);
-  EXPECT_EQ(paid, (std::map<std::string, int>{{"currency:gem", 50}, {"currency:gold", 500}, {"emote:wave", 1}}));
+  EXPECT_EQ(paid, (std::map<std::string, int>{{"currency:gem", 50}, {"currency:gold", 500}, {"emote:bow", 1}}));
   EXPECT_FALSE(Claim("a", listed["presents"][0]["id"])["success"]);
   EXPECT_EQ(paid["currency:gold"], 500) << "paid once";
 

@@ -308,8 +308,8 @@ TEST_F(AreaCustomizeTest, TheOperatorHidesAndShowsTheButtonAndAPlayerCannot) {
   EXPECT_TRUE(RunUntil([&] { return button->IsActiveSelf(); })) << "the hidden button stopped listening";
 }
 
-// The development server's accounts own no emotes (the area's load reads them from the
-// server), so the rows here are the worn skin's; owned rows are the list's own tests'.
+// The development server's accounts own the free "wave" from the start (the area's load
+// reads it from the server); the worn skin's emotes come before it.
 TEST_F(AreaCustomizeTest, TheEmotePaletteListsTheWornSkinsEmotesAndATapPlaysOneToThePeer) {
   EditMaster("skin.json", "avatar-sample_vrm1", [](Json& e) { e["emote_ids"] = {"clap", "dance"}; });
   ASSERT_FALSE(EnterPlaza().empty());
@@ -321,13 +321,14 @@ TEST_F(AreaCustomizeTest, TheEmotePaletteListsTheWornSkinsEmotesAndATapPlaysOneT
     for (const auto& e : list->dataList()) ids.push_back(e.id);
     return ids;
   };
-  EXPECT_TRUE(rows().empty()) << "the sample skin worn at the start has no emotes";
+  const std::vector<std::string> owned = {"wave"};
+  EXPECT_TRUE(RunUntil([&] { return rows() == owned; })) << "a new account's palette: " << rows().size() << " rows";
 
   // The skin's emotes come to the front with the skin, and go with it.
   auto* local = Find<LocalPlayerCustomize>();
   auto wearing = local->RequestUpdateSkin(kVrm1, nullptr);
   ASSERT_TRUE(RunUntil([&] {
-    return wearing.IsCompleted() && rows() == std::vector<std::string>{"clap", "dance"};
+    return wearing.IsCompleted() && rows() == std::vector<std::string>{"clap", "dance", "wave"};
   })) << rows().size() << " rows";
 
   // The palette opens and a tap on the first row plays it; Rin sees the emote.
@@ -350,7 +351,7 @@ TEST_F(AreaCustomizeTest, TheEmotePaletteListsTheWornSkinsEmotesAndATapPlaysOneT
   EXPECT_TRUE(RunThenRinRead(2, WSDataType::Animation, "clap")) << "Rin was not told of the emote";
 
   auto back = local->RequestUpdateSkin(kLite, nullptr);
-  EXPECT_TRUE(RunUntil([&] { return back.IsCompleted() && rows().empty(); })) << rows().size() << " rows stayed";
+  EXPECT_TRUE(RunUntil([&] { return back.IsCompleted() && rows() == owned; })) << rows().size() << " rows stayed";
 }
 
 TEST_F(AreaCustomizeTest, AWornItemsGravityWordSetsTheItemGravityAndTheChestAnchorFollowsTheSkin) {

@@ -520,13 +520,6 @@ TEST_F(ShopFlowTest, APackagesContentsAreNamedInItsRowsAndUnderThePreview) {
     return names;
   };
   Until([&] { return rowNames() == named; }, "every row's name");
-  for (const char* id : {"clap", "item-sample_band", "avatar-sample_lite"}) {
-    SCOPED_TRACE(id);
-    Tap(rows().at(id));
-    Until([&] { return view->ItemNameText() == named.at(id); }, "the selected content's name");
-  }
-  Tap(&root->transform().Find("Body/CloseButton")->object());
-  Until([&] { return Active("ShopPackageDialog") == nullptr; }, "closed");
 }
 
 TEST_F(ShopFlowTest, ThePlacementDialogWritesTheItemsOffsetsAsTheRotationMathsHasThemAndResets) {

@@ -175,8 +175,8 @@ engine::RectTransform* EmoteCellController::GetCellView(engine::RecyclingListVie
   if (!row || dataIndex < 0 || dataIndex >= static_cast<int>(dataList_.size())) return nullptr;
   auto* presenter = cell->owner()->GetComponent<EmoteRowCellPresenter>();
   if (presenter && !presenter->HasEmoteController()) {
-    presenter->Construct(resources_, language_, emoteController_.Get(), cell->owner()->GetComponent<EmoteRowCellView>(),
-                         cell->owner()->GetComponent<EmoteRowCellModel>());
+    presenter->Construct(resources_, language_, localization_, emoteController_.Get(),
+                         cell->owner()->GetComponent<EmoteRowCellView>(), cell->owner()->GetComponent<EmoteRowCellModel>());
   }
   row->SetData(dataList_[dataIndex]);
   return cell;

@@ -23,11 +23,17 @@ void EmoteRowCellPresenter::OnStart() {
         auto* v = view_.Get();
         if (!v) return;
         v->OnUpdateEmoteName(name);
-        // A row without a name (an emote of the skin the user does not own) would keep
-        // the recycled row's label: it shows the emote's own display name instead.
-        if (name.empty()) ShowDisplayNameAsync().Forget();
+        ShowDisplayNameAsync().Forget();
       })
       .AddTo(this);
+  if (localization_ != nullptr) {
+    localization_->OnLanguageChanged()
+        .Subscribe([this](LanguageType language) {
+          texts_ = language;
+          ShowDisplayNameAsync().Forget();
+        })
+        .AddTo(this);
+  }
 }
 
 engine::Task<void> EmoteRowCellPresenter::ShowDisplayNameAsync() {
@@ -38,8 +44,9 @@ engine::Task<void> EmoteRowCellPresenter::ShowDisplayNameAsync() {
   const Name name = co_await loading;
   // The row may show another emote by now.
   model = model_.Get();
-  if (!model || model->EmoteId() != id || !model->EmoteName().empty()) co_return;
-  const bool japanese = language_->GetLanguage() == LanguageType::JAPANESE;
+  if (!model || model->EmoteId() != id) co_return;
+  if (name.en.empty() && name.ja.empty()) co_return;  // unknown to the resources: the list's name stays
+  const bool japanese = texts_.value_or(language_->GetLanguage()) == LanguageType::JAPANESE;
   if (auto* view = view_.Get()) {
     view->OnUpdateEmoteName(japanese && !name.ja.empty() ? name.ja : name.en);
   }

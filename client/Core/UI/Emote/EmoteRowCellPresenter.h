@@ -2,12 +2,15 @@
 // EmoteRowCellPresenter: one row of the emote list. It shows the row's model on its
 // view and plays the row's emote on the local player at a tap, with the cool-down
 // and refusals of the EmoteController. The list's controller hands it the model and
-// view of the row's object when it first shows the row. Main thread only.
+// view of the row's object when it first shows the row. The name shown is the emote's
+// own display name in the user's language (the account's list names it in one), kept
+// in step with a change of language. Main thread only.
 
 #include "Base/AppService.h"
 #include "Core/Players/Emote/EmoteResourceService.h"
 #include "Core/Players/Player/EmoteController.h"
 #include "Localize/LanguageService.h"
+#include "Localize/LocalizationService.h"
 #include "Core/UI/Emote/EmoteCell.h"
 
 #include "engine/Async/Task.h"
@@ -15,20 +18,23 @@
 #include "engine/Scene/Component.h"
 #include "engine/Scene/Ref.h"
 
+#include <optional>
+
 namespace hv {
 
 class EmoteRowCellPresenter : public engine::Behaviour, public engine::Injectable {
  public:
   EmoteRowCellPresenter() = default;
   EmoteRowCellPresenter(const EmoteRowCellPresenter& other) : engine::Behaviour(other) {}
-  HV_INJECT(AppService<EmoteResourceService>, AppService<LanguageService>, EmoteController, EmoteRowCellView,
-            EmoteRowCellModel)
+  HV_INJECT(AppService<EmoteResourceService>, AppService<LanguageService>, AppService<LocalizationService>,
+            EmoteController, EmoteRowCellView, EmoteRowCellModel)
   HV_CLONEABLE(EmoteRowCellPresenter)
 
-  void Construct(EmoteResourceService* resources, LanguageService* language, EmoteController* emoteController,
-                 EmoteRowCellView* view, EmoteRowCellModel* model) {
+  void Construct(EmoteResourceService* resources, LanguageService* language, LocalizationService* localization,
+                 EmoteController* emoteController, EmoteRowCellView* view, EmoteRowCellModel* model) {
     resources_ = resources;
     language_ = language;
+    localization_ = localization;
     emoteController_ = emoteController;
     view_ = view;
     model_ = model;
@@ -44,6 +50,8 @@ class EmoteRowCellPresenter : public engine::Behaviour, public engine::Injectabl
  private:
   EmoteResourceService* resources_ = nullptr;
   LanguageService* language_ = nullptr;
+  LocalizationService* localization_ = nullptr;
+  std::optional<LanguageType> texts_;  // the language the texts were last loaded in
   engine::Ref<EmoteController> emoteController_;
   engine::Ref<EmoteRowCellView> view_;
   engine::Ref<EmoteRowCellModel> model_;
