@@ -313,19 +313,10 @@ void ShopView::SetSelected(const std::string& displayType, const ShopItemData& i
 }
 
 engine::Task<void> ShopView::ShowNameAsync(ShopItemData item) {
-  const std::shared_ptr<IShopCellSource> source = cellSource_;
-  if (!source) co_return;
-  std::string shown;
-  try {
-    auto loading = source->LoadNameAsync(item, DestroyToken());
-    shown = co_await loading;
-  } catch (const engine::OperationCanceledException&) {
-    co_return;
-  } catch (const std::exception& e) {
-    engine::Debug::LogWarning("shop: no name for '{}' ({})", item.id, e.what());
-  }
-  if (namedItemId_ != item.id) co_return;  // another item is selected by now
-  if (auto* name = parts_.nameText) name->SetText(shown);
+  auto loading = LoadShownNameAsync(cellSource_, item, DestroyToken());
+  const std::optional<std::string> shown = co_await loading;
+  if (!shown || namedItemId_ != item.id) co_return;  // another item is selected by now
+  if (auto* name = parts_.nameText) name->SetText(*shown);
 }
 
 void ShopView::SetPurchased() {

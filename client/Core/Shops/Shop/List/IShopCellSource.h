@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace hv {
@@ -34,5 +35,10 @@ class IShopCellSource {
     co_return std::string();
   }
 };
+
+// `source`'s name for `item`, empty when it has none or failed to load it (logged);
+// none when `ct` ends the load.
+engine::Task<std::optional<std::string>> LoadShownNameAsync(std::shared_ptr<IShopCellSource> source,
+                                                            ShopItemData item, engine::CancellationToken ct);
 
 }  // namespace hv

@@ -171,22 +171,27 @@ engine::Task<void> ShopCell::LoadIconAsync(ShopCellDataPtr data) {
   if (id_ == id && data_ == data) ShowIcon(icon);
 }
 
-engine::Task<void> ShopCell::LoadNameAsync(ShopCellDataPtr data) {
-  const std::shared_ptr<IShopCellSource> source = source_;
-  if (!source) co_return;
-  const std::string id = data->itemData.id;
-  std::string shown;
+engine::Task<std::optional<std::string>> LoadShownNameAsync(std::shared_ptr<IShopCellSource> source,
+                                                            ShopItemData item, engine::CancellationToken ct) {
+  if (!source) co_return std::string();
   try {
-    auto loading = source->LoadNameAsync(data->itemData, DestroyToken());
-    shown = co_await loading;
+    auto loading = source->LoadNameAsync(item, ct);
+    co_return co_await loading;
   } catch (const engine::OperationCanceledException&) {
-    co_return;
+    co_return std::nullopt;
   } catch (const std::exception& e) {
-    engine::Debug::LogWarning("shop cell '{}': no name ({})", id, e.what());
+    engine::Debug::LogWarning("shop: no name for '{}' ({})", item.id, e.what());
   }
+  co_return std::string();
+}
+
+engine::Task<void> ShopCell::LoadNameAsync(ShopCellDataPtr data) {
+  const std::string id = data->itemData.id;
+  auto loading = LoadShownNameAsync(source_, data->itemData, DestroyToken());
+  const std::optional<std::string> shown = co_await loading;
   // A recycled cell keeps the name of the item it shows now.
-  if (id_ != id || data_ != data) co_return;
-  if (auto* name = refs_.nameText.Get()) name->SetText(shown);
+  if (!shown || id_ != id || data_ != data) co_return;
+  if (auto* name = refs_.nameText.Get()) name->SetText(*shown);
 }
 
 engine::Task<void> ShopCell::CheckSoundAsync(ShopCellDataPtr data) {

@@ -8,7 +8,6 @@
 #include "View/UI/DialogTemplates.h"
 #include "View/UI/ListTemplates.h"
 
-#include "engine/Core/Debug.h"
 #include "engine/UI/ScrollView.h"
 
 namespace hv {
@@ -46,19 +45,10 @@ void ShopPackageView::ShowName(NameLabel which, const ShopItemData& item) {
 }
 
 engine::Task<void> ShopPackageView::LoadNameAsync(NameLabel which, ShopItemData item) {
-  const std::shared_ptr<IShopCellSource> source = cellSource_;
-  if (!source) co_return;
-  std::string shown;
-  try {
-    auto loading = source->LoadNameAsync(item, DestroyToken());
-    shown = co_await loading;
-  } catch (const engine::OperationCanceledException&) {
-    co_return;
-  } catch (const std::exception& e) {
-    engine::Debug::LogWarning("shop package: no name for '{}' ({})", item.id, e.what());
-  }
-  if (NamedIdOf(which) != item.id) co_return;
-  if (auto* label = LabelOf(which)) label->SetText(shown);
+  auto loading = LoadShownNameAsync(cellSource_, item, DestroyToken());
+  const std::optional<std::string> shown = co_await loading;
+  if (!shown || NamedIdOf(which) != item.id) co_return;
+  if (auto* label = LabelOf(which)) label->SetText(*shown);
 }
 
 void ShopPackageView::SetPreviewVisible(bool visible) {
