@@ -3,9 +3,16 @@
 
 #include "engine/Async/Waits.h"
 #include "engine/Core/Exception.h"
+#include "engine/Math/Ray.h"
+#include "engine/Physics/Collider.h"
+#include "engine/Physics/Physics.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <numbers>
+#include <optional>
+#include <set>
 
 namespace hv {
 
@@ -124,14 +131,86 @@ PlayerSpawnPoint* PlayerSpawner::SearchSpawnPoint(std::string_view target) const
   return candidate;
 }
 
+namespace {
+
+bool IsPartOf(const engine::Collider& collider, const engine::SceneObject* object) {
+  for (const engine::Transform* t = &collider.object().transform(); t != nullptr; t = t->parent()) {
+    if (object != nullptr && &t->object() == object) return true;
+  }
+  return false;
+}
+
+// The nearest solid hit along the ray that is not `ignore` or part of it.
+std::optional<engine::RayHit> FirstHit(const engine::Ray& ray, float distance, const engine::SceneObject* ignore) {
+  std::array<engine::RayHit, 8> hits;
+  const int count = engine::Physics::CastRayAll(ray, distance, hits, ~0, engine::QueryTriggers::Ignore);
+  std::optional<engine::RayHit> nearest;
+  for (int i = 0; i < std::min<int>(count, static_cast<int>(hits.size())); ++i) {
+    const engine::RayHit& hit = hits[static_cast<std::size_t>(i)];
+    if (hit.collider == nullptr || IsPartOf(*hit.collider, ignore)) continue;
+    if (!nearest || hit.distance < nearest->distance) nearest = hit;
+  }
+  return nearest;
+}
+
+// The triggers a player standing at `feet` would be in.
+std::set<const engine::Collider*> TriggersAt(engine::Vector3 feet, const engine::SceneObject* ignore) {
+  std::array<engine::Collider*, 16> found{};
+  const int count = engine::Physics::OverlapBox(feet + engine::Vector3(0, 0.9f, 0), engine::Vector3(0.3f, 0.9f, 0.3f),
+                                                engine::Quaternion::Identity(), found, ~0,
+                                                engine::QueryTriggers::Collide);
+  std::set<const engine::Collider*> triggers;
+  for (int i = 0; i < std::min<int>(count, static_cast<int>(found.size())); ++i) {
+    const engine::Collider* c = found[static_cast<std::size_t>(i)];
+    if (c != nullptr && c->isTrigger() && !IsPartOf(*c, ignore)) triggers.insert(c);
+  }
+  return triggers;
+}
+
+}  // namespace
+
+engine::Vector3 PlayerSpawner::SpreadPosition(engine::Vector3 spawn, std::uint32_t uid, const engine::SceneObject* ignore) {
+  if (uid == 0) return spawn;
+  constexpr int kPlaces = 8;
+  constexpr float kUp = 1.f;      // rays start at chest height
+  constexpr float kReach = 2.5f;  // how far below a place its ground may be looked for
+  constexpr float kStep = 0.4f;   // a place's ground within a step of the point's
+  const auto groundUnderSpawn =
+      FirstHit(engine::Ray(spawn + engine::Vector3(0, kUp, 0), engine::Vector3::Down()), kReach, ignore);
+  if (!groundUnderSpawn) return spawn;  // a point in the air: nothing to compare with
+  const std::set<const engine::Collider*> triggersAtSpawn = TriggersAt(spawn, ignore);
+  for (int k = 0; k < kPlaces; ++k) {
+    const float angle = 2.f * std::numbers::pi_v<float> *
+                        static_cast<float>((uid + static_cast<std::uint32_t>(k)) % kPlaces) / static_cast<float>(kPlaces);
+    const engine::Vector3 offset(std::cos(angle) * SpreadRadius, 0, std::sin(angle) * SpreadRadius);
+    const engine::Vector3 chest = spawn + engine::Vector3(0, kUp, 0);
+    if (FirstHit(engine::Ray(chest, offset), SpreadRadius + 0.3f, ignore)) continue;  // a wall in between
+    const auto ground = FirstHit(engine::Ray(chest + offset, engine::Vector3::Down()), kReach, ignore);
+    if (!ground || std::abs(ground->point.y - groundUnderSpawn->point.y) > kStep) continue;
+    const engine::Vector3 place{spawn.x + offset.x, spawn.y + (ground->point.y - groundUnderSpawn->point.y),
+                                spawn.z + offset.z};
+    // A place inside a trigger the point is not in (a kiosk's page, a gate, a zone)
+    // would set it off on arrival.
+    const std::set<const engine::Collider*> triggers = TriggersAt(place, ignore);
+    if (!std::includes(triggersAtSpawn.begin(), triggersAtSpawn.end(), triggers.begin(), triggers.end())) continue;
+    return place;
+  }
+  return spawn;
+}
+
 engine::Task<void> PlayerSpawner::Respawn(std::string target) {
   if (isRespawning_) co_return;
+  // Only the entry into the area (no warp counted since the area change) spreads: a
+  // fall, a gate, a checkpoint or a game's slot names the very point.
+  const bool spread = WarpCount() == 0;
   isRespawning_ = true;
   try {
     PlayerSpawnPoint* point = SearchSpawnPoint(target);
     engine::Transform* at = point ? point->SpawnPoint() : nullptr;
     if (at && Actor()) {
-      Actor()->Teleport(at->position(), at->rotation());
+      auto user = users_ ? users_->current : nullptr;
+      const std::uint32_t uid = spread && user && user->UserData() ? user->UserData()->UID() : 0;
+      Actor()->Teleport(SpreadPosition(at->position(), uid, &Actor()->ActorObject()), at->rotation());
       ResetPivot();
       auto recenter = RecenterCamera();
       co_await recenter;
