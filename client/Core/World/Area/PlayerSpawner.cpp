@@ -153,18 +153,51 @@ std::optional<engine::RayHit> FirstHit(const engine::Ray& ray, float distance, c
   return nearest;
 }
 
-// The triggers a player standing at `feet` would be in.
-std::set<const engine::Collider*> TriggersAt(engine::Vector3 feet, const engine::SceneObject* ignore) {
+// What a player standing at `feet` would touch: the triggers around its body, and the
+// solids beside it above a step's height (below that is its ground). Spheres, so that
+// a place on the ring's diagonal sees as far as one on its axes, wider than the body:
+// contacts are reported a little before the surfaces meet.
+std::set<const engine::Collider*> TouchedAt(engine::Vector3 feet, float step, const engine::SceneObject* ignore) {
+  constexpr float kRadius = 0.5f;
+  constexpr float kHeight = 2.f;
+  std::set<const engine::Collider*> touched;
   std::array<engine::Collider*, 16> found{};
-  const int count = engine::Physics::OverlapBox(feet + engine::Vector3(0, 0.9f, 0), engine::Vector3(0.3f, 0.9f, 0.3f),
-                                                engine::Quaternion::Identity(), found, ~0,
-                                                engine::QueryTriggers::Collide);
-  std::set<const engine::Collider*> triggers;
-  for (int i = 0; i < std::min<int>(count, static_cast<int>(found.size())); ++i) {
-    const engine::Collider* c = found[static_cast<std::size_t>(i)];
-    if (c != nullptr && c->isTrigger() && !IsPartOf(*c, ignore)) triggers.insert(c);
+  auto collect = [&](float from, bool triggers) {
+    for (float y = from + kRadius; y < kHeight; y += kRadius) {
+      const int count = engine::Physics::OverlapSphere(feet + engine::Vector3(0, y, 0), kRadius, found, ~0,
+                                                       engine::QueryTriggers::Collide);
+      for (int i = 0; i < std::min<int>(count, static_cast<int>(found.size())); ++i) {
+        const engine::Collider* c = found[static_cast<std::size_t>(i)];
+        if (c != nullptr && c->isTrigger() == triggers && !IsPartOf(*c, ignore)) touched.insert(c);
+      }
+    }
+  };
+  collect(0.f, true);
+  collect(step, false);
+  return touched;
+}
+
+// Whether something listens to contacts with the collider (a pad that launches, a
+// kiosk that opens a page): on its object or up its parents, where its body is.
+bool HearsContacts(const engine::Collider& collider) {
+  for (const engine::Transform* t = &collider.object().transform(); t != nullptr; t = t->parent()) {
+    for (const auto& c : t->object().components()) {
+      if (dynamic_cast<const engine::TriggerReceiver*>(c.get()) || dynamic_cast<const engine::CollisionReceiver*>(c.get())) {
+        return true;
+      }
+    }
   }
-  return triggers;
+  return false;
+}
+
+// Spreads the uid's bits: server uids may share their low bits (a step of 256).
+std::uint32_t Mix(std::uint32_t x) {
+  x ^= x >> 16;
+  x *= 0x7feb352du;
+  x ^= x >> 15;
+  x *= 0x846ca68bu;
+  x ^= x >> 16;
+  return x;
 }
 
 }  // namespace
@@ -175,24 +208,28 @@ engine::Vector3 PlayerSpawner::SpreadPosition(engine::Vector3 spawn, std::uint32
   constexpr float kUp = 1.f;      // rays start at chest height
   constexpr float kReach = 2.5f;  // how far below a place its ground may be looked for
   constexpr float kStep = 0.4f;   // a place's ground within a step of the point's
+  // The area was just built and the character just moved: query the poses as they are.
+  engine::Physics::SyncTransforms();
   const auto groundUnderSpawn =
       FirstHit(engine::Ray(spawn + engine::Vector3(0, kUp, 0), engine::Vector3::Down()), kReach, ignore);
   if (!groundUnderSpawn) return spawn;  // a point in the air: nothing to compare with
-  const std::set<const engine::Collider*> triggersAtSpawn = TriggersAt(spawn, ignore);
+  const std::set<const engine::Collider*> touchedAtSpawn = TouchedAt(spawn, kStep, ignore);
+  const std::uint32_t first = Mix(uid) % kPlaces;
   for (int k = 0; k < kPlaces; ++k) {
     const float angle = 2.f * std::numbers::pi_v<float> *
-                        static_cast<float>((uid + static_cast<std::uint32_t>(k)) % kPlaces) / static_cast<float>(kPlaces);
+                        static_cast<float>((first + static_cast<std::uint32_t>(k)) % kPlaces) / static_cast<float>(kPlaces);
     const engine::Vector3 offset(std::cos(angle) * SpreadRadius, 0, std::sin(angle) * SpreadRadius);
     const engine::Vector3 chest = spawn + engine::Vector3(0, kUp, 0);
     if (FirstHit(engine::Ray(chest, offset), SpreadRadius + 0.3f, ignore)) continue;  // a wall in between
     const auto ground = FirstHit(engine::Ray(chest + offset, engine::Vector3::Down()), kReach, ignore);
     if (!ground || std::abs(ground->point.y - groundUnderSpawn->point.y) > kStep) continue;
+    if (ground->collider != groundUnderSpawn->collider && HearsContacts(*ground->collider)) continue;
     const engine::Vector3 place{spawn.x + offset.x, spawn.y + (ground->point.y - groundUnderSpawn->point.y),
                                 spawn.z + offset.z};
-    // A place inside a trigger the point is not in (a kiosk's page, a gate, a zone)
-    // would set it off on arrival.
-    const std::set<const engine::Collider*> triggers = TriggersAt(place, ignore);
-    if (!std::includes(triggersAtSpawn.begin(), triggersAtSpawn.end(), triggers.begin(), triggers.end())) continue;
+    // A place touching what the point does not (a kiosk that opens its page, a gate, a
+    // zone) would set it off on arrival.
+    const std::set<const engine::Collider*> touched = TouchedAt(place, kStep, ignore);
+    if (!std::includes(touchedAtSpawn.begin(), touchedAtSpawn.end(), touched.begin(), touched.end())) continue;
     return place;
   }
   return spawn;

@@ -111,10 +111,11 @@ class PlayerSpawner : public engine::Behaviour, public IPlayerSpawner, public en
   bool IsRespawning() const override { return isRespawning_; }
 
   // Where the player of `uid` stands at a spawn point: a place of its own on a ring
-  // 1 m around it (the uid picks where on the ring), so that players arriving together
-  // do not stand in one another. A place with a wall between it and the point, with no
-  // ground near the point's height, or inside a trigger the point is not in, is passed
-  // over; with none left, or uid 0, the point itself. `ignore` (the character) is no wall.
+  // 1 m around it (a hash of the uid picks where on the ring), so that players arriving
+  // together do not stand in one another. A place with a wall between it and the point,
+  // with no ground near the point's height, on a ground of its own that hears contacts,
+  // or touching a trigger or solid the point does not, is passed over; with none left,
+  // or uid 0, the point itself. `ignore` (the character) is no wall.
   static constexpr float SpreadRadius = 1.f;
   static engine::Vector3 SpreadPosition(engine::Vector3 spawn, std::uint32_t uid, const engine::SceneObject* ignore);
 

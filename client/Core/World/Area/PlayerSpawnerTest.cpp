@@ -14,8 +14,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -165,6 +167,63 @@ TEST(PlayerSpawnerTest, PlayersArrivingTogetherStandApartButNeverBehindAWallOffA
   box("Pillar", {0, -0.5f, 0}, {0.6f, 1, 0.6f});
   engine::Physics::SyncTransforms();
   EXPECT_EQ(hv::PlayerSpawner::SpreadPosition(spawn, 1001, nullptr), spawn);
+}
+
+// A stand-in for a gimmick that acts on contact (a launch pad, a kiosk's page).
+struct ContactListener : engine::Behaviour, engine::CollisionReceiver {};
+
+// What lies just beside a place or under it: a solid kiosk a body's width off the ring
+// (no wall between, yet touched on arrival), a pad on the ground that acts on contact,
+// and a plain one that does not (stood on).
+TEST(PlayerSpawnerTest, APlaceTouchingASolidOrOnAPadThatHearsContactsIsPassedOver) {
+  const Vector3 spawn(0, 0.05f, 0);
+  constexpr std::uint32_t kUid = 1801547008;
+  struct Case {
+    const char* name;
+    Vector3 along;  // the fixture's offset from the uid's first place, along the ring's outward direction
+    Vector3 size;
+    bool listens;
+    bool passedOver;
+  };
+  for (const Case& c : {Case{"kiosk beside", {0.75f, 1, 0}, {0.6f, 2, 0.6f}, true, true},
+                        Case{"quiet solid beside", {0.75f, 1, 0}, {0.6f, 2, 0.6f}, false, true},
+                        Case{"launch pad under", {0, 0.05f, 0}, {0.8f, 0.1f, 0.8f}, true, true},
+                        Case{"plain step under", {0, 0.05f, 0}, {0.8f, 0.1f, 0.8f}, false, false}}) {
+    SCOPED_TRACE(c.name);
+    engine::testing::TestLoop loop;
+    auto* floor = engine::SceneObject::Create("Floor");
+    floor->transform().SetPosition({0, -0.5f, 0});
+    floor->AddComponent<engine::BoxCollider>()->SetSize({20, 1, 20});
+    const Vector3 first = hv::PlayerSpawner::SpreadPosition(spawn, kUid, nullptr);
+    const Vector3 out = (first - spawn).normalized();
+    auto* thing = engine::SceneObject::Create("Thing");
+    thing->transform().SetPosition(Vector3(first.x, 0, first.z) + out * c.along.x + Vector3(0, c.along.y, 0));
+    thing->AddComponent<engine::BoxCollider>()->SetSize(c.size);
+    if (c.listens) thing->AddComponent<ContactListener>();
+    const Vector3 placed = hv::PlayerSpawner::SpreadPosition(spawn, kUid, nullptr);
+    const float across = std::hypot(placed.x - first.x, placed.z - first.z);
+    if (c.passedOver) {
+      EXPECT_GT(across, 0.5f);
+      EXPECT_NEAR(std::hypot(placed.x - spawn.x, placed.z - spawn.z), hv::PlayerSpawner::SpreadRadius, 1e-3f);
+    } else {
+      EXPECT_LT(across, 1e-4f);
+      EXPECT_NEAR(placed.y, spawn.y + c.size.y, 1e-3f) << "on the step";
+    }
+  }
+}
+
+// Server uids may step by 256; their places still spread over the ring.
+TEST(PlayerSpawnerTest, UidsThatShareTheirLowBitsStillTakeDifferentPlaces) {
+  engine::testing::TestLoop loop;
+  engine::SceneObject::Create("Floor")->AddComponent<engine::BoxCollider>()->SetSize({20, 1, 20});
+  std::vector<Vector3> places;
+  for (std::uint32_t k = 1; k <= 8; ++k) {
+    const Vector3 p = hv::PlayerSpawner::SpreadPosition({0, 0.5f, 0}, k * 256u, nullptr);
+    if (std::none_of(places.begin(), places.end(), [&](const Vector3& q) { return Vector3::Distance(p, q) < 0.1f; })) {
+      places.push_back(p);
+    }
+  }
+  EXPECT_GE(places.size(), 4u);
 }
 
 // The entry into the area takes the user's place on the ring; a later respawn (a fall,
