@@ -190,20 +190,10 @@ bool HearsContacts(const engine::Collider& collider) {
   return false;
 }
 
-// Spreads the uid's bits: server uids may share their low bits (a step of 256).
-std::uint32_t Mix(std::uint32_t x) {
-  x ^= x >> 16;
-  x *= 0x7feb352du;
-  x ^= x >> 15;
-  x *= 0x846ca68bu;
-  x ^= x >> 16;
-  return x;
-}
-
 }  // namespace
 
-engine::Vector3 PlayerSpawner::SpreadPosition(engine::Vector3 spawn, std::uint32_t uid, const engine::SceneObject* ignore) {
-  if (uid == 0) return spawn;
+engine::Vector3 PlayerSpawner::SpreadPosition(engine::Vector3 spawn, std::uint32_t userId, const engine::SceneObject* ignore) {
+  if (userId == 0) return spawn;
   constexpr int kPlaces = 8;
   constexpr float kUp = 1.f;      // rays start at chest height
   constexpr float kReach = 2.5f;  // how far below a place its ground may be looked for
@@ -214,7 +204,7 @@ engine::Vector3 PlayerSpawner::SpreadPosition(engine::Vector3 spawn, std::uint32
       FirstHit(engine::Ray(spawn + engine::Vector3(0, kUp, 0), engine::Vector3::Down()), kReach, ignore);
   if (!groundUnderSpawn) return spawn;  // a point in the air: nothing to compare with
   const std::set<const engine::Collider*> touchedAtSpawn = TouchedAt(spawn, kStep, ignore);
-  const std::uint32_t first = Mix(uid) % kPlaces;
+  const std::uint32_t first = userId % kPlaces;
   for (int k = 0; k < kPlaces; ++k) {
     const float angle = 2.f * std::numbers::pi_v<float> *
                         static_cast<float>((first + static_cast<std::uint32_t>(k)) % kPlaces) / static_cast<float>(kPlaces);
@@ -246,8 +236,10 @@ engine::Task<void> PlayerSpawner::Respawn(std::string target) {
     engine::Transform* at = point ? point->SpawnPoint() : nullptr;
     if (at && Actor()) {
       auto user = users_ ? users_->current : nullptr;
-      const std::uint32_t uid = spread && user && user->UserData() ? user->UserData()->UID() : 0;
-      Actor()->Teleport(SpreadPosition(at->position(), uid, &Actor()->ActorObject()), at->rotation());
+      // The account's id, not the room uid: that one is drawn again at each launch.
+      const std::uint32_t userId =
+          spread && user && user->UserData() ? static_cast<std::uint32_t>(user->UserData()->UserID()) : 0;
+      Actor()->Teleport(SpreadPosition(at->position(), userId, &Actor()->ActorObject()), at->rotation());
       ResetPivot();
       auto recenter = RecenterCamera();
       co_await recenter;

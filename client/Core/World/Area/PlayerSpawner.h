@@ -110,14 +110,14 @@ class PlayerSpawner : public engine::Behaviour, public IPlayerSpawner, public en
   void SetLastCheckPoint(PlayerSpawnPoint* point) override { lastCheckPoint_ = engine::Ref<PlayerSpawnPoint>(point); }
   bool IsRespawning() const override { return isRespawning_; }
 
-  // Where the player of `uid` stands at a spawn point: a place of its own on a ring
-  // 1 m around it (a hash of the uid picks where on the ring), so that players arriving
-  // together do not stand in one another. A place with a wall between it and the point,
+  // Where the player of account `userId` stands at a spawn point: a place of its own on
+  // a ring 1 m around it (the id picks where on the ring, the same at every launch), so
+  // that players arriving together do not stand in one another. A place with a wall between it and the point,
   // with no ground near the point's height, on a ground of its own that hears contacts,
   // or touching a trigger or solid the point does not, is passed over; with none left,
-  // or uid 0, the point itself. `ignore` (the character) is no wall.
+  // or id 0, the point itself. `ignore` (the character) is no wall.
   static constexpr float SpreadRadius = 1.f;
-  static engine::Vector3 SpreadPosition(engine::Vector3 spawn, std::uint32_t uid, const engine::SceneObject* ignore);
+  static engine::Vector3 SpreadPosition(engine::Vector3 spawn, std::uint32_t userId, const engine::SceneObject* ignore);
 
   PlayerSpawnPoint* LastCheckPoint() const { return lastCheckPoint_.Get(); }
   // The user repository's warp count (0 without a user).

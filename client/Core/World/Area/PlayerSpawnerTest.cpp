@@ -141,7 +141,7 @@ TEST(PlayerSpawnerTest, PlayersArrivingTogetherStandApartButNeverBehindAWallOffA
     EXPECT_NEAR(Vector3::Distance(p, spawn), hv::PlayerSpawner::SpreadRadius, 1e-3f);
     EXPECT_NEAR(p.y, spawn.y, 1e-3f) << "on the point's ground";
   }
-  EXPECT_EQ(hv::PlayerSpawner::SpreadPosition(spawn, 0, nullptr), spawn) << "no uid yet: the point";
+  EXPECT_EQ(hv::PlayerSpawner::SpreadPosition(spawn, 0, nullptr), spawn) << "no account yet: the point";
 
   // A kiosk's page trigger where 1001's place was: it takes another place, outside it.
   auto* kiosk = box("KioskTrigger", a + Vector3(0, 1, 0), {0.6f, 2, 0.6f}, true);
@@ -177,10 +177,10 @@ struct ContactListener : engine::Behaviour, engine::CollisionReceiver {};
 // and a plain one that does not (stood on).
 TEST(PlayerSpawnerTest, APlaceTouchingASolidOrOnAPadThatHearsContactsIsPassedOver) {
   const Vector3 spawn(0, 0.05f, 0);
-  constexpr std::uint32_t kUid = 1801547008;
+  constexpr std::uint32_t kUserId = 7;
   struct Case {
     const char* name;
-    Vector3 along;  // the fixture's offset from the uid's first place, along the ring's outward direction
+    Vector3 along;  // the fixture's offset from the account's first place, along the ring's outward direction
     Vector3 size;
     bool listens;
     bool passedOver;
@@ -194,13 +194,13 @@ TEST(PlayerSpawnerTest, APlaceTouchingASolidOrOnAPadThatHearsContactsIsPassedOve
     auto* floor = engine::SceneObject::Create("Floor");
     floor->transform().SetPosition({0, -0.5f, 0});
     floor->AddComponent<engine::BoxCollider>()->SetSize({20, 1, 20});
-    const Vector3 first = hv::PlayerSpawner::SpreadPosition(spawn, kUid, nullptr);
+    const Vector3 first = hv::PlayerSpawner::SpreadPosition(spawn, kUserId, nullptr);
     const Vector3 out = (first - spawn).normalized();
     auto* thing = engine::SceneObject::Create("Thing");
     thing->transform().SetPosition(Vector3(first.x, 0, first.z) + out * c.along.x + Vector3(0, c.along.y, 0));
     thing->AddComponent<engine::BoxCollider>()->SetSize(c.size);
     if (c.listens) thing->AddComponent<ContactListener>();
-    const Vector3 placed = hv::PlayerSpawner::SpreadPosition(spawn, kUid, nullptr);
+    const Vector3 placed = hv::PlayerSpawner::SpreadPosition(spawn, kUserId, nullptr);
     const float across = std::hypot(placed.x - first.x, placed.z - first.z);
     if (c.passedOver) {
       EXPECT_GT(across, 0.5f);
@@ -212,22 +212,22 @@ TEST(PlayerSpawnerTest, APlaceTouchingASolidOrOnAPadThatHearsContactsIsPassedOve
   }
 }
 
-// Server uids may step by 256; their places still spread over the ring.
-TEST(PlayerSpawnerTest, UidsThatShareTheirLowBitsStillTakeDifferentPlaces) {
+// Accounts made one after another stand on different places, each on its own at every
+// launch.
+TEST(PlayerSpawnerTest, ConsecutiveAccountsTakeDifferentPlacesAndEachTheSameOneEachTime) {
   engine::testing::TestLoop loop;
   engine::SceneObject::Create("Floor")->AddComponent<engine::BoxCollider>()->SetSize({20, 1, 20});
   std::vector<Vector3> places;
-  for (std::uint32_t k = 1; k <= 8; ++k) {
-    const Vector3 p = hv::PlayerSpawner::SpreadPosition({0, 0.5f, 0}, k * 256u, nullptr);
-    if (std::none_of(places.begin(), places.end(), [&](const Vector3& q) { return Vector3::Distance(p, q) < 0.1f; })) {
-      places.push_back(p);
-    }
+  for (std::uint32_t id = 1; id <= 8; ++id) {
+    const Vector3 p = hv::PlayerSpawner::SpreadPosition({0, 0.5f, 0}, id, nullptr);
+    EXPECT_EQ(hv::PlayerSpawner::SpreadPosition({0, 0.5f, 0}, id, nullptr), p);
+    for (const Vector3& q : places) EXPECT_GT(Vector3::Distance(p, q), 0.7f) << id;
+    places.push_back(p);
   }
-  EXPECT_GE(places.size(), 4u);
 }
 
 // The entry into the area takes the user's place on the ring; a later respawn (a fall,
-// a gate, a game's slot) and the next area's entry of a user with no uid take the point.
+// a gate, a game's slot) and the next area's entry of a user with no account take the point.
 TEST(PlayerSpawnerTest, OnlyTheEntryIntoTheAreaSpreadsTheUserAroundThePoint) {
   SpawnFixture f;
   f.Construct();
@@ -237,7 +237,7 @@ TEST(PlayerSpawnerTest, OnlyTheEntryIntoTheAreaSpreadsTheUserAroundThePoint) {
   engine::Physics::SyncTransforms();
   f.Point("default", {2, 0.05f, 5});
   const Vector3 point(2, 0.05f, 5);
-  hv::UserRepository::GetInstance()->SetUID(1001);
+  hv::UserRepository::GetInstance()->SetUserID(1001);
   // How far from the point, across the ground (the fake's body falls meanwhile).
   const auto placed = [&] {
     auto respawn = f.spawner->Respawn("default");
@@ -248,8 +248,8 @@ TEST(PlayerSpawnerTest, OnlyTheEntryIntoTheAreaSpreadsTheUserAroundThePoint) {
   EXPECT_NEAR(placed(), hv::PlayerSpawner::SpreadRadius, 1e-3f) << "the entry";
   EXPECT_LT(placed(), 1e-4f) << "a respawn after it";
   hv::UserRepository::GetInstance()->SetWarpCount(0);  // the next area
-  hv::UserRepository::GetInstance()->SetUID(0);
-  EXPECT_LT(placed(), 1e-4f) << "no uid yet";
+  hv::UserRepository::GetInstance()->SetUserID(0);
+  EXPECT_LT(placed(), 1e-4f) << "no account yet";
 }
 
 TEST(PlayerSpawnerTest, RespawnPlacesResetsThePivotSwingsTheCameraCountsAWarpAndOpensMoving) {
