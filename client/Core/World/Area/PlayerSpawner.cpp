@@ -3,9 +3,16 @@
 
 #include "engine/Async/Waits.h"
 #include "engine/Core/Exception.h"
+#include "engine/Math/Ray.h"
+#include "engine/Physics/Collider.h"
+#include "engine/Physics/Physics.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <numbers>
+#include <optional>
+#include <set>
 
 namespace hv {
 
@@ -124,14 +131,115 @@ PlayerSpawnPoint* PlayerSpawner::SearchSpawnPoint(std::string_view target) const
   return candidate;
 }
 
+namespace {
+
+bool IsPartOf(const engine::Collider& collider, const engine::SceneObject* object) {
+  for (const engine::Transform* t = &collider.object().transform(); t != nullptr; t = t->parent()) {
+    if (object != nullptr && &t->object() == object) return true;
+  }
+  return false;
+}
+
+// The nearest solid hit along the ray that is not `ignore` or part of it.
+std::optional<engine::RayHit> FirstHit(const engine::Ray& ray, float distance, const engine::SceneObject* ignore) {
+  std::array<engine::RayHit, 8> hits;
+  const int count = engine::Physics::CastRayAll(ray, distance, hits, ~0, engine::QueryTriggers::Ignore);
+  std::optional<engine::RayHit> nearest;
+  for (int i = 0; i < std::min<int>(count, static_cast<int>(hits.size())); ++i) {
+    const engine::RayHit& hit = hits[static_cast<std::size_t>(i)];
+    if (hit.collider == nullptr || IsPartOf(*hit.collider, ignore)) continue;
+    if (!nearest || hit.distance < nearest->distance) nearest = hit;
+  }
+  return nearest;
+}
+
+// What a player standing at `feet` would touch: the triggers around its body, and the
+// solids beside it above a step's height (below that is its ground). Spheres, so that
+// a place on the ring's diagonal sees as far as one on its axes, wider than the body:
+// contacts are reported a little before the surfaces meet.
+std::set<const engine::Collider*> TouchedAt(engine::Vector3 feet, float step, const engine::SceneObject* ignore) {
+  constexpr float kRadius = 0.5f;
+  constexpr float kHeight = 2.f;
+  std::set<const engine::Collider*> touched;
+  std::array<engine::Collider*, 16> found{};
+  auto collect = [&](float from, bool triggers) {
+    for (float y = from + kRadius; y < kHeight; y += kRadius) {
+      const int count = engine::Physics::OverlapSphere(feet + engine::Vector3(0, y, 0), kRadius, found, ~0,
+                                                       engine::QueryTriggers::Collide);
+      for (int i = 0; i < std::min<int>(count, static_cast<int>(found.size())); ++i) {
+        const engine::Collider* c = found[static_cast<std::size_t>(i)];
+        if (c != nullptr && c->isTrigger() == triggers && !IsPartOf(*c, ignore)) touched.insert(c);
+      }
+    }
+  };
+  collect(0.f, true);
+  collect(step, false);
+  return touched;
+}
+
+// Whether something listens to contacts with the collider (a pad that launches, a
+// kiosk that opens a page): on its object or up its parents, where its body is.
+bool HearsContacts(const engine::Collider& collider) {
+  for (const engine::Transform* t = &collider.object().transform(); t != nullptr; t = t->parent()) {
+    for (const auto& c : t->object().components()) {
+      if (dynamic_cast<const engine::TriggerReceiver*>(c.get()) || dynamic_cast<const engine::CollisionReceiver*>(c.get())) {
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+engine::Vector3 PlayerSpawner::SpreadPosition(engine::Vector3 spawn, std::uint32_t userId, const engine::SceneObject* ignore) {
+  if (userId == 0) return spawn;
+  constexpr int kPlaces = 8;
+  constexpr float kUp = 1.f;      // rays start at chest height
+  constexpr float kReach = 2.5f;  // how far below a place its ground may be looked for
+  constexpr float kStep = 0.4f;   // a place's ground within a step of the point's
+  // The area was just built and the character just moved: query the poses as they are.
+  engine::Physics::SyncTransforms();
+  const auto groundUnderSpawn =
+      FirstHit(engine::Ray(spawn + engine::Vector3(0, kUp, 0), engine::Vector3::Down()), kReach, ignore);
+  if (!groundUnderSpawn) return spawn;  // a point in the air: nothing to compare with
+  const std::set<const engine::Collider*> touchedAtSpawn = TouchedAt(spawn, kStep, ignore);
+  const std::uint32_t first = userId % kPlaces;
+  for (int k = 0; k < kPlaces; ++k) {
+    const float angle = 2.f * std::numbers::pi_v<float> *
+                        static_cast<float>((first + static_cast<std::uint32_t>(k)) % kPlaces) / static_cast<float>(kPlaces);
+    const engine::Vector3 offset(std::cos(angle) * SpreadRadius, 0, std::sin(angle) * SpreadRadius);
+    const engine::Vector3 chest = spawn + engine::Vector3(0, kUp, 0);
+    if (FirstHit(engine::Ray(chest, offset), SpreadRadius + 0.3f, ignore)) continue;  // a wall in between
+    const auto ground = FirstHit(engine::Ray(chest + offset, engine::Vector3::Down()), kReach, ignore);
+    if (!ground || std::abs(ground->point.y - groundUnderSpawn->point.y) > kStep) continue;
+    if (ground->collider != groundUnderSpawn->collider && HearsContacts(*ground->collider)) continue;
+    const engine::Vector3 place{spawn.x + offset.x, spawn.y + (ground->point.y - groundUnderSpawn->point.y),
+                                spawn.z + offset.z};
+    // A place touching what the point does not (a kiosk that opens its page, a gate, a
+    // zone) would set it off on arrival.
+    const std::set<const engine::Collider*> touched = TouchedAt(place, kStep, ignore);
+    if (!std::includes(touchedAtSpawn.begin(), touchedAtSpawn.end(), touched.begin(), touched.end())) continue;
+    return place;
+  }
+  return spawn;
+}
+
 engine::Task<void> PlayerSpawner::Respawn(std::string target) {
   if (isRespawning_) co_return;
+  // Only the entry into the area (no warp counted since the area change) spreads: a
+  // fall, a gate, a checkpoint or a game's slot names the very point.
+  const bool spread = WarpCount() == 0;
   isRespawning_ = true;
   try {
     PlayerSpawnPoint* point = SearchSpawnPoint(target);
     engine::Transform* at = point ? point->SpawnPoint() : nullptr;
     if (at && Actor()) {
-      Actor()->Teleport(at->position(), at->rotation());
+      auto user = users_ ? users_->current : nullptr;
+      // The account's id, not the room uid: that one is drawn again at each launch.
+      const std::uint32_t userId =
+          spread && user && user->UserData() ? static_cast<std::uint32_t>(user->UserData()->UserID()) : 0;
+      Actor()->Teleport(SpreadPosition(at->position(), userId, &Actor()->ActorObject()), at->rotation());
       ResetPivot();
       auto recenter = RecenterCamera();
       co_await recenter;

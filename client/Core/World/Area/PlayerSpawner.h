@@ -15,8 +15,9 @@
 // character (0.25 s without damping), counts a warp in the user repository and opens
 // moving; a teleport does neither. While a respawn or a teleport runs, further calls
 // are dropped; the flag is cleared and the rig restored however the call ends. The
-// warp count restarts at 0 with the next area change. Its maker injects it right after
-// adding it (TemplateLifetimeScope). Main thread only.
+// warp count restarts at 0 with the next area change; the first respawn after it (the
+// entry) puts the player on a place of its own around the point (SpreadPosition). Its
+// maker injects it right after adding it (TemplateLifetimeScope). Main thread only.
 
 #include "Base/AppService.h"
 #include "Core/Services/InputSettings/InputSettingsRepository.h"
@@ -108,6 +109,15 @@ class PlayerSpawner : public engine::Behaviour, public IPlayerSpawner, public en
   engine::Task<void> Teleport(engine::Vector3 position, engine::Quaternion rotation) override;
   void SetLastCheckPoint(PlayerSpawnPoint* point) override { lastCheckPoint_ = engine::Ref<PlayerSpawnPoint>(point); }
   bool IsRespawning() const override { return isRespawning_; }
+
+  // Where the player of account `userId` stands at a spawn point: a place of its own on
+  // a ring 1 m around it (the id picks where on the ring, the same at every launch), so
+  // that players arriving together do not stand in one another. A place with a wall between it and the point,
+  // with no ground near the point's height, on a ground of its own that hears contacts,
+  // or touching a trigger or solid the point does not, is passed over; with none left,
+  // or id 0, the point itself. `ignore` (the character) is no wall.
+  static constexpr float SpreadRadius = 1.f;
+  static engine::Vector3 SpreadPosition(engine::Vector3 spawn, std::uint32_t userId, const engine::SceneObject* ignore);
 
   PlayerSpawnPoint* LastCheckPoint() const { return lastCheckPoint_.Get(); }
   // The user repository's warp count (0 without a user).

@@ -8,10 +8,16 @@
 #include "Base/TemplateLifetimeScope.h"
 
 #include "engine/Core/Testing.h"
+#include "engine/Physics/Collider.h"
+#include "engine/Physics/Physics.h"
+#include "engine/Scene/SceneManager.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -110,6 +116,140 @@ TEST(PlayerSpawnerTest, TheSpawnTurnAddsHalfATurnToTheLocalYAngle) {
   // An upright node at 0°: the character looks down the node's −Z.
   auto* straight = f.Point("s", {});
   EXPECT_NEAR(straight->SpawnPoint()->forward().z, -1.f, 1e-5f);
+}
+
+// Two players arriving at one spawn point stand apart on its ground; a place behind a
+// wall, off the edge of a pillar or inside a trigger the point is not in is passed over.
+TEST(PlayerSpawnerTest, PlayersArrivingTogetherStandApartButNeverBehindAWallOffAnEdgeOrInATrigger) {
+  engine::testing::TestLoop loop;
+  auto box = [](const char* name, Vector3 at, Vector3 size, bool trigger = false) {
+    auto* o = engine::SceneObject::Create(name);
+    o->transform().SetPosition(at);
+    auto* collider = o->AddComponent<engine::BoxCollider>();
+    collider->SetSize(size);
+    collider->SetTrigger(trigger);
+    return o;
+  };
+  auto* floor = box("Floor", {0, -0.5f, 0}, {20, 1, 20});
+  auto* zone = box("WorldZone", {0, 1, 0}, {20, 4, 20}, true);  // the point is in it too: no bar
+  engine::Physics::SyncTransforms();
+  const Vector3 spawn(0, 0.05f, 0);
+  const Vector3 a = hv::PlayerSpawner::SpreadPosition(spawn, 1001, nullptr);
+  const Vector3 b = hv::PlayerSpawner::SpreadPosition(spawn, 1002, nullptr);
+  EXPECT_GT(Vector3::Distance(a, b), 0.7f) << "two players, two places";
+  for (const Vector3& p : {a, b}) {
+    EXPECT_NEAR(Vector3::Distance(p, spawn), hv::PlayerSpawner::SpreadRadius, 1e-3f);
+    EXPECT_NEAR(p.y, spawn.y, 1e-3f) << "on the point's ground";
+  }
+  EXPECT_EQ(hv::PlayerSpawner::SpreadPosition(spawn, 0, nullptr), spawn) << "no account yet: the point";
+
+  // A kiosk's page trigger where 1001's place was: it takes another place, outside it.
+  auto* kiosk = box("KioskTrigger", a + Vector3(0, 1, 0), {0.6f, 2, 0.6f}, true);
+  engine::Physics::SyncTransforms();
+  const Vector3 moved = hv::PlayerSpawner::SpreadPosition(spawn, 1001, nullptr);
+  EXPECT_GT(Vector3::Distance(moved, a), 0.5f);
+  EXPECT_NEAR(Vector3::Distance(moved, spawn), hv::PlayerSpawner::SpreadRadius, 1e-3f);
+  engine::DestroyNow(kiosk);
+  engine::DestroyNow(zone);
+
+  // Walled in: no place on the ring is reached without crossing a wall.
+  for (const Vector3& at : {Vector3{0.7f, 1, 0}, Vector3{-0.7f, 1, 0}, Vector3{0, 1, 0.7f}, Vector3{0, 1, -0.7f}}) {
+    box("Wall", at, {std::abs(at.x) > 0 ? 0.1f : 3.f, 2, std::abs(at.z) > 0 ? 0.1f : 3.f});
+  }
+  engine::Physics::SyncTransforms();
+  EXPECT_EQ(hv::PlayerSpawner::SpreadPosition(spawn, 1001, nullptr), spawn);
+
+  // A pillar: no ground around the point.
+  engine::DestroyNow(floor);
+  for (auto* wall : engine::SceneManager::Instance().FindObjectsByType<engine::BoxCollider>()) {
+    engine::DestroyNow(&wall->object());
+  }
+  box("Pillar", {0, -0.5f, 0}, {0.6f, 1, 0.6f});
+  engine::Physics::SyncTransforms();
+  EXPECT_EQ(hv::PlayerSpawner::SpreadPosition(spawn, 1001, nullptr), spawn);
+}
+
+// A stand-in for a gimmick that acts on contact (a launch pad, a kiosk's page).
+struct ContactListener : engine::Behaviour, engine::CollisionReceiver {};
+
+// What lies just beside a place or under it: a solid kiosk a body's width off the ring
+// (no wall between, yet touched on arrival), a pad on the ground that acts on contact,
+// and a plain one that does not (stood on).
+TEST(PlayerSpawnerTest, APlaceTouchingASolidOrOnAPadThatHearsContactsIsPassedOver) {
+  const Vector3 spawn(0, 0.05f, 0);
+  constexpr std::uint32_t kUserId = 7;
+  struct Case {
+    const char* name;
+    Vector3 along;  // the fixture's offset from the account's first place, along the ring's outward direction
+    Vector3 size;
+    bool listens;
+    bool passedOver;
+  };
+  for (const Case& c : {Case{"kiosk beside", {0.75f, 1, 0}, {0.6f, 2, 0.6f}, true, true},
+                        Case{"quiet solid beside", {0.75f, 1, 0}, {0.6f, 2, 0.6f}, false, true},
+                        Case{"launch pad under", {0, 0.05f, 0}, {0.8f, 0.1f, 0.8f}, true, true},
+                        Case{"plain step under", {0, 0.05f, 0}, {0.8f, 0.1f, 0.8f}, false, false}}) {
+    SCOPED_TRACE(c.name);
+    engine::testing::TestLoop loop;
+    auto* floor = engine::SceneObject::Create("Floor");
+    floor->transform().SetPosition({0, -0.5f, 0});
+    floor->AddComponent<engine::BoxCollider>()->SetSize({20, 1, 20});
+    const Vector3 first = hv::PlayerSpawner::SpreadPosition(spawn, kUserId, nullptr);
+    const Vector3 out = (first - spawn).normalized();
+    auto* thing = engine::SceneObject::Create("Thing");
+    thing->transform().SetPosition(Vector3(first.x, 0, first.z) + out * c.along.x + Vector3(0, c.along.y, 0));
+    thing->AddComponent<engine::BoxCollider>()->SetSize(c.size);
+    if (c.listens) thing->AddComponent<ContactListener>();
+    const Vector3 placed = hv::PlayerSpawner::SpreadPosition(spawn, kUserId, nullptr);
+    const float across = std::hypot(placed.x - first.x, placed.z - first.z);
+    if (c.passedOver) {
+      EXPECT_GT(across, 0.5f);
+      EXPECT_NEAR(std::hypot(placed.x - spawn.x, placed.z - spawn.z), hv::PlayerSpawner::SpreadRadius, 1e-3f);
+    } else {
+      EXPECT_LT(across, 1e-4f);
+      EXPECT_NEAR(placed.y, spawn.y + c.size.y, 1e-3f) << "on the step";
+    }
+  }
+}
+
+// Accounts made one after another stand on different places, each on its own at every
+// launch.
+TEST(PlayerSpawnerTest, ConsecutiveAccountsTakeDifferentPlacesAndEachTheSameOneEachTime) {
+  engine::testing::TestLoop loop;
+  engine::SceneObject::Create("Floor")->AddComponent<engine::BoxCollider>()->SetSize({20, 1, 20});
+  std::vector<Vector3> places;
+  for (std::uint32_t id = 1; id <= 8; ++id) {
+    const Vector3 p = hv::PlayerSpawner::SpreadPosition({0, 0.5f, 0}, id, nullptr);
+    EXPECT_EQ(hv::PlayerSpawner::SpreadPosition({0, 0.5f, 0}, id, nullptr), p);
+    for (const Vector3& q : places) EXPECT_GT(Vector3::Distance(p, q), 0.7f) << id;
+    places.push_back(p);
+  }
+}
+
+// The entry into the area takes the user's place on the ring; a later respawn (a fall,
+// a gate, a game's slot) and the next area's entry of a user with no account take the point.
+TEST(PlayerSpawnerTest, OnlyTheEntryIntoTheAreaSpreadsTheUserAroundThePoint) {
+  SpawnFixture f;
+  f.Construct();
+  auto* floor = engine::SceneObject::Create("Floor");
+  floor->transform().SetPosition({0, -0.5f, 0});
+  floor->AddComponent<engine::BoxCollider>()->SetSize({20, 1, 20});
+  engine::Physics::SyncTransforms();
+  f.Point("default", {2, 0.05f, 5});
+  const Vector3 point(2, 0.05f, 5);
+  hv::UserRepository::GetInstance()->SetUserID(1001);
+  // How far from the point, across the ground (the fake's body falls meanwhile).
+  const auto placed = [&] {
+    auto respawn = f.spawner->Respawn("default");
+    EXPECT_TRUE(engine::testing::RunUntil([&] { return respawn.IsCompleted(); }));
+    const Vector3 at = f.actor->transform().position();
+    return std::hypot(at.x - point.x, at.z - point.z);
+  };
+  EXPECT_NEAR(placed(), hv::PlayerSpawner::SpreadRadius, 1e-3f) << "the entry";
+  EXPECT_LT(placed(), 1e-4f) << "a respawn after it";
+  hv::UserRepository::GetInstance()->SetWarpCount(0);  // the next area
+  hv::UserRepository::GetInstance()->SetUserID(0);
+  EXPECT_LT(placed(), 1e-4f) << "no account yet";
 }
 
 TEST(PlayerSpawnerTest, RespawnPlacesResetsThePivotSwingsTheCameraCountsAWarpAndOpensMoving) {
