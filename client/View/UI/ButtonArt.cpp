@@ -49,7 +49,7 @@ void FrameWhenCaptioned::OnStart() {
   // Without the UI art's catalog (a test's bare registry) the button keeps its colour.
   if (!engine::AssetRegistry::Instance().HasKey(button_art::kButtonFrame)) return;
   if (auto* button = object().GetComponent<engine::Button>()) {
-    button_art::FrameCaptioned(button, button_art::kButtonFrame, true);
+    button_art::FrameCaptioned(button, button_art::kButtonFrame);
   }
 }
 
@@ -106,7 +106,7 @@ void Decorate(engine::Button* button, std::string_view iconAddress, std::string_
   if (caption != nullptr) caption->object().transform().SetAsLastSibling();
 }
 
-bool FrameCaptioned(engine::Button* button, std::string_view frameAddress, bool yieldsToOwnSprite) {
+bool FrameCaptioned(engine::Button* button, std::string_view frameAddress) {
   auto& o = button->object();
   auto* image = o.GetComponent<engine::Image>();
   if (image == nullptr || image->sprite() != nullptr || image->type() != engine::Image::Type::Simple) return false;
@@ -116,7 +116,7 @@ bool FrameCaptioned(engine::Button* button, std::string_view frameAddress, bool 
     if (inner != image) return false;
   }
   SetFrame(*image, frameAddress);
-  o.GetComponent<AddressedSprite>()->SetYieldsToOwnSprite(yieldsToOwnSprite);
+  o.GetComponent<AddressedSprite>()->SetYieldsToOwnSprite(true);
   return true;
 }
 

@@ -78,9 +78,9 @@ void SetFrame(engine::Image& image, std::string_view frameAddress);
 void Decorate(engine::Button* button, std::string_view iconAddress, std::string_view frameAddress);
 // Frames a plain captioned button (its own image without a sprite, a caption, no
 // picture of its own below it), so that text buttons have the icon buttons' shape.
-// Cells and picture buttons are left as they are. True when it framed it.
-// With yieldsToOwnSprite, a sprite the image is given before the frame arrives stays.
-bool FrameCaptioned(engine::Button* button, std::string_view frameAddress, bool yieldsToOwnSprite = false);
+// Cells and picture buttons are left as they are, and so is a sprite the image is given
+// before the frame arrives. True when it framed it.
+bool FrameCaptioned(engine::Button* button, std::string_view frameAddress);
 
 }  // namespace button_art
 

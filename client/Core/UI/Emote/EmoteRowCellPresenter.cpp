@@ -29,7 +29,7 @@ void EmoteRowCellPresenter::OnStart() {
   if (localization_ != nullptr) {
     localization_->OnLanguageChanged()
         .Subscribe([this](LanguageType language) {
-          texts_ = language;
+          shownLanguage_ = language;
           ShowDisplayNameAsync().Forget();
         })
         .AddTo(this);
@@ -40,13 +40,18 @@ engine::Task<void> EmoteRowCellPresenter::ShowDisplayNameAsync() {
   auto* model = model_.Get();
   if (!model || model->EmoteId().empty()) co_return;
   const std::string id = model->EmoteId();
+  // An emote the resources do not know keeps the list's name (theirs would be a
+  // not-found text), unless the row has none at all.
+  auto asking = resources_->IsExistsAsync(id);
+  const bool known = co_await asking;
+  model = model_.Get();
+  if (!model || model->EmoteId() != id || (!known && !model->EmoteName().empty())) co_return;
   auto loading = resources_->DownloadDisplayNameAsync(id);
   const Name name = co_await loading;
   // The row may show another emote by now.
   model = model_.Get();
   if (!model || model->EmoteId() != id) co_return;
-  if (name.en.empty() && name.ja.empty()) co_return;  // unknown to the resources: the list's name stays
-  const bool japanese = texts_.value_or(language_->GetLanguage()) == LanguageType::JAPANESE;
+  const bool japanese = shownLanguage_.value_or(language_->GetLanguage()) == LanguageType::JAPANESE;
   if (auto* view = view_.Get()) {
     view->OnUpdateEmoteName(japanese && !name.ja.empty() ? name.ja : name.en);
   }

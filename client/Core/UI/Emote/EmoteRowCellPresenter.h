@@ -51,7 +51,7 @@ class EmoteRowCellPresenter : public engine::Behaviour, public engine::Injectabl
   EmoteResourceService* resources_ = nullptr;
   LanguageService* language_ = nullptr;
   LocalizationService* localization_ = nullptr;
-  std::optional<LanguageType> texts_;  // the language the texts were last loaded in
+  std::optional<LanguageType> shownLanguage_;  // the interface's, as the last change of language said
   engine::Ref<EmoteController> emoteController_;
   engine::Ref<EmoteRowCellView> view_;
   engine::Ref<EmoteRowCellModel> model_;

@@ -134,8 +134,9 @@ PlayerSpawnPoint* PlayerSpawner::SearchSpawnPoint(std::string_view target) const
 namespace {
 
 bool IsPartOf(const engine::Collider& collider, const engine::SceneObject* object) {
+  if (object == nullptr) return false;
   for (const engine::Transform* t = &collider.object().transform(); t != nullptr; t = t->parent()) {
-    if (object != nullptr && &t->object() == object) return true;
+    if (&t->object() == object) return true;
   }
   return false;
 }
