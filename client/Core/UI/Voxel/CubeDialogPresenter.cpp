@@ -19,7 +19,8 @@ using dialog_templates::MakeRect;
 using dialog_templates::Rect;
 
 void CubeDialogPresenter::SetParts(CubeDialog* dialog, CubeDialogView* view, CubeListController* cubeList,
-                                   CharacterListController* characterList) {
+                                   CharacterListController* characterList, OnlinePlayerAvatar* previewAvatar) {
+  previewAvatar_ = previewAvatar;
   dialog_ = dialog;
   view_ = view;
   cubeList_ = cubeList;
@@ -48,7 +49,7 @@ void CubeDialogPresenter::OnStart() {
     characters->OnCellSelected()
         .Subscribe([this](const CubeListCell::DataPtr& d) {
           if (auto* list = characterList_.Get()) list->SetSelected(d->id);
-          ShowCharacterPreview(&d->voxels, d->id);
+          ShowCharacterPreview(d->voxels, d->id).Forget();
           if (auto* local = engine::SceneManager::Instance().FindFirstObjectByType<LocalPlayerCustomize>(true)) {
             local->RequestUpdateCube(d->id, d->voxels).Forget();
           }
@@ -73,12 +74,11 @@ engine::Task<void> CubeDialogPresenter::ChangeTab(CubeDialog::TabType type) {
   auto selecting = list->GetSelectedData();
   CubeListCell::DataPtr selected = co_await selecting;
   if (currentTab_ != type) co_return;  // another tab was chosen meanwhile
-  const std::vector<VoxelData>* voxels = selected ? &selected->voxels : nullptr;
   const int64_t id = selected ? selected->id : 0;
   if (type == CubeDialog::TabType::Character) {
-    ShowCharacterPreview(voxels, id);
+    ShowCharacterPreview(selected ? std::optional(selected->voxels) : std::nullopt, id).Forget();
   } else {
-    ShowCubePreview(voxels, id);
+    ShowCubePreview(selected ? &selected->voxels : nullptr, id);
   }
 }
 
@@ -94,7 +94,7 @@ engine::Task<void> CubeDialogPresenter::ReloadCurrentList() {
   CubeListCell::DataPtr selected = co_await selecting;
   if (!selected) co_return;
   if (tab == CubeDialog::TabType::Character) {
-    ShowCharacterPreview(&selected->voxels, selected->id);
+    ShowCharacterPreview(selected->voxels, selected->id).Forget();
   } else {
     ShowCubePreview(&selected->voxels, selected->id);
   }
@@ -110,17 +110,14 @@ engine::Task<void> CubeDialogPresenter::PlaceCube() {
   if (auto* dialog = dialog_.Get()) dialog->Close();
 }
 
+OnlinePlayerCustomize* CubeDialogPresenter::PreviewAvatar() const {
+  auto* avatar = previewAvatar_.Get();
+  return avatar ? avatar->Customize() : nullptr;
+}
+
 void CubeDialogPresenter::ShowCubePreview(const std::vector<VoxelData>* voxels, int64_t id) {
+  ++characterPreviews_;  // a character preview still loading its skin stays away
   if (auto* view = view_.Get()) view->SetCurrentCubeId(id);
-  ShowPreview(voxels);
-}
-
-void CubeDialogPresenter::ShowCharacterPreview(const std::vector<VoxelData>* voxels, int64_t id) {
-  if (auto* view = view_.Get()) view->SetCurrentCharacterId(id);
-  ShowPreview(voxels);
-}
-
-void CubeDialogPresenter::ShowPreview(const std::vector<VoxelData>* voxels) {
   ResetCubes();
   CubeDialogView* view = view_.Get();
   if (!voxels || voxels->empty() || !view || !view->CubeRoot()) return;
@@ -136,6 +133,22 @@ void CubeDialogPresenter::ShowPreview(const std::vector<VoxelData>* voxels) {
   view->RefreshPreview();
 }
 
+engine::Task<void> CubeDialogPresenter::ShowCharacterPreview(std::optional<std::vector<VoxelData>> voxels,
+                                                             int64_t id) {
+  const int preview = ++characterPreviews_;
+  if (auto* view = view_.Get()) view->SetCurrentCharacterId(id);
+  ResetCubes();
+  if (!voxels || voxels->empty()) co_return;
+  if (!PreviewAvatar()) co_return;
+  // The skin serves only as the skeleton: its own meshes are hidden under the voxels.
+  auto wearing = PreviewAvatar()->RequestUpdateSkin(kVoxelPreviewSkin, nullptr, true);
+  co_await wearing;
+  OnlinePlayerCustomize* avatar = PreviewAvatar();
+  if (preview != characterPreviews_ || !avatar) co_return;
+  avatar->RequestUpdateCube(std::move(*voxels));
+  if (auto* view = view_.Get()) view->RefreshPreview();
+}
+
 void CubeDialogPresenter::ResetCubes() {
   const bool had = previewCube_.Get() != nullptr;
   if (auto* cube = previewCube_.Get()) {
@@ -143,6 +156,7 @@ void CubeDialogPresenter::ResetCubes() {
     engine::Destroy(&cube->object());
   }
   previewCube_ = nullptr;
+  if (auto* avatar = PreviewAvatar()) avatar->ResetCubes();
   if (had && !object().IsDestroying()) {
     if (auto* view = view_.Get()) view->RefreshPreview();
   }
@@ -205,7 +219,8 @@ engine::SceneObject* BuildCubeDialog(engine::SceneObject* parent) {
     auto* picture = MakeRect("Preview", &body);
     Rect(picture).SetSizeDelta({360, 360});
     Rect(picture).SetAnchoredPosition({280, 20});
-    auto* cubeRoot = voxel_ui::BuildPreviewStudio(&dialog.object(), picture, "CubePreview", {0, -6000, 0});
+    voxel_ui::PreviewStudio studio = voxel_ui::BuildPreviewStudio(&dialog.object(), picture, "CubePreview", {0, -6000, 0});
+    studio.rotateView->SetPlayer(&studio.avatar->transform(), studio.avatar->Customize());
 
     auto* place = dialog_templates::MakeButton("PlaceButton", &body, {200, -240});
     Rect(&place->object()).SetSizeDelta({160, 64});
@@ -218,10 +233,10 @@ engine::SceneObject* BuildCubeDialog(engine::SceneObject* parent) {
     voxel_ui::AddCaption(&edit->object(), "CUBE_EDIT", 26);
 
     auto* view = dialog.object().AddComponent<CubeDialogView>();
-    view->SetParts(cubeRoot, place, create, edit, std::move(tabs));
+    view->SetParts(studio.cubeRoot, place, create, edit, std::move(tabs));
     view->SetPreviewPicture(picture->GetComponent<PreviewPicture>());
     auto* presenter = dialog.object().AddComponent<CubeDialogPresenter>();
-    presenter->SetParts(&dialog, view, cubes, characters);
+    presenter->SetParts(&dialog, view, cubes, characters, studio.avatar);
     dialog.object().AddComponent<CubeDialogLifetimeScope>();  // last: injects the presenter
   });
 }

@@ -6,11 +6,13 @@
 //
 //   engine::SceneObject* root = hv::BuildCubeDialog(parent);   // the dialog registry's builder
 //
-// Every subscription ends with the dialog. A character is previewed like a cube of its
-// voxels. Main thread only.
+// Every subscription ends with the dialog. A character is previewed on the bones of the
+// dialog's preview avatar, which wears the preview skin; of overlapping character
+// previews the newest is shown. Main thread only.
 
 #include "Base/AppService.h"
 #include "Core/Players/Voxel/NovimCraftCube.h"
+#include "Core/Players/Voxel/PreviewAvatar.h"
 #include "Core/Services/WebView/IWebViewManager.h"
 #include "Core/UI/Voxel/CubeDialog.h"
 #include "Core/UI/Voxel/CubeListController.h"
@@ -35,7 +37,8 @@ class CubeDialogPresenter : public engine::Behaviour, public engine::Injectable 
         dialog_(other.dialog_),
         view_(other.view_),
         cubeList_(other.cubeList_),
-        characterList_(other.characterList_) {}
+        characterList_(other.characterList_),
+        previewAvatar_(other.previewAvatar_) {}
   HV_CLONEABLE(CubeDialogPresenter)
 
   // Without web views (a scene without them) the editor page opens nowhere.
@@ -46,16 +49,18 @@ class CubeDialogPresenter : public engine::Behaviour, public engine::Injectable 
   }
 
   void SetParts(CubeDialog* dialog, CubeDialogView* view, CubeListController* cubeList,
-                CharacterListController* characterList);
+                CharacterListController* characterList, OnlinePlayerAvatar* previewAvatar);
 
   engine::Task<void> ChangeTab(CubeDialog::TabType type);
   engine::Task<void> ReloadCurrentList();
   engine::Task<void> PlaceCube();
   void ShowCubePreview(const std::vector<VoxelData>* voxels, int64_t id);
-  void ShowCharacterPreview(const std::vector<VoxelData>* voxels, int64_t id);
+  engine::Task<void> ShowCharacterPreview(std::optional<std::vector<VoxelData>> voxels, int64_t id);
   void ResetCubes();
   void OpenEditor(std::optional<int64_t> id);
   NovimCraftCube* PreviewCube() const { return previewCube_.Get(); }
+  // The avatar characters are shown on (none until it has woken).
+  OnlinePlayerCustomize* PreviewAvatar() const;
   CubeDialog::TabType CurrentTab() const { return currentTab_; }
 
  protected:
@@ -63,7 +68,6 @@ class CubeDialogPresenter : public engine::Behaviour, public engine::Injectable 
   void OnDestroy() override;
 
  private:
-  void ShowPreview(const std::vector<VoxelData>* voxels);
 
   LanguageService* language_ = nullptr;
   IWebViewManager* webViews_ = nullptr;
@@ -72,7 +76,9 @@ class CubeDialogPresenter : public engine::Behaviour, public engine::Injectable 
   engine::Ref<CubeListController> cubeList_;
   engine::Ref<CharacterListController> characterList_;
   CubeDialog::TabType currentTab_ = CubeDialog::TabType::Character;
+  engine::Ref<OnlinePlayerAvatar> previewAvatar_;
   engine::Ref<NovimCraftCube> previewCube_;
+  int characterPreviews_ = 0;  // the newest character preview's number
 };
 
 // On the cube dialog's root, added last by its template: hands the presenter the app's

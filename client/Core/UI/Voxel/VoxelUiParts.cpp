@@ -1,5 +1,7 @@
 #include "Core/UI/Voxel/VoxelUiParts.h"
 
+#include "Core/Players/Avatar/Customize/AvatarLayers.h"
+#include "Core/Players/Voxel/PreviewAvatar.h"
 #include "Core/Players/Voxel/VoxelGeometry.h"
 #include "Localize/LocalizedText.h"
 #include "View/UI/DialogTemplates.h"
@@ -32,6 +34,18 @@ engine::Task<void> PreviewPicture::RefreshAsync() {
   if (auto* image = image_.Get()) image->SetTexture(picture);
   if (shown_) shown_->Destroy();
   shown_ = std::move(picture);
+}
+
+void PreviewPicture::SetLive(bool live) {
+  live_ = live;
+  if (auto* camera = camera_.Get()) camera->SetEnabled(live);
+}
+
+void PreviewPicture::OnLateUpdate() {
+  auto* image = image_.Get();
+  // Without a drawing backend (headless) the camera never draws into its texture.
+  if (!live_ || !image || !target_ || target_->surface() == nullptr) return;
+  image->SetRenderTexture(target_);
 }
 
 void PreviewPicture::OnDestroy() {
@@ -118,28 +132,44 @@ engine::RecyclingListView* BuildScroller(engine::SceneObject* parent, engine::Ve
   return recycler;
 }
 
-engine::Transform* BuildPreviewStudio(engine::SceneObject* owner, engine::SceneObject* picture,
-                                      std::string_view layerName, engine::Vector3 position) {
+PreviewStudio BuildPreviewStudio(engine::SceneObject* owner, engine::SceneObject* picture, std::string_view layerName,
+                                 engine::Vector3 position) {
   const int layer = VoxelGeometry::Layer(layerName);
   auto* studio = engine::SceneObject::Create("PreviewStudio", owner);
   studio->transform().SetPosition(position);
-  auto* cameraObject = engine::SceneObject::Create("PreviewCamera", studio);
-  cameraObject->transform().SetLocalPosition({1.9f, 1.6f, -2.6f});
-  cameraObject->transform().SetLocalRotation(engine::Quaternion::LookRotation(engine::Vector3(-1.9f, -1.6f, 2.6f)));
+  PreviewStudio made;
+  made.avatar = BuildPreviewAvatar(studio, "PreviewAvatar");
+  auto* root = engine::SceneObject::Create("CubeRoot", made.avatar->owner());
+  root->transform().SetLocalPosition(CubeRotateCharacterView::kCubePivot);
+  root->SetLayer(layer);
+  made.cubeRoot = &root->transform();
+
+  // The camera looks at the avatar's front from its pivot, which the view puts on the avatar.
+  auto* pivot = engine::SceneObject::Create("PreviewCameraPivot", picture);
+  auto* cameraObject = engine::SceneObject::Create("PreviewCamera", pivot);
+  cameraObject->transform().SetLocalPosition({0.f, 0.f, 3.8f});
+  cameraObject->transform().SetLocalRotation(engine::Quaternion::LookRotation(engine::Vector3(0.f, 0.f, -1.f)));
   auto* camera = cameraObject->AddComponent<engine::Camera>();
   camera->SetFieldOfView(40.f);
+  camera->SetFarClipPlane(100.f);
   camera->SetClearFlags(engine::CameraClearFlags::SolidColor);
   camera->SetBackgroundColor({0.8f, 0.86f, 0.94f, 1.f});
-  camera->SetCullingMask(static_cast<int32_t>(1u << layer));
+  camera->SetCullingMask(static_cast<int32_t>((1u << layer) | (1u << AvatarLayers::kOnlineCubeLayer)));
   auto target = std::make_shared<engine::RenderTexture>(256, 256, 24);
   camera->SetTargetTexture(target);
-  auto* image = picture->AddComponent<engine::RawImage>();
+  // The picture takes the drags; its image shows the camera's texture.
+  picture->AddComponent<engine::Image>()->SetColor({0.f, 0.f, 0.f, 0.f});
+  auto* shown = engine::SceneObject::Create<engine::RectTransform>("Picture", picture);
+  dialog_templates::Stretch(shown);
+  auto* image = shown->AddComponent<engine::RawImage>();
   image->SetRaycastTarget(false);
-  camera->SetEnabled(false);
-  picture->AddComponent<PreviewPicture>()->SetParts(camera, target, image);
-  auto* root = engine::SceneObject::Create("CubeRoot", studio);
-  root->SetLayer(layer);
-  return &root->transform();
+  auto* preview = picture->AddComponent<PreviewPicture>();
+  preview->SetParts(camera, target, image);
+  preview->SetLive(true);
+  made.rotateView = picture->AddComponent<CubeRotateCharacterView>();
+  made.rotateView->SetParts({&pivot->transform(), camera, engine::RectTransform::Of(picture), nullptr});
+  made.rotateView->playerPosition = position;
+  return made;
 }
 
 }  // namespace hv::voxel_ui

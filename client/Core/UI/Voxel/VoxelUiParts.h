@@ -4,12 +4,13 @@
 //
 //   auto* cell = hv::voxel_ui::BuildCell(parent, {110, 110});
 //   engine::RecyclingListView* scroller = hv::voxel_ui::BuildScroller(page, {560, 470}, row, 3, 186);
-//   engine::Transform* root = hv::voxel_ui::BuildPreviewStudio(dialogRoot, picture, "CubePreview", {0, -6000, 0});
+//   hv::voxel_ui::PreviewStudio studio = hv::voxel_ui::BuildPreviewStudio(dialogRoot, picture, "CubePreview", {0, -6000, 0});
 //
 // Main thread only.
 
 #include "Core/UI/Voxel/CubeListRowGroup.h"
 #include "Core/Players/Voxel/CubeThumbnailGenerator.h"
+#include "Core/UI/Voxel/CubeRotateCharacterView.h"
 
 #include "engine/UI/RecyclingListView.h"
 
@@ -24,7 +25,9 @@
 namespace hv {
 
 // A picture of a 3D preview: its camera draws into a render texture, and Refresh reads
-// that back into the picture two frames later (the camera is off in between).
+// that back into the picture two frames later (the camera is off in between). A live
+// picture keeps its camera on and shows the texture as drawn each frame (a preview
+// the user turns); Refresh then does nothing.
 class PreviewPicture : public engine::Behaviour {
  public:
   PreviewPicture() = default;
@@ -33,10 +36,15 @@ class PreviewPicture : public engine::Behaviour {
   HV_CLONEABLE(PreviewPicture)
 
   void SetParts(engine::Camera* camera, std::shared_ptr<engine::RenderTexture> target, engine::RawImage* image);
-  void Refresh() { RefreshAsync().Forget(); }
+  void Refresh() {
+    if (!live_) RefreshAsync().Forget();
+  }
   engine::Task<void> RefreshAsync();
+  void SetLive(bool live);
+  bool IsLive() const { return live_; }
 
  protected:
+  void OnLateUpdate() override;
   void OnDestroy() override;
 
  private:
@@ -45,6 +53,7 @@ class PreviewPicture : public engine::Behaviour {
   engine::Ref<engine::RawImage> image_;
   std::shared_ptr<engine::Texture2D> shown_;
   int refresh_ = 0;
+  bool live_ = false;
 };
 
 }  // namespace hv
@@ -57,9 +66,16 @@ CubeListCell* BuildCell(engine::SceneObject* parent, engine::Vector2 size);
 // A list's scroll view, recycler and row template (`row`) under `parent`.
 engine::RecyclingListView* BuildScroller(engine::SceneObject* parent, engine::Vector2 size, CubeListRowGroup*& row,
                                          int cellsPerRow, float rowHeight);
-// A camera far from the world draws what is put under the returned root into
-// `picture` (a RawImage and a PreviewPicture are added to it), on a layer of its own.
-engine::Transform* BuildPreviewStudio(engine::SceneObject* owner, engine::SceneObject* picture,
-                                      std::string_view layerName, engine::Vector3 position);
+// A live preview far from the world: a preview avatar (whose voxels are drawn on
+// their own layer, its skin hidden), a cube root 0.8 above it on a layer of its own,
+// and a camera the user turns over `picture` (a RawImage, a PreviewPicture and the
+// rotating view are added to it).
+struct PreviewStudio {
+  engine::Transform* cubeRoot = nullptr;
+  OnlinePlayerAvatar* avatar = nullptr;
+  CubeRotateCharacterView* rotateView = nullptr;
+};
+PreviewStudio BuildPreviewStudio(engine::SceneObject* owner, engine::SceneObject* picture, std::string_view layerName,
+                                 engine::Vector3 position);
 
 }  // namespace hv::voxel_ui

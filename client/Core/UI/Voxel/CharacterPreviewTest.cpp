@@ -1,0 +1,177 @@
+// Voxel characters shown on a preview avatar's bones: the thumbnail generator's figure
+// (on a skeleton, not a clump), its skin loaded once, and the cube dialog's rotating
+// preview turned, panned and zoomed within its limits.
+#include "Core/Players/Avatar/AvatarTestSupport.h"
+#include "Core/Players/Voxel/CubeThumbnailGenerator.h"
+#include "Core/UI/Voxel/CubeRotateCharacterView.h"
+#include "Core/UI/Voxel/VoxelUiParts.h"
+#include "View/UI/DialogTemplates.h"
+
+#include "engine/Core/Testing.h"
+#include "engine/Input/Input.h"
+#include "engine/Scene/SceneObject.h"
+#include "engine/UI/Screen.h"
+#include "engine/UI/UiTestDriver.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+
+namespace hv::testing {
+namespace {
+
+VoxelData Voxel(engine::HumanoidBone bone, float r, float g, float b) {
+  VoxelData v;
+  v.bone = bone;
+  v.position = {0, 0, 0};
+  v.size = {1, 1, 1};
+  v.color = {r, g, b, 1};
+  return v;
+}
+
+class CharacterPreviewTest : public AvatarContentFixture {
+ protected:
+  // Frames until the task is done.
+  template <class T>
+  int FramesFor(engine::Task<T> task) {
+    int frames = 0;
+    EXPECT_TRUE(engine::testing::RunUntilReal([&] {
+      engine::testing::RunFrames(1);
+      ++frames;
+      return task.IsCompleted();
+    }));
+    task.Result();
+    return frames;
+  }
+};
+
+TEST_F(CharacterPreviewTest, AThumbnailsCharacterStandsOnThePreviewSkeletonWhoseSkinLoadsOnce) {
+  auto* generator = engine::SceneObject::Create("Thumbnails")->AddComponent<CubeThumbnailGenerator>();
+  OnlinePlayerCustomize* avatar = generator->PreviewAvatar();
+  ASSERT_NE(avatar, nullptr);
+  const std::vector<VoxelData> figure = {Voxel(engine::HumanoidBone::Head, 1, 0, 0),
+                                         Voxel(engine::HumanoidBone::Chest, 0, 1, 0),
+                                         Voxel(engine::HumanoidBone::LeftFoot, 0, 0, 1),
+                                         Voxel(engine::HumanoidBone::RightFoot, 0, 0, 1)};
+  Await(generator->LayoutCharacter(figure));
+  EXPECT_EQ(avatar->CurrentSkin().Address, kVoxelPreviewSkin);
+  ASSERT_EQ(avatar->CubeObjects().size(), figure.size());
+  // Each voxel on its own bone; in the stored form they all lie at 0, 0, 0.
+  std::set<engine::Transform*> bones;
+  for (const auto& cube : avatar->CubeObjects()) bones.insert(cube->transform().parent()->parent());
+  EXPECT_EQ(bones.size(), figure.size());
+  const float head = avatar->CubeObjects()[0]->transform().position().y;
+  const float chest = avatar->CubeObjects()[1]->transform().position().y;
+  const float foot = avatar->CubeObjects()[2]->transform().position().y;
+  // Fitted into a unit box: the head well above the chest, the chest above the feet.
+  EXPECT_GT(head - foot, 0.5f);
+  EXPECT_GT(head, chest);
+  EXPECT_GT(chest, foot);
+  avatar->ResetCubes();
+
+  // Whole renders: the first found the skin on already; the second does without the
+  // skin's load and its 6 settling frames, and leaves no voxels behind.
+  const int first = FramesFor(generator->GenerateThumbnailAsync(figure, true));
+  const int second = FramesFor(generator->GenerateThumbnailAsync(figure, true));
+  EXPECT_LE(first, 4);
+  EXPECT_LE(second, 4);
+  EXPECT_TRUE(avatar->CubeObjects().empty());
+  EXPECT_EQ(CountRequests("GET", "avatar/vandu-aas/dev/Android/skins/avatar-qk_0000"), 1);
+
+  // A fresh generator must load the skin first.
+  auto* fresh = engine::SceneObject::Create("Fresh")->AddComponent<CubeThumbnailGenerator>();
+  EXPECT_GT(FramesFor(fresh->GenerateThumbnailAsync(figure, true)), 6);
+  EXPECT_EQ(fresh->PreviewAvatar()->CurrentSkin().Address, kVoxelPreviewSkin);
+}
+
+class RotatePreviewTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dialog_templates::BuildUIRoot();
+    auto* canvas = ui_.FindByName("Canvas");
+    picture_ = dialog_templates::MakeRect("Preview", canvas);
+    dialog_templates::Rect(picture_).SetSizeDelta({400, 400});
+    parent_ = engine::SceneObject::Create("Window");
+    player_ = engine::SceneObject::Create("Player", parent_);
+    auto* pivot = engine::SceneObject::Create("PreviewCameraPivot", picture_);
+    auto* cameraObject = engine::SceneObject::Create("PreviewCamera", pivot);
+    cameraObject->transform().SetLocalPosition({0, 0, 3.8f});
+    camera_ = cameraObject->AddComponent<engine::Camera>();
+    picture_->AddComponent<engine::Image>()->SetColor({0, 0, 0, 0});
+    view_ = picture_->AddComponent<CubeRotateCharacterView>();
+    view_->SetParts({&pivot->transform(), camera_, engine::RectTransform::Of(picture_), nullptr});
+    view_->SetPlayer(&player_->transform(), nullptr);
+    engine::testing::RunFrames(2);
+  }
+
+  engine::testing::TestLoop loop_;
+  engine::UiTestDriver ui_;
+  engine::SceneObject* picture_ = nullptr;
+  engine::SceneObject* parent_ = nullptr;
+  engine::SceneObject* player_ = nullptr;
+  engine::Camera* camera_ = nullptr;
+  CubeRotateCharacterView* view_ = nullptr;
+};
+
+TEST_F(RotatePreviewTest, AOneFingerDragOrbitsTheCubePointWithTheVerticalTurnClamped) {
+  engine::Transform* pivot = player_->transform().Find("PreviewCameraPivot");
+  ASSERT_NE(pivot, nullptr);  // put on the player at start
+  EXPECT_EQ(player_->transform().position(), view_->playerPosition);
+  EXPECT_EQ(pivot->localPosition(), CubeRotateCharacterView::kCubePivot);
+  ui_.Drag(picture_, {0, 1000}, 10);
+  EXPECT_FLOAT_EQ(view_->longitude(), 90.f);
+  ui_.Drag(picture_, {-400, 0}, 10);
+  EXPECT_LT(view_->latitude(), -150.f);
+  // The camera orbits: it keeps its distance from the pivot.
+  EXPECT_NEAR((camera_->object().transform().position() - pivot->position()).magnitude(), 3.8f, 1e-3f);
+}
+
+TEST_F(RotatePreviewTest, TwoFingersPanAndAPinchZoomsWithinItsLimits) {
+  auto& input = engine::Input::State();
+  const engine::Vector2 centre = ui_.ScreenCenter(picture_);
+  const float w = static_cast<float>(engine::Screen::width()), h = static_cast<float>(engine::Screen::height());
+  const float diagonal = std::sqrt(w * w + h * h);
+  const engine::Vector3 cameraBefore = camera_->object().transform().position();
+
+  // Both fingers down and moved together: a pan, no zoom.
+  input.BeginTouch(1, centre);
+  input.BeginTouch(2, centre + engine::Vector2{20, 0});
+  engine::testing::RunFrames(2);
+  for (int i = 1; i <= 5; ++i) {
+    input.MoveTouch(1, centre + engine::Vector2{0, 20.f * i});
+    input.MoveTouch(2, centre + engine::Vector2{20, 20.f * i});
+    engine::testing::RunFrames(1);
+  }
+  EXPECT_FLOAT_EQ(view_->zoomIntensity(), 1.f);
+  EXPECT_GT((camera_->object().transform().position() - cameraBefore).magnitude(), 0.01f);
+  EXPECT_FLOAT_EQ(view_->longitude(), 0.f);  // a pan does not turn
+
+  // Apart, clamped at 5; together again, clamped at 0.5.
+  view_->zoomSensitivityMobile = 100.f;
+  input.MoveTouch(1, centre - engine::Vector2{diagonal / 4, 0});
+  input.MoveTouch(2, centre + engine::Vector2{diagonal / 4, 0});
+  engine::testing::RunFrames(1);
+  EXPECT_FLOAT_EQ(view_->zoomIntensity(), 5.f);
+  EXPECT_NEAR(camera_->object().transform().localPosition().z, 3.8f / 5.f, 1e-4f);
+  input.MoveTouch(1, centre);
+  input.MoveTouch(2, centre + engine::Vector2{10, 0});
+  engine::testing::RunFrames(1);
+  EXPECT_FLOAT_EQ(view_->zoomIntensity(), 0.5f);
+  input.EndTouch(1);
+  input.EndTouch(2);
+  engine::testing::RunFrames(2);
+}
+
+TEST_F(RotatePreviewTest, ThePlayerKeepsAWorldScaleOfOneWhileTheViewUpdates) {
+  parent_->transform().SetLocalScale({2, 2, 2});
+  engine::testing::RunFrames(1);
+  EXPECT_EQ(player_->transform().localScale(), engine::Vector3(0.5f, 0.5f, 0.5f));
+  view_->CanUpdate = false;
+  parent_->transform().SetLocalScale({4, 4, 4});
+  engine::testing::RunFrames(1);
+  EXPECT_EQ(player_->transform().localScale(), engine::Vector3(0.5f, 0.5f, 0.5f));
+}
+
+}  // namespace
+}  // namespace hv::testing
