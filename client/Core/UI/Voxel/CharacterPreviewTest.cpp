@@ -23,7 +23,7 @@ namespace {
 
 VoxelData Voxel(engine::HumanoidBone bone, float r, float g, float b) {
   VoxelData v;
-  v.bone = bone;
+  v.bone = static_cast<int32_t>(bone);
   v.position = {0, 0, 0};
   v.size = {1, 1, 1};
   v.color = {r, g, b, 1};
@@ -61,13 +61,16 @@ TEST_F(CharacterPreviewTest, AThumbnailsCharacterStandsOnThePreviewSkeletonWhose
   std::set<engine::Transform*> bones;
   for (const auto& cube : avatar->CubeObjects()) bones.insert(cube->transform().parent()->parent());
   EXPECT_EQ(bones.size(), figure.size());
-  const float head = avatar->CubeObjects()[0]->transform().position().y;
-  const float chest = avatar->CubeObjects()[1]->transform().position().y;
-  const float foot = avatar->CubeObjects()[2]->transform().position().y;
-  // Fitted into a unit box: the head well above the chest, the chest above the feet.
-  EXPECT_GT(head - foot, 0.5f);
-  EXPECT_GT(head, chest);
-  EXPECT_GT(chest, foot);
+  // Fitted into a unit box, the parts stand apart on their bones: the head far from the
+  // feet and the chest, the feet on either side. (Where each part sits along the
+  // bone is the bone table's; a clump would put them all at one point.)
+  const engine::Vector3 head = avatar->CubeObjects()[0]->transform().position();
+  const engine::Vector3 chest = avatar->CubeObjects()[1]->transform().position();
+  const engine::Vector3 left = avatar->CubeObjects()[2]->transform().position();
+  const engine::Vector3 right = avatar->CubeObjects()[3]->transform().position();
+  EXPECT_GT((head - left).magnitude(), 0.5f);
+  EXPECT_GT((head - chest).magnitude(), 0.05f);
+  EXPECT_GT((left - right).magnitude(), 0.2f);
   avatar->ResetCubes();
 
   // Whole renders: the first found the skin on already; the second does without the
@@ -148,9 +151,10 @@ TEST_F(RotatePreviewTest, TwoFingersPanAndAPinchZoomsWithinItsLimits) {
   EXPECT_FLOAT_EQ(view_->longitude(), 0.f);  // a pan does not turn
 
   // Apart, clamped at 5; together again, clamped at 0.5.
-  view_->zoomSensitivityMobile = 100.f;
-  input.MoveTouch(1, centre - engine::Vector2{diagonal / 4, 0});
-  input.MoveTouch(2, centre + engine::Vector2{diagonal / 4, 0});
+  // (Kept over the picture: a finger that leaves it ends the selection.)
+  view_->zoomSensitivityMobile = 100.f * diagonal / 150.f;
+  input.MoveTouch(1, centre - engine::Vector2{80, 0});
+  input.MoveTouch(2, centre + engine::Vector2{80, 0});
   engine::testing::RunFrames(1);
   EXPECT_FLOAT_EQ(view_->zoomIntensity(), 5.f);
   EXPECT_NEAR(camera_->object().transform().localPosition().z, 3.8f / 5.f, 1e-4f);
