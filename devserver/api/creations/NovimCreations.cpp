@@ -119,21 +119,22 @@ std::vector<Box> Shape(const std::string& message, std::uint32_t seed) {
   return boxes;
 }
 
-// The ten bones a character's voxels hang on, with a box for each (bone-root units).
+// The ten bones a character's voxels hang on, with a box for each, in voxel units (one
+// is 12.5 cm on the avatar's bones).
 struct BonePart {
   int bone;
   double x, y, z, sx, sy, sz;
 };
-constexpr std::array<BonePart, 10> kCharacterParts = {{{10, 0, 0.01, 0, 0.022, 0.022, 0.022},
-                                                       {8, 0, 0, 0, 0.03, 0.028, 0.018},
-                                                       {13, 0, 0, 0, 0.01, 0.024, 0.01},
-                                                       {17, 0, 0, 0, 0.01, 0.01, 0.01},
-                                                       {3, 0, 0, 0, 0.012, 0.03, 0.012},
-                                                       {5, 0, 0, 0, 0.012, 0.008, 0.02},
-                                                       {14, 0, 0, 0, 0.01, 0.024, 0.01},
-                                                       {18, 0, 0, 0, 0.01, 0.01, 0.01},
-                                                       {4, 0, 0, 0, 0.012, 0.03, 0.012},
-                                                       {6, 0, 0, 0, 0.012, 0.008, 0.02}}};
+constexpr std::array<BonePart, 10> kCharacterParts = {{{10, 0, 1, 0, 2.2, 2.2, 2.2},
+                                                       {8, 0, 0, 0, 3, 2.8, 1.8},
+                                                       {13, 0, 0, 0, 1, 2.4, 1},
+                                                       {17, 0, 0, 0, 1, 1, 1},
+                                                       {3, 0, 0, 0, 1.2, 3, 1.2},
+                                                       {5, 0, 0, 0, 1.2, 0.8, 2},
+                                                       {14, 0, 0, 0, 1, 2.4, 1},
+                                                       {18, 0, 0, 0, 1, 1, 1},
+                                                       {4, 0, 0, 0, 1.2, 3, 1.2},
+                                                       {6, 0, 0, 0, 1.2, 0.8, 2}}};
 
 }  // namespace
 

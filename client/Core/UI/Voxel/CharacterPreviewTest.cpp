@@ -5,9 +5,13 @@
 #include "Core/Players/Voxel/CubeThumbnailGenerator.h"
 #include "Core/UI/Voxel/CubeRotateCharacterView.h"
 #include "Core/UI/Voxel/VoxelUiParts.h"
+#include "Core/Players/Avatar/Customize/CharacterMeshCreator.h"
+#include "Core/Records/Voxel/VoxelChunkData.h"
 #include "View/UI/DialogTemplates.h"
+#include "devserver/api/creations/NovimCreations.h"
 
 #include "engine/Core/Testing.h"
+#include "engine/Render/Renderer.h"
 #include "engine/Input/Input.h"
 #include "engine/Scene/SceneObject.h"
 #include "engine/UI/Screen.h"
@@ -15,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 
@@ -86,6 +91,69 @@ TEST_F(CharacterPreviewTest, AThumbnailsCharacterStandsOnThePreviewSkeletonWhose
   auto* fresh = engine::SceneObject::Create("Fresh")->AddComponent<CubeThumbnailGenerator>();
   EXPECT_GT(FramesFor(fresh->GenerateThumbnailAsync(figure, true)), 6);
   EXPECT_EQ(fresh->PreviewAvatar()->CurrentSkin().Address, kVoxelPreviewSkin);
+}
+
+// How far the figure of an avatar's voxels reaches, in the avatar's own units (its
+// root may be scaled by a fit): its largest side, and the farthest a voxel lies from
+// the bone that carries it.
+struct Spread {
+  float side = 0;
+  float offBone = 0;
+};
+Spread SpreadOf(const PlayerCustomize& avatar, const engine::Transform& root) {
+  const float unit = root.worldScale().x;
+  Spread spread;
+  engine::Bounds all;
+  bool any = false;
+  for (const auto& cube : avatar.CubeObjects()) {
+    if (!cube.Get()) continue;
+    const engine::Bounds b = cube->GetComponentInChildren<engine::Renderer>(true)->bounds();
+    if (!any) all = b;
+    else all.Encapsulate(b);
+    any = true;
+    const engine::Transform* bone = cube->transform().parent()->parent();
+    spread.offBone = std::max(spread.offBone, (b.center - bone->position()).magnitude() / unit);
+  }
+  const engine::Vector3 size = all.size() / unit;
+  spread.side = std::max({size.x, size.y, size.z});
+  return spread;
+}
+
+// The development server's character, streamed on one preview avatar as the creative
+// world streams it, finished into its stored form and built again by the thumbnail
+// generator: both figures are of a person's size, each part near its own bone.
+TEST_F(CharacterPreviewTest, ACharacterStreamedAndStoredAsTheAppMakesItHasAPersonsSize) {
+  OnlinePlayerAvatar* maker = BuildPreviewAvatar(nullptr, "Maker");
+  OnlinePlayerCustomize* streamer = maker->Customize();
+  ASSERT_NE(streamer, nullptr);
+  Await(streamer->RequestUpdateSkin(kVoxelPreviewSkin, nullptr, true));
+  std::vector<engine::Task<engine::SceneObject*>> drops;
+  for (const devserver::Json& chunk : devserver::NovimCreations::Chunks("!novim-character-create", "knight", 1)) {
+    if (chunk["type"] != "character") continue;
+    auto read = engine::RecordJson::FromJson<VoxelChunkData>(chunk.dump());
+    drops.push_back(streamer->AddCube("s", read.GetVoxelData()));
+  }
+  ASSERT_EQ(drops.size(), 10u);
+  for (auto& drop : drops) EXPECT_NE(Await(std::move(drop)), nullptr);
+  const Spread streamed = SpreadOf(*streamer, maker->transform());
+  EXPECT_GT(streamed.side, 1.f);
+  EXPECT_LT(streamed.side, 2.2f);
+  EXPECT_LT(streamed.offBone, 0.3f);
+
+  CharacterMeshCreator* creator = streamer->GetCharacterMeshCreator();
+  creator->AdjustCubes("s");
+  std::vector<VoxelData> stored;
+  for (const auto& value : creator->GetStructureData("s")->fields().at("data").list_value().values()) {
+    stored.push_back(VoxelData::FromValue(value));
+  }
+  auto* generator = engine::SceneObject::Create("Thumbnails")->AddComponent<CubeThumbnailGenerator>();
+  Await(generator->LayoutCharacter(stored));
+  OnlinePlayerCustomize* preview = generator->PreviewAvatar();
+  ASSERT_EQ(preview->CubeObjects().size(), 10u);
+  const Spread built = SpreadOf(*preview, preview->transform());
+  EXPECT_GT(built.side, 1.f);
+  EXPECT_LT(built.side, 2.2f);
+  EXPECT_LT(built.offBone, 0.3f);
 }
 
 class RotatePreviewTest : public ::testing::Test {

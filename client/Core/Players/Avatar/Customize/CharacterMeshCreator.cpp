@@ -24,6 +24,18 @@ namespace {
 
 constexpr const char* kRootPrefix = "CubeRoot_";
 
+// The bone table and kBoneScale are in bone-space units of a centimetre of the skins'
+// skeletons, which are in metres: taken as metres, the table's offsets (up to 5.34)
+// would hang each part metres off its bone, and a stored character, whose voxels carry
+// their root's offset in the root's scaled space, 12.5 times further still.
+constexpr float kBoneSpaceUnit = 0.01f;
+constexpr float kRootScale = CharacterMeshCreator::kBoneScale * kBoneSpaceUnit;
+
+// A cube root's place on its bone, in the skeleton's units.
+engine::Vector3 RootPosition(engine::HumanoidBone bone) {
+  return CharacterMeshCreator::GetBonePosition(bone) * kBoneSpaceUnit;
+}
+
 std::string RootName(engine::HumanoidBone bone) {
   return std::string(kRootPrefix) + std::string(engine::HumanoidBoneName(bone));
 }
@@ -124,9 +136,9 @@ std::shared_ptr<engine::Material> CharacterMeshCreator::VoxelMaterial(engine::Co
 engine::Transform* CharacterMeshCreator::CreateRoot(engine::Transform& boneTransform, engine::HumanoidBone bone,
                                                     int layer) {
   engine::SceneObject* root = engine::SceneObject::Create(RootName(bone), boneTransform.owner());
-  root->transform().SetLocalPosition(GetBonePosition(bone));
+  root->transform().SetLocalPosition(RootPosition(bone));
   root->transform().SetLocalRotation(GetBoneRotation(bone));
-  root->transform().SetLocalScale({kBoneScale, kBoneScale, kBoneScale});
+  root->transform().SetLocalScale({kRootScale, kRootScale, kRootScale});
   root->SetLayer(layer);
   return &root->transform();
 }
@@ -219,12 +231,12 @@ engine::Task<engine::SceneObject*> CharacterMeshCreator::AddVoxel(std::string st
   engine::Transform* root = boneData->Root.Get();
   if (!root) co_return nullptr;
   const engine::Vector3 scale = root->localScale();
-  root->SetLocalPosition(GetBonePosition(*bone) -
+  root->SetLocalPosition(RootPosition(*bone) -
                          root->localRotation() * engine::Vector3{centre.x * scale.x, centre.y * scale.y,
                                                                  centre.z * scale.z});
 
   const int layer = LayerOf(playerCustomize);
-  // The drop: from one bone-space unit above its place, with half its alpha.
+  // The drop: from one unit of the skeleton (a metre) above its place, with half its alpha.
   engine::SceneObject* vox = MakeVoxel(*root);
   engine::Ref<engine::SceneObject> handle(vox);
   vox->transform().SetLocalPosition(voxel.position);

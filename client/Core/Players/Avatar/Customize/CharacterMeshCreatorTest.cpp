@@ -80,10 +80,11 @@ TEST_F(CharacterMeshCreatorTest, AStoredCharacterHangsOnNamedRootsOfItsBones) {
   EXPECT_EQ(hips->owner()->name(), "CubeRoot_Hips");
   EXPECT_EQ(hips->parent(), Bone(HumanoidBone::Hips));
   ExpectNear(hips->localPosition(), {0, 0, 0});
-  ExpectNear(hips->localScale(), {12.5f, 12.5f, 12.5f});
+  // 12.5 bone-space units of a centimetre, on a skeleton in metres.
+  ExpectNear(hips->localScale(), {0.125f, 0.125f, 0.125f});
   engine::Transform* head = RootOf(made[1].Get());
   EXPECT_EQ(head->owner()->name(), "CubeRoot_Head");
-  ExpectNear(head->localPosition(), {0, -3.4f, 0});
+  ExpectNear(head->localPosition(), {0, -0.034f, 0});
   EXPECT_EQ(RootOf(made[2].Get()), head);  // roots are reused by name
   ExpectNear(made[1]->transform().localScale(), {1, 2, 3});
   EXPECT_EQ(made[1]->layer(), AvatarLayers::kOnlineCubeLayer);
@@ -149,10 +150,10 @@ TEST_F(CharacterMeshCreatorTest, StreamedVoxelsCentreTheirRootAndFinishIntoTheSt
   engine::Transform* head = RootOf(a);
   EXPECT_EQ(RootOf(b), head);
   // Centre (1, 0, 0) at the bone table's place.
-  ExpectNear(head->localPosition(), {-12.5f, -3.4f, 0});
+  ExpectNear(head->localPosition(), {-0.125f, -0.034f, 0});
   ExpectNear(b->transform().localPosition(), {2, 0, 0});
   // Zero volume: no centre, the root sits at the table's position.
-  ExpectNear(RootOf(flat)->localPosition(), {0.4f, 5.34f, -0.55f});
+  ExpectNear(RootOf(flat)->localPosition(), {0.004f, 0.0534f, -0.0055f});
 
   // Export: bone by bone in first-arrival order, rotations dropped.
   auto data = creator.GetStructureData("s");
@@ -167,10 +168,10 @@ TEST_F(CharacterMeshCreatorTest, StreamedVoxelsCentreTheirRootAndFinishIntoTheSt
   // Finishing moves the root's offset into the voxels, in the root's scaled space.
   creator.AdjustCubes("s");
   ExpectNear(head->localPosition(), {0, 0, 0});
-  ExpectNear(a->transform().localPosition(), {-12.5f, -3.4f, 0});
-  ExpectNear(b->transform().localPosition(), {-10.5f, -3.4f, 0});
+  ExpectNear(a->transform().localPosition(), {-0.125f, -0.034f, 0});
+  ExpectNear(b->transform().localPosition(), {1.875f, -0.034f, 0});
   const auto adjusted = creator.GetStructureData("s")->fields().at("data").list_value().values();
-  EXPECT_EQ(VoxelData::FromValue(adjusted[1]).position, engine::Vector3(-10.5f, -3.4f, 0));
+  EXPECT_EQ(VoxelData::FromValue(adjusted[1]).position, engine::Vector3(1.88f, -0.03f, 0));  // 2 decimals
 
   creator.ResetData("s");
   EXPECT_FALSE(creator.GetStructureData("s"));
