@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -114,9 +115,14 @@ TEST_F(NovimCreationsTest, TheStreamIsAStandardEventStreamOfTheRequestsVoxels) {
   EXPECT_EQ(again[5]["data"], chunks[5]["data"]);
   // A character streams one voxel per bone, each with its bone number.
   std::vector<Json> character = Chunks(Stream("!novim-character-create", "knight", token));
-  ASSERT_EQ(character.size(), 12u);
+  ASSERT_EQ(character.size(), 17u);
   EXPECT_EQ(character[1]["type"], "character");
   EXPECT_EQ(character[1]["data"].size(), 14u);
+  std::set<int> bones;
+  for (const Json& chunk : character) {
+    if (chunk["type"] == "character") bones.insert(chunk["data"][0].get<int>());
+  }
+  EXPECT_EQ(bones.size(), 15u);
 }
 
 TEST_F(NovimCreationsTest, PiecesAreCutAnywhereAndRejoinToTheWholeStream) {

@@ -20,8 +20,6 @@
 #include "Localize/ILocalizationService.h"
 
 #include "engine/Animation/Animator.h"
-#include "engine/Animation/AnimationAssets.h"
-#include "engine/Assets/AssetRegistry.h"
 #include "engine/Async/Waits.h"
 #include "engine/Core/Debug.h"
 #include "engine/Data/Uuid.h"
@@ -131,19 +129,8 @@ engine::Task<void> NovimCraftPresenter::PrepareReferenceAvatar() {
   co_await settling;
   NovimCraftView* view = view_.Get();
   std::shared_ptr<engine::AnimatorOverrideController> pose = view ? view->APoseAnimatorController() : nullptr;
-  if (pose && !pose->GetOverride(NovimCraftView::kAPoseState)) {
-    try {
-      engine::AnimationAssets::RegisterLoaders(engine::AssetRegistry::Instance());
-      auto loading =
-          engine::AssetRegistry::Instance().LoadAsync<engine::AnimationClip>(NovimCraftView::kAPoseClipAddress, DestroyToken());
-      pose->SetOverride(NovimCraftView::kAPoseState, co_await loading);
-    } catch (const engine::OperationCanceledException&) {
-      throw;
-    } catch (const std::exception& e) {
-      // Without it the avatar keeps its skin's rest pose: the bones are still measured.
-      engine::Debug::LogWarning("creative world: no A-pose clip ({})", e.what());
-    }
-  }
+  auto posing = LoadAPoseClipAsync(pose, DestroyToken());
+  co_await posing;
   OnlinePlayerCustomize* avatar = ReferenceAvatar();
   if (!avatar) co_return;
   if (auto* pivot = avatar->PlayerPivotTransform()) pivot->SetLocalScale({1, 1, 1});

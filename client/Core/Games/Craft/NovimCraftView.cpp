@@ -16,9 +16,7 @@ void NovimCraftView::SetParts(engine::Button* placeButton, engine::Button* place
 }
 
 std::shared_ptr<engine::AnimatorOverrideController> NovimCraftView::MakeAPoseAnimatorController() {
-  auto machine = std::make_shared<engine::AnimatorController>("APose");
-  machine->AddState(kAPoseState, std::make_shared<engine::AnimationClip>(kAPoseState, 1.f, true));
-  return std::make_shared<engine::AnimatorOverrideController>(machine);
+  return MakeAPoseController();
 }
 
 void NovimCraftView::OnStart() {

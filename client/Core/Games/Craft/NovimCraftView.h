@@ -10,6 +10,8 @@
 //
 // The place button is hidden at creation. Main thread only.
 
+#include "Core/Players/Voxel/PreviewAvatar.h"
+
 #include "engine/Animation/AnimatorController.h"
 #include "engine/Reactive/Subject.h"
 #include "engine/Render/Camera.h"
@@ -38,8 +40,8 @@ class NovimCraftView : public engine::Behaviour {
   HV_CLONEABLE(NovimCraftView)
 
   // The A-pose's state and the clip name its content clip replaces.
-  static constexpr const char* kAPoseState = "APose";
-  static constexpr const char* kAPoseClipAddress = "Motion/Pose/APose";
+  static constexpr const char* kAPoseState = hv::kAPoseState;
+  static constexpr const char* kAPoseClipAddress = hv::kAPoseClipAddress;
   // A one-state machine whose clip "APose" is empty until the content's is set over it.
   static std::shared_ptr<engine::AnimatorOverrideController> MakeAPoseAnimatorController();
 

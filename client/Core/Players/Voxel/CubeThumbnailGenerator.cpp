@@ -48,7 +48,7 @@ void CubeThumbnailGenerator::OnCreate() {
   auto* root = engine::SceneObject::Create("CubeRoot", studio);
   cubeRoot_ = &root->transform();
   // Turned to face the camera; fitted to the figure at each character.
-  previewAvatar_ = BuildPreviewAvatar(root, "PreviewAvatar");
+  previewAvatar_ = BuildPreviewAvatar(root, "PreviewAvatar", true);
   previewAvatar_->transform().SetLocalRotation(engine::Quaternion::AngleAxis(180.f, engine::Vector3::Up()));
 }
 

@@ -138,7 +138,7 @@ PreviewStudio BuildPreviewStudio(engine::SceneObject* owner, engine::SceneObject
   auto* studio = engine::SceneObject::Create("PreviewStudio", owner);
   studio->transform().SetPosition(position);
   PreviewStudio made;
-  made.avatar = BuildPreviewAvatar(studio, "PreviewAvatar");
+  made.avatar = BuildPreviewAvatar(studio, "PreviewAvatar", true);
   auto* root = engine::SceneObject::Create("CubeRoot", made.avatar->owner());
   root->transform().SetLocalPosition(CubeRotateCharacterView::kCubePivot);
   root->SetLayer(layer);

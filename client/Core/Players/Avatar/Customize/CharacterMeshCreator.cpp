@@ -4,6 +4,7 @@
 #include "Core/Players/Avatar/Customize/LocalPlayerCustomize.h"
 #include "Core/Players/Avatar/Customize/PlayerCustomize.h"
 #include "Core/Players/Voxel/CharacterCube.h"
+#include "Core/Players/Voxel/VoxelGeometry.h"
 
 #include "engine/Core/Debug.h"
 #include "engine/Core/Exception.h"
@@ -91,7 +92,8 @@ CharacterMeshCreator* CharacterMeshCreator::AddStandard(engine::SceneObject& ava
   };
   auto* voxTemplate = engine::SceneObject::Create("VoxTemplate", &avatar);
   voxTemplate->SetActive(false);
-  voxTemplate->AddComponent<engine::ModelRenderer>();
+  // Every worn voxel is the unit cube scaled by its size; its colour is its material's.
+  voxTemplate->AddComponent<engine::ModelRenderer>()->SetMesh(VoxelGeometry::UnitCube());
   // A unit trigger over the voxel: taps in a preview pick it, nothing collides with it.
   voxTemplate->AddComponent<engine::BoxCollider>()->SetTrigger(true);
   voxTemplate->AddComponent<CharacterCube>();
