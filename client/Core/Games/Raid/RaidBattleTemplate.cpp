@@ -165,10 +165,11 @@ engine::SceneObject* BuildRaidBattle(engine::SceneObject* parent) {
   for (LocalizedText* icon : {sword, bomb}) PinBottomRight(&icon->object(), {176, 36}, {-500, 522});
   bomb->object().SetActive(false);
   // The local player's defeat, over the middle of the view while the death plays: what
-  // happened on a large plate, and what comes next beneath it.
+  // happened on a large plate, and what comes next beneath it. Just above the middle,
+  // over the falling player, it stays clear of the HUD's top rows at every size.
   auto* notice = MakeRect("DefeatNotice", safe);
   Rect(notice).SetSizeDelta({560, 130});
-  Rect(notice).SetAnchoredPosition({0, 150});
+  Rect(notice).SetAnchoredPosition({0, 60});
   LocalizedText* defeated = MakeHudNote("DefeatTitle", notice, {360, 72}, 44, "RAID_DEFEATED_TITLE");
   Rect(&defeated->object()).SetAnchoredPosition({0, 29});
   LocalizedText* comesBack = MakeHudNote("DefeatDetail", notice, {560, 44}, 24, "RAID_DEFEATED_DETAIL");
