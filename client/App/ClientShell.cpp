@@ -82,16 +82,30 @@ class AutoTapService : public BehaviourService<AutoTapService> {
   unsigned frames_ = 0;
 };
 static_assert(Constants::AAS::Addresses::HVCoreViewSpritesAutoRegisteredUIHudFrameButtonPng == button_art::kButtonFrame);
+static_assert(Constants::AAS::Addresses::HVCoreViewSpritesAutoRegisteredUIHudIconMarkerPng == button_art::kMarker);
+static_assert(Constants::AAS::Addresses::HVCoreViewSpritesAutoRegisteredUIHudIconMarkerChosenPng ==
+              button_art::kMarkerChosen);
 
-// The dialogs' close and back buttons: the UI art's frame and icon; their text buttons
-// the same frame.
+// The dialogs' close and back buttons and the customise window's item tools: the UI
+// art's frame and icon; their text buttons the same frame.
 void DecorateDialogButtons(engine::SceneObject& dialog) {
   namespace A = Constants::AAS::Addresses;
+  for (auto* toggle : dialog.GetComponentsInChildren<engine::Toggle>(true)) {
+    const std::string& name = toggle->object().name();
+    std::string_view icon;
+    if (name == "BoneToggle") icon = A::HVCoreViewSpritesAutoRegisteredUIHudIconToolBonePng;
+    if (name == "PositionToggle") icon = A::HVCoreViewSpritesAutoRegisteredUIHudIconToolMovePng;
+    if (name == "RotationToggle") icon = A::HVCoreViewSpritesAutoRegisteredUIHudIconToolRotatePng;
+    if (name == "ScaleToggle") icon = A::HVCoreViewSpritesAutoRegisteredUIHudIconToolScalePng;
+    if (icon.empty()) continue;
+    button_art::Decorate(toggle, icon, A::HVCoreViewSpritesAutoRegisteredUIHudFrameButtonPng);
+  }
   for (auto* button : dialog.GetComponentsInChildren<engine::Button>(true)) {
     const std::string& name = button->object().name();
     std::string_view icon;
     if (name == "CloseButton") icon = A::HVCoreViewSpritesAutoRegisteredUIHudIconClosePng;
     if (name == "BackButton") icon = A::HVCoreViewSpritesAutoRegisteredUIHudIconBackPng;
+    if (name == "ResetButton") icon = A::HVCoreViewSpritesAutoRegisteredUIHudIconResetPng;
     if (icon.empty()) {
       button_art::FrameCaptioned(button, A::HVCoreViewSpritesAutoRegisteredUIHudFrameButtonPng);
       continue;

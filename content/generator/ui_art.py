@@ -68,6 +68,13 @@ ICONS = {
     "area": 0xF0AC,          # globe
     "profile": 0xF2BD,       # user circle
     "voice_off": 0xF026,     # volume off
+    "tool_bone": 0xF05B,     # crosshairs
+    "tool_move": 0xF047,     # arrows
+    "tool_rotate": 0xF01E,   # rotate right
+    "tool_scale": 0xF065,    # expand
+    "reset": 0xF0E2,         # undo
+    "marker": 0xF111,        # circle
+    "marker_chosen": 0xF192, # dot in a circle
 }
 
 

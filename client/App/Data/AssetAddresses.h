@@ -19,7 +19,7 @@
 
 namespace hv::Constants::AAS {
 
-inline constexpr std::size_t Count = 307;
+inline constexpr std::size_t Count = 314;
 
 namespace Addresses {
 inline constexpr std::string_view AudioAudioMaster = "Audio/AudioMaster";
@@ -284,6 +284,8 @@ inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconHomePn
 inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconInfoPng = "Packages/com.halvern.view/Runtime/Sprites/AutoRegistered/UI/Hud/icon_info.png";
 inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconInfoHidePng = "Packages/com.halvern.view/Runtime/Sprites/AutoRegistered/UI/Hud/icon_info_hide.png";
 inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconLogoutPng = "Packages/com.halvern.view/Runtime/Sprites/AutoRegistered/UI/Hud/icon_logout.png";
+inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconMarkerPng = "Packages/com.halvern.view/Runtime/Sprites/AutoRegistered/UI/Hud/icon_marker.png";
+inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconMarkerChosenPng = "Packages/com.halvern.view/Runtime/Sprites/AutoRegistered/UI/Hud/icon_marker_chosen.png";
 inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconMenuPng = "Packages/com.halvern.view/Runtime/Sprites/AutoRegistered/UI/Hud/icon_menu.png";
 inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconMessagesPng = "Packages/com.halvern.view/Runtime/Sprites/AutoRegistered/UI/Hud/icon_messages.png";
 inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconMicPng = "Packages/com.halvern.view/Runtime/Sprites/AutoRegistered/UI/Hud/icon_mic.png";
@@ -293,11 +295,16 @@ inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconNamesO
 inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconPhotoPng = "Packages/com.halvern.view/Runtime/Sprites/AutoRegistered/UI/Hud/icon_photo.png";
 inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconPresentsPng = "Packages/com.halvern.view/Runtime/Sprites/AutoRegistered/UI/Hud/icon_presents.png";
 inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconProfilePng = "Packages/com.halvern.view/Runtime/Sprites/AutoRegistered/UI/Hud/icon_profile.png";
+inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconResetPng = "Packages/com.halvern.view/Runtime/Sprites/AutoRegistered/UI/Hud/icon_reset.png";
 inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconSendPng = "Packages/com.halvern.view/Runtime/Sprites/AutoRegistered/UI/Hud/icon_send.png";
 inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconSettingsPng = "Packages/com.halvern.view/Runtime/Sprites/AutoRegistered/UI/Hud/icon_settings.png";
 inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconShopPng = "Packages/com.halvern.view/Runtime/Sprites/AutoRegistered/UI/Hud/icon_shop.png";
 inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconSoundPng = "Packages/com.halvern.view/Runtime/Sprites/AutoRegistered/UI/Hud/icon_sound.png";
 inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconThirdPersonPng = "Packages/com.halvern.view/Runtime/Sprites/AutoRegistered/UI/Hud/icon_third_person.png";
+inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconToolBonePng = "Packages/com.halvern.view/Runtime/Sprites/AutoRegistered/UI/Hud/icon_tool_bone.png";
+inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconToolMovePng = "Packages/com.halvern.view/Runtime/Sprites/AutoRegistered/UI/Hud/icon_tool_move.png";
+inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconToolRotatePng = "Packages/com.halvern.view/Runtime/Sprites/AutoRegistered/UI/Hud/icon_tool_rotate.png";
+inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconToolScalePng = "Packages/com.halvern.view/Runtime/Sprites/AutoRegistered/UI/Hud/icon_tool_scale.png";
 inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconUpgradePng = "Packages/com.halvern.view/Runtime/Sprites/AutoRegistered/UI/Hud/icon_upgrade.png";
 inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconVoiceJoinPng = "Packages/com.halvern.view/Runtime/Sprites/AutoRegistered/UI/Hud/icon_voice_join.png";
 inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconVoiceLeavePng = "Packages/com.halvern.view/Runtime/Sprites/AutoRegistered/UI/Hud/icon_voice_leave.png";
@@ -594,6 +601,8 @@ inline constexpr std::array<std::string_view, Count> All = {
     HVCoreViewSpritesAutoRegisteredUIHudIconInfoPng,
     HVCoreViewSpritesAutoRegisteredUIHudIconInfoHidePng,
     HVCoreViewSpritesAutoRegisteredUIHudIconLogoutPng,
+    HVCoreViewSpritesAutoRegisteredUIHudIconMarkerPng,
+    HVCoreViewSpritesAutoRegisteredUIHudIconMarkerChosenPng,
     HVCoreViewSpritesAutoRegisteredUIHudIconMenuPng,
     HVCoreViewSpritesAutoRegisteredUIHudIconMessagesPng,
     HVCoreViewSpritesAutoRegisteredUIHudIconMicPng,
@@ -603,11 +612,16 @@ inline constexpr std::array<std::string_view, Count> All = {
     HVCoreViewSpritesAutoRegisteredUIHudIconPhotoPng,
     HVCoreViewSpritesAutoRegisteredUIHudIconPresentsPng,
     HVCoreViewSpritesAutoRegisteredUIHudIconProfilePng,
+    HVCoreViewSpritesAutoRegisteredUIHudIconResetPng,
     HVCoreViewSpritesAutoRegisteredUIHudIconSendPng,
     HVCoreViewSpritesAutoRegisteredUIHudIconSettingsPng,
     HVCoreViewSpritesAutoRegisteredUIHudIconShopPng,
     HVCoreViewSpritesAutoRegisteredUIHudIconSoundPng,
     HVCoreViewSpritesAutoRegisteredUIHudIconThirdPersonPng,
+    HVCoreViewSpritesAutoRegisteredUIHudIconToolBonePng,
+    HVCoreViewSpritesAutoRegisteredUIHudIconToolMovePng,
+    HVCoreViewSpritesAutoRegisteredUIHudIconToolRotatePng,
+    HVCoreViewSpritesAutoRegisteredUIHudIconToolScalePng,
     HVCoreViewSpritesAutoRegisteredUIHudIconUpgradePng,
     HVCoreViewSpritesAutoRegisteredUIHudIconVoiceJoinPng,
     HVCoreViewSpritesAutoRegisteredUIHudIconVoiceLeavePng,
@@ -905,6 +919,8 @@ inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconHomePn
 inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconInfoPng = "icon_info";
 inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconInfoHidePng = "icon_info_hide";
 inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconLogoutPng = "icon_logout";
+inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconMarkerPng = "icon_marker";
+inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconMarkerChosenPng = "icon_marker_chosen";
 inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconMenuPng = "icon_menu";
 inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconMessagesPng = "icon_messages";
 inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconMicPng = "icon_mic";
@@ -914,11 +930,16 @@ inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconNamesO
 inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconPhotoPng = "icon_photo";
 inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconPresentsPng = "icon_presents";
 inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconProfilePng = "icon_profile";
+inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconResetPng = "icon_reset";
 inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconSendPng = "icon_send";
 inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconSettingsPng = "icon_settings";
 inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconShopPng = "icon_shop";
 inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconSoundPng = "icon_sound";
 inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconThirdPersonPng = "icon_third_person";
+inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconToolBonePng = "icon_tool_bone";
+inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconToolMovePng = "icon_tool_move";
+inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconToolRotatePng = "icon_tool_rotate";
+inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconToolScalePng = "icon_tool_scale";
 inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconUpgradePng = "icon_upgrade";
 inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconVoiceJoinPng = "icon_voice_join";
 inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconVoiceLeavePng = "icon_voice_leave";
@@ -1215,6 +1236,8 @@ inline constexpr std::array<std::string_view, Count> All = {
     HVCoreViewSpritesAutoRegisteredUIHudIconInfoPng,
     HVCoreViewSpritesAutoRegisteredUIHudIconInfoHidePng,
     HVCoreViewSpritesAutoRegisteredUIHudIconLogoutPng,
+    HVCoreViewSpritesAutoRegisteredUIHudIconMarkerPng,
+    HVCoreViewSpritesAutoRegisteredUIHudIconMarkerChosenPng,
     HVCoreViewSpritesAutoRegisteredUIHudIconMenuPng,
     HVCoreViewSpritesAutoRegisteredUIHudIconMessagesPng,
     HVCoreViewSpritesAutoRegisteredUIHudIconMicPng,
@@ -1224,11 +1247,16 @@ inline constexpr std::array<std::string_view, Count> All = {
     HVCoreViewSpritesAutoRegisteredUIHudIconPhotoPng,
     HVCoreViewSpritesAutoRegisteredUIHudIconPresentsPng,
     HVCoreViewSpritesAutoRegisteredUIHudIconProfilePng,
+    HVCoreViewSpritesAutoRegisteredUIHudIconResetPng,
     HVCoreViewSpritesAutoRegisteredUIHudIconSendPng,
     HVCoreViewSpritesAutoRegisteredUIHudIconSettingsPng,
     HVCoreViewSpritesAutoRegisteredUIHudIconShopPng,
     HVCoreViewSpritesAutoRegisteredUIHudIconSoundPng,
     HVCoreViewSpritesAutoRegisteredUIHudIconThirdPersonPng,
+    HVCoreViewSpritesAutoRegisteredUIHudIconToolBonePng,
+    HVCoreViewSpritesAutoRegisteredUIHudIconToolMovePng,
+    HVCoreViewSpritesAutoRegisteredUIHudIconToolRotatePng,
+    HVCoreViewSpritesAutoRegisteredUIHudIconToolScalePng,
     HVCoreViewSpritesAutoRegisteredUIHudIconUpgradePng,
     HVCoreViewSpritesAutoRegisteredUIHudIconVoiceJoinPng,
     HVCoreViewSpritesAutoRegisteredUIHudIconVoiceLeavePng,

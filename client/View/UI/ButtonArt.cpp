@@ -63,8 +63,9 @@ void SetFrame(engine::Image& image, std::string_view frameAddress) {
   loader->SetAddress(std::string(frameAddress));
 }
 
-void Decorate(engine::Button* button, std::string_view iconAddress, std::string_view frameAddress) {
-  auto& o = button->object();
+namespace {
+
+void DecorateObject(engine::SceneObject& o, std::string_view iconAddress, std::string_view frameAddress) {
   if (auto* image = o.GetComponent<engine::Image>()) {
     SetFrame(*image, frameAddress);
   }
@@ -104,6 +105,30 @@ void Decorate(engine::Button* button, std::string_view iconAddress, std::string_
   icon->AddComponent<AddressedSprite>()->SetAddress(std::string(iconAddress));
   // Drawn under the caption: the caption's object comes after the icon.
   if (caption != nullptr) caption->object().transform().SetAsLastSibling();
+}
+
+}  // namespace
+
+void Decorate(engine::Button* button, std::string_view iconAddress, std::string_view frameAddress) {
+  DecorateObject(button->object(), iconAddress, frameAddress);
+}
+
+void Decorate(engine::Toggle* toggle, std::string_view iconAddress, std::string_view frameAddress) {
+  auto& o = toggle->object();
+  if (o.transform().Find(kIconName) != nullptr) return;
+  if (toggle->graphic() == nullptr) {
+    // Over the toggle's own frame and under its icon, so an "on" toggle is the chosen colour.
+    auto* chosen = engine::SceneObject::Create<engine::RectTransform>("Chosen", &o);
+    auto& rect = *engine::RectTransform::Of(chosen);
+    rect.SetAnchors({0, 0}, {1, 1});
+    rect.SetSizeDelta({0, 0});
+    auto* image = chosen->AddComponent<engine::Image>();
+    image->SetColor(kChosenColor);
+    image->SetRaycastTarget(false);
+    SetFrame(*image, frameAddress);
+    toggle->SetGraphic(image);
+  }
+  DecorateObject(o, iconAddress, frameAddress);
 }
 
 bool FrameCaptioned(engine::Button* button, std::string_view frameAddress) {

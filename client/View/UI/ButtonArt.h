@@ -13,6 +13,7 @@
 #include "engine/Scene/Component.h"
 #include "engine/UI/Button.h"
 #include "engine/UI/Image.h"
+#include "engine/UI/Toggle.h"
 
 #include <string>
 #include <string_view>
@@ -71,11 +72,22 @@ inline constexpr const char* kIconName = "Icon";
 // The rounded frame of the UI art's buttons, this layer's own sprite.
 inline constexpr std::string_view kButtonFrame = "Packages/com.halvern.view/Runtime/Sprites/AutoRegistered/UI/Hud/frame_button.png";
 
+// The marker of a point to tap (a bone over a preview) and the chosen one: white discs
+// the marker's image tints.
+inline constexpr std::string_view kMarker = "Packages/com.halvern.view/Runtime/Sprites/AutoRegistered/UI/Hud/icon_marker.png";
+inline constexpr std::string_view kMarkerChosen =
+    "Packages/com.halvern.view/Runtime/Sprites/AutoRegistered/UI/Hud/icon_marker_chosen.png";
+// The tint of what is chosen: a toggle that is on, a chosen marker.
+inline constexpr engine::Color kChosenColor = engine::Color8(250, 191, 51, 255).ToColor();
+
 // The frame's sprite on `image` (a button's or a panel's).
 void SetFrame(engine::Image& image, std::string_view frameAddress);
 // Frames `button`'s image and adds its icon: in the middle, or above the button's
 // "Text" caption, which moves to the lower part.
 void Decorate(engine::Button* button, std::string_view iconAddress, std::string_view frameAddress);
+// The same for a tool toggle, which shows the chosen colour while it is on (its graphic,
+// unless it has one).
+void Decorate(engine::Toggle* toggle, std::string_view iconAddress, std::string_view frameAddress);
 // Frames a plain captioned button (its own image without a sprite, a caption, no
 // picture of its own below it), so that text buttons have the icon buttons' shape.
 // Cells and picture buttons are left as they are, and so is a sprite the image is given

@@ -4,10 +4,18 @@
 #include "Core/Players/Avatar/Customize/PlayerCustomize.h"
 #include "Core/UI/Customize/ItemSlotHandler.h"
 #include "Core/UI/Customize/ItemTabWidgets.h"
+#include "View/UI/ButtonArt.h"
 
 #include "engine/UI/Screen.h"
 
 namespace hv {
+
+namespace {
+
+// The markers let the preview show through them.
+constexpr engine::Color kMarkerColor{0.26f, 0.52f, 0.84f, 0.85f};
+
+}  // namespace
 
 /* MARKER */
 
@@ -55,22 +63,16 @@ void BoneMarker::OnUpdate() {
   }
   engine::Camera* camera = viewerCamera_.Get();
   engine::RectTransform* viewer = viewerTransform_.Get();
-  engine::Canvas* canvas = canvas_.Get();
   auto* parent = dynamic_cast<engine::RectTransform*>(transform().parent());
-  if (!camera || !viewer || !canvas || !parent) return;
-  // The bone on the preview in the viewer's units, whatever size the camera draws at.
-  const engine::Vector2 size = viewer->size();
+  if (!camera || !viewer || !parent) return;
+  // The bone's point on the camera's picture, placed on the viewer rect that shows it
+  // and carried through the rects' own transforms into the markers' parent: the viewer
+  // may sit anywhere in a dialog that is itself scaled to fit the screen.
   const engine::Vector3 vp = camera->WorldToViewportPoint(boneTransform_->position());
-  const engine::Vector2 sp{vp.x * size.x, vp.y * size.y};
-  const float s = canvas->scaleFactor() == 0 ? 1.f : canvas->scaleFactor();
-  const float W = static_cast<float>(engine::Screen::width()), H = static_cast<float>(engine::Screen::height());
-  const engine::Vector2 screen{(sp.x - size.x / 2) * s + W / 2, (sp.y - size.y / 2) * s + H / 2};
-  engine::Camera* canvasCamera =
-      canvas->renderMode() == engine::RenderMode::ScreenSpaceOverlay ? nullptr : canvas->worldCamera();
-  engine::Vector2 lp;
-  if (!parent->ScreenPointToLocalPoint(screen, canvasCamera, lp)) return;
-  const engine::Vector3 viewerLocal = viewer->localPosition();
-  transform().SetLocalPosition({lp.x + viewerLocal.x, lp.y + viewerLocal.y, viewerLocal.z});
+  const engine::Rect r = viewer->rect();
+  const engine::Vector3 onViewer{r.x + vp.x * r.width, r.y + vp.y * r.height, 0};
+  const engine::Vector3 local = parent->InverseTransformPoint(viewer->TransformPoint(onViewer));
+  transform().SetLocalPosition({local.x, local.y, 0});
 }
 
 /* HANDLER */
@@ -96,9 +98,16 @@ void BoneMarkerHandler::Setup(engine::Animator* playerAnimator, PlayerCustomize*
   engine::Canvas* canvas = owner()->GetComponentInParent<engine::Canvas>(true);
   for (int id = 0; id < engine::kHumanoidBoneCount; ++id) {
     const auto bone = static_cast<engine::HumanoidBone>(id);
-    auto* object = item_tab::Rect("Marker " + std::string(engine::HumanoidBoneName(bone)), owner(), {0, 0}, {40, 40});
-    object->AddComponent<engine::Image>();
-    object->AddComponent<engine::Toggle>();
+    auto* object = item_tab::Rect("Marker " + std::string(engine::HumanoidBoneName(bone)), owner(), {0, 0}, {32, 32});
+    // A disc in the buttons' colour; the chosen one carries a ringed dot in the chosen colour.
+    object->AddComponent<engine::Image>()->SetColor(kMarkerColor);
+    object->AddComponent<AddressedSprite>()->SetAddress(std::string(button_art::kMarker));
+    auto* chosenObject = item_tab::Rect("Chosen", object, {0, 0}, {32, 32});
+    auto* chosen = chosenObject->AddComponent<engine::Image>();
+    chosen->SetColor(button_art::kChosenColor);
+    chosen->SetRaycastTarget(false);
+    chosenObject->AddComponent<AddressedSprite>()->SetAddress(std::string(button_art::kMarkerChosen));
+    object->AddComponent<engine::Toggle>()->SetGraphic(chosen);
     auto* marker = object->AddComponent<BoneMarker>();
     marker->Setup(viewerCamera, viewerTransform_.Get(), canvas, playerAnimator, bone, toggleGroup_.Get());
     marker->OnSelected().Subscribe([this](engine::HumanoidBone b) { ChangeTargetBone(b); }).AddTo(this);

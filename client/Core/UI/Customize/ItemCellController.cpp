@@ -7,6 +7,7 @@
 #include "Core/Services/Shared/AVPlayerService.h"
 #include "Core/UI/Customize/ItemSlotHandler.h"
 #include "Core/UI/Customize/ItemTabWidgets.h"
+#include "View/UI/ButtonArt.h"
 
 #include "engine/Async/Waits.h"
 #include "engine/Core/Debug.h"
@@ -33,12 +34,19 @@ T* Part(engine::SceneObject* root, std::string_view path) {
 
 ItemRowCellView* ItemRowCellView::Create(engine::SceneObject* parent, std::string name, engine::Vector2 position) {
   auto* column = item_tab::Rect(std::move(name), parent, position, {120, 120});
-  column->AddComponent<engine::Image>();
+  // Unseen: it only takes the taps; a column without an item shows nothing.
+  column->AddComponent<engine::Image>()->SetColor({0, 0, 0, 0});
   column->AddComponent<engine::Button>();
   auto* container = item_tab::Rect("Container", column, {0, 0}, {120, 120});
   for (const char* part : {"Icon", "Equip", "Unusable"}) {
     item_tab::Rect(part, container, {0, 0}, {110, 110})->AddComponent<engine::Image>()->SetRaycastTarget(false);
   }
+  // Worn: a bar in the chosen colour along the foot; not usable: the picture dimmed.
+  auto* equip = container->transform().Find("Equip")->owner();
+  engine::RectTransform::Of(equip)->SetAnchoredPosition({0, -52});
+  engine::RectTransform::Of(equip)->SetSizeDelta({100, 10});
+  equip->GetComponent<engine::Image>()->SetColor(button_art::kChosenColor);
+  container->transform().Find("Unusable")->owner()->GetComponent<engine::Image>()->SetColor({0.1f, 0.1f, 0.12f, 0.55f});
   auto* view = column->AddComponent<ItemRowCellView>();
   column->AddComponent<ItemRowCellPresenter>();
   return view;

@@ -4,6 +4,8 @@
 #include "Core/UI/Customize/CustomizeRotateCharacterView.h"
 #include "Core/UI/Customize/ItemTabWidgets.h"
 
+#include "View/UI/DialogTemplates.h"
+
 #include "engine/Physics/Collider.h"
 #include "engine/UI/ScrollView.h"
 
@@ -66,6 +68,11 @@ ItemCustomizeTemplate::Built ItemCustomizeTemplate::Build(engine::SceneObject* p
   tools.rotationToggle = item_tab::ImageToggle("RotationToggle", bar, {-15, 0}, {90, 90}, group);
   tools.scaleToggle = item_tab::ImageToggle("ScaleToggle", bar, {90, 0}, {90, 90}, group);
   tools.resetButton = item_tab::ImageButton("ResetButton", bar, {225, 0}, {90, 90});
+  // Coloured as the dialogs' buttons; the app's art gives each its frame and icon.
+  for (engine::Selectable* tool : std::initializer_list<engine::Selectable*>{
+           tools.boneToggle, tools.positionToggle, tools.rotationToggle, tools.scaleToggle, tools.resetButton}) {
+    if (auto* image = tool->owner()->GetComponent<engine::Image>()) image->SetColor(dialog_templates::kButtonColor);
+  }
   tools.boneToggle->SetIsOnWithoutNotify(true);
   root->AddComponent<ItemCustomizeView>(tools);
 

@@ -1,20 +1,41 @@
 #include "Core/UI/Customize/ItemSlotHandler.h"
 
 #include "Core/UI/Customize/ItemTabWidgets.h"
+#include "View/UI/ButtonArt.h"
+
+#include "engine/UI/Label.h"
 
 namespace hv {
+
+namespace {
+
+constexpr engine::Color kEmptySlotColor{0.86f, 0.89f, 0.93f, 1.f};
+constexpr engine::Color kRemoveColor{0.86f, 0.27f, 0.27f, 1.f};
+
+}  // namespace
 
 /* CELL */
 
 ItemSlotCell* ItemSlotCell::Create(engine::SceneObject* parent, std::string name, engine::Vector2 position) {
   auto* object = item_tab::Rect(std::move(name), parent, position, {120, 120});
-  auto* frame = item_tab::Rect("ActiveFrame", object, {0, 0}, {124, 124});
-  frame->AddComponent<engine::Image>()->SetRaycastTarget(false);
+  // The chosen slot is ringed in the chosen colour; an empty one is a pale plate.
+  auto* frame = item_tab::Rect("ActiveFrame", object, {0, 0}, {132, 132});
+  auto* ring = frame->AddComponent<engine::Image>();
+  ring->SetColor(button_art::kChosenColor);
+  ring->SetRaycastTarget(false);
   auto* activeFader = item_tab::Fader(frame, false);
   auto* icon = item_tab::ImageButton("Icon", object, {0, 0}, {110, 110});
+  icon->owner()->GetComponent<engine::Image>()->SetColor(kEmptySlotColor);
   auto* removeObject = item_tab::Rect("Remove", object, {45, 45}, {36, 36});
   auto* removeFader = item_tab::Fader(removeObject, false);
-  removeObject->AddComponent<engine::Image>();
+  removeObject->AddComponent<engine::Image>()->SetColor(kRemoveColor);
+  auto* cross = item_tab::Rect("Text", removeObject, {0, 0}, {36, 36});
+  auto* crossLabel = cross->AddComponent<engine::Label>();
+  crossLabel->SetText("\u00d7");
+  crossLabel->SetFontSize(30);
+  crossLabel->SetColor(engine::Color::White());
+  crossLabel->SetAlignment(engine::Alignment::MiddleCenter);
+  crossLabel->SetRaycastTarget(false);
   auto* remove = removeObject->AddComponent<engine::Button>();
   auto* cell = object->AddComponent<ItemSlotCell>();
   cell->iconImage_ = icon->owner()->GetComponent<engine::Image>();
@@ -45,6 +66,7 @@ engine::Task<void> ItemSlotCell::SetItem(std::string itemAddress) {
   engine::Image* icon = iconImage_.Get();
   if (!icon) co_return;
   icon->SetSprite(thumbnail);
+  icon->SetColor(thumbnail ? engine::Color::White() : kEmptySlotColor);
   if (auto* remove = removeButtonUIView_.Get()) {
     auto fading = remove->PlayFadeAsync(true, 0);
     co_await fading;
@@ -52,7 +74,10 @@ engine::Task<void> ItemSlotCell::SetItem(std::string itemAddress) {
 }
 
 void ItemSlotCell::RemoveItem() {
-  if (auto* icon = iconImage_.Get()) icon->SetSprite(nullptr);
+  if (auto* icon = iconImage_.Get()) {
+    icon->SetSprite(nullptr);
+    icon->SetColor(kEmptySlotColor);
+  }
   if (auto* remove = removeButtonUIView_.Get()) remove->PlayFade(false, 0);
 }
 
