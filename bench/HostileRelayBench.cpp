@@ -215,7 +215,8 @@ void BM_DevServerRelaysARoomOf200(benchmark::State& state) {
   options.contentDirectory = dir.path / "content";
   options.dataDirectory = dir.path / "data";
   // The rounds come faster than a client's frame rate allows; the hostile clients are
-  // held by their byte allowance, which stays as it is.
+  // held by their byte allowances (what they send, and what its relays cost the room),
+  // which stay as they are.
   options.maxRoomFramesPerSecond = 1e9;
   options.roomFrameBurst = 1e9;
   hv::devserver::DevServer server(options);
@@ -262,7 +263,7 @@ class CountingPeer : public hv::devserver::RoomPeer {
 
 struct CrowdedRoom {
   explicit CrowdedRoom(int members) : peers(static_cast<std::size_t>(members)) {
-    channel.SetRelayAllowance({1e15, 1e15});
+    channel.SetRelayAllowance({1e15, 1e15, 1e15, 1e15});
     for (int i = 0; i < members; ++i) channel.Connect(peers[static_cast<std::size_t>(i)], 1000 + i);
   }
   static std::string Status(int member) {
@@ -601,6 +602,9 @@ void BM_DevServerCrowdInOneRoom(benchmark::State& state) {
   options.dataDirectory = dir.path / "data";
   options.maxRoomFramesPerSecond = 1e9;
   options.roomFrameBurst = 1e9;
+  // Each of the 20 senders reaches 5,000 a round, rounds faster than a client sends.
+  options.relayFanOutBytesPerSecond = 1e15;
+  options.relayFanOutBurstBytes = 1e15;
   hv::devserver::DevServer server(options);
   server.Start();
   RunCrowd(state, server.Port(), members, true);

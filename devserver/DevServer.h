@@ -70,9 +70,12 @@ struct DevServerOptions {
   // others' relays: an echo would wait behind megabytes of a few large senders.
   int roomSendBufferBytes = 256 * 1024;
   std::size_t roomThreads = 0;  // the room connections' threads; 0: one a core
-  // What one account may relay into one room (RelayAllowance).
+  // What one account may relay into one room (RelayAllowance), and what those relays may
+  // cost their receivers together.
   double relayBytesPerSecond = 256 * 1024;
   double relayBurstBytes = 2 * 1024 * 1024;
+  double relayFanOutBytesPerSecond = 8 * 1024 * 1024;
+  double relayFanOutBurstBytes = 16 * 1024 * 1024;
   // Room connections one account may hold at once; an upgrade past it answers 429.
   std::size_t maxRoomConnectionsPerAccount = 8;
   // Frames one room connection may send: a steady rate with a burst on top; a

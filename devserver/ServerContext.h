@@ -44,7 +44,10 @@ struct ServerContext {
         presents(options.dataDirectory), tutorial(options.dataDirectory), units(options.dataDirectory),
         economy(options.dataDirectory, std::make_unique<MasterEconomyRules>()), screenshots(options.dataDirectory), twitter(options.dataDirectory),
         novim(options.dataDirectory) {
-    rooms.SetRelayAllowance({.bytesPerSecond = options.relayBytesPerSecond, .burstBytes = options.relayBurstBytes});
+    rooms.SetRelayAllowance({.bytesPerSecond = options.relayBytesPerSecond,
+                             .burstBytes = options.relayBurstBytes,
+                             .fanOutBytesPerSecond = options.relayFanOutBytesPerSecond,
+                             .fanOutBurstBytes = options.relayFanOutBurstBytes});
     accounts.SetMaintenance(options.maintenance);
     accounts.SetForceUpdate(options.forceUpdate);
   }

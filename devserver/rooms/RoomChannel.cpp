@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <tuple>
 #include <utility>
 
 namespace hv::devserver {
@@ -129,44 +130,76 @@ void RoomChannel::Disconnect(RoomPeer& peer) {
   }
 }
 
-bool RoomChannel::TakeRelayAllowance(std::int64_t userId, const std::string& presenceRoom, std::size_t bytes) {
-  const auto now = std::chrono::steady_clock::now();
+RoomChannel::Bucket& RoomChannel::RefilledBucket(std::int64_t userId, const std::string& presenceRoom,
+                                                 std::chrono::steady_clock::time_point now) {
   // A world's rooms share one allowance: moving between them would otherwise start a
   // fresh burst each time, all of it reaching the main room's chat.
   const std::string room = MainRoom(presenceRoom);
+  // Both levels of `bucket`, refilled since it was last taken from.
+  auto refill = [&](const Bucket& bucket) {
+    const double seconds = std::chrono::duration<double>(now - bucket.refilled).count();
+    const RelayAllowance& a = relayAllowance_;
+    return std::pair{std::min(a.burstBytes, bucket.bytes + seconds * a.bytesPerSecond),
+                     std::min(a.fanOutBurstBytes, bucket.fanOutBytes + seconds * a.fanOutBytesPerSecond)};
+  };
   if (buckets_.size() > kMaxBuckets) {
     // Full ones hold nothing a fresh one would not.
     std::erase_if(buckets_, [&](const auto& entry) {
-      return std::chrono::duration<double>(now - entry.second.refilled).count() * relayAllowance_.bytesPerSecond +
-                 entry.second.bytes >=
-             relayAllowance_.burstBytes;
+      const auto [bytes, fanOut] = refill(entry.second);
+      return bytes >= relayAllowance_.burstBytes && fanOut >= relayAllowance_.fanOutBurstBytes;
     });
   }
   auto [it, fresh] = buckets_.try_emplace({userId, room});
   Bucket& bucket = it->second;
   if (fresh) {
     bucket.bytes = relayAllowance_.burstBytes;
+    bucket.fanOutBytes = relayAllowance_.fanOutBurstBytes;
   } else {
-    bucket.bytes = std::min(relayAllowance_.burstBytes,
-                            bucket.bytes + std::chrono::duration<double>(now - bucket.refilled).count() *
-                                               relayAllowance_.bytesPerSecond);
+    std::tie(bucket.bytes, bucket.fanOutBytes) = refill(bucket);
   }
   bucket.refilled = now;
+  return bucket;
+}
+
+void RoomChannel::NoteRefusal(Bucket& bucket, std::int64_t userId, const std::string& room,
+                              std::chrono::steady_clock::time_point now, bool fanOut) {
+  ++bucket.unwarned;
+  if (!bucket.refusing &&
+      (bucket.warned == std::chrono::steady_clock::time_point() || now - bucket.warned >= kRelayWarningInterval)) {
+    engine::Debug::LogWarning("devserver: dropping relays of user {} in room {}: past {} bytes per second{} ({} dropped)",
+                              userId, MainRoom(room),
+                              fanOut ? relayAllowance_.fanOutBytesPerSecond : relayAllowance_.bytesPerSecond,
+                              fanOut ? " to its receivers together" : "", bucket.unwarned);
+    bucket.warned = now;
+    bucket.unwarned = 0;
+  }
+  bucket.refusing = true;
+}
+
+bool RoomChannel::TakeRelayAllowance(std::int64_t userId, const std::string& presenceRoom, std::size_t bytes) {
+  const auto now = std::chrono::steady_clock::now();
+  Bucket& bucket = RefilledBucket(userId, presenceRoom, now);
   const double size = static_cast<double>(bytes);
   if (bucket.bytes < size) {
-    ++bucket.unwarned;
-    if (!bucket.refusing &&
-        (bucket.warned == std::chrono::steady_clock::time_point() || now - bucket.warned >= kRelayWarningInterval)) {
-      engine::Debug::LogWarning("devserver: dropping relays of user {} in room {}: past {} bytes per second ({} dropped)",
-                                userId, room, relayAllowance_.bytesPerSecond, bucket.unwarned);
-      bucket.warned = now;
-      bucket.unwarned = 0;
-    }
-    bucket.refusing = true;
+    NoteRefusal(bucket, userId, presenceRoom, now, false);
     return false;
   }
   bucket.refusing = false;
   bucket.bytes -= size;
+  return true;
+}
+
+bool RoomChannel::TakeFanOutAllowance(std::int64_t userId, const std::string& presenceRoom, std::size_t bytes,
+                                      std::size_t receivers) {
+  const auto now = std::chrono::steady_clock::now();
+  Bucket& bucket = RefilledBucket(userId, presenceRoom, now);
+  const double cost = static_cast<double>(bytes) * static_cast<double>(receivers);
+  if (cost == 0) return true;  // nobody to send to owes nothing, also while it owes
+  if (bucket.fanOutBytes < cost && bucket.fanOutBytes < relayAllowance_.fanOutBurstBytes) {
+    NoteRefusal(bucket, userId, presenceRoom, now, true);
+    return false;
+  }
+  bucket.fanOutBytes -= cost;
   return true;
 }
 
@@ -478,6 +511,15 @@ FrameVerdict RoomChannel::HandlePrepared(RoomPeer& from, PreparedFrame prepared,
     if (!target) return FrameVerdict::Handled;
   }
   if (!target) {
+    // Every member but the sender, which is one (IsMember above).
+    auto count = [&](const auto& index) {
+      auto members = index.find(room);
+      return members == index.end() ? std::size_t{0} : members->second.size();
+    };
+    const std::size_t receivers = count(rooms_) + count(mainRooms_) - 1;
+    if (!TakeFanOutAllowance(presence.userId, presence.room, outText->size(), receivers)) {
+      return FrameVerdict::Throttled;
+    }
     ForEachMember(room, [&](RoomPeer& peer, const Presence&) {
       if (&peer != &from) peer.SendRelayed(outText, presence.userId);
     });
@@ -488,9 +530,14 @@ FrameVerdict RoomChannel::HandlePrepared(RoomPeer& from, PreparedFrame prepared,
   // world it is not in.
   auto holders = byUid_.find(*target);
   if (holders == byUid_.end()) return FrameVerdict::Handled;
+  std::vector<RoomPeer*> receivers;
   for (RoomPeer* peer : holders->second) {
-    if (peer != &from && peers_.at(peer).room == presence.room) peer->SendRelayed(outText, presence.userId);
+    if (peer != &from && peers_.at(peer).room == presence.room) receivers.push_back(peer);
   }
+  if (!TakeFanOutAllowance(presence.userId, presence.room, outText->size(), receivers.size())) {
+    return FrameVerdict::Throttled;
+  }
+  for (RoomPeer* peer : receivers) peer->SendRelayed(outText, presence.userId);
   return FrameVerdict::Handled;
 }
 

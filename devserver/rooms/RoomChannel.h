@@ -44,7 +44,10 @@
 // new group for a group of two or more.
 //
 // Every frame takes its size from the sender account's RelayAllowance in the world its
-// presence is in (its main room), before it is parsed; frames past it are dropped unparsed (Throttled). Every relay goes to
+// presence is in (its main room), before it is parsed; frames past it are dropped unparsed (Throttled).
+// A relay then takes its fan-out (its size times its receivers) from the same account's
+// fan-out allowance there; past it the relay is dropped (Throttled), so that what a sender
+// costs the server's sending is bounded whatever the size of its room. Every relay goes to
 // receivers through SendRelayed, so that a receiver's queue is shared out by sender.
 // A direct message ("dm") reaches the target uid only within the sender's own room.
 // Voice channels are a room's: VoicePresence lets only its members join.
@@ -97,6 +100,14 @@ class RoomPeer {
 struct RelayAllowance {
   double bytesPerSecond = 256 * 1024;
   double burstBytes = 2 * 1024 * 1024;
+  // And what its relays may cost their receivers together (each relay's size times its
+  // receivers). A crowd of 200 hears a sender's frames of a megabyte 199 times over:
+  // bounded by what they send alone, five such senders put a gigabyte ahead of everyone's
+  // small frames each time their allowance refilled. A relay past the burst goes only
+  // when the allowance is full, which then owes it, so that no size of frame is barred
+  // from a room for good.
+  double fanOutBytesPerSecond = 8 * 1024 * 1024;
+  double fanOutBurstBytes = 16 * 1024 * 1024;
 };
 
 struct Presence {
@@ -121,7 +132,9 @@ enum class FrameVerdict {
   Handled,  // answered, relayed or dropped
   Invalid,  // not a JSON object with a string "action": close the connection
   Refused,  // names a key twice: close the connection as a breach of the rules
-  Throttled,  // past the sender's RelayAllowance: dropped unread; pause reading (RelayPause)
+  // Past the sender's RelayAllowance: dropped (unread when past what it may send);
+  // pause reading (RelayPause).
+  Throttled,
 };
 
 // What handling a frame takes that needs none of the channel's state: its parse, and its
@@ -193,8 +206,16 @@ class RoomChannel {
     std::string json;  // the payload of the last join
   };
 
+  struct Bucket;
+  // The account's allowance in the world of `room`, refilled until now.
+  Bucket& RefilledBucket(std::int64_t userId, const std::string& room, std::chrono::steady_clock::time_point now);
   // Takes `bytes` of the account's allowance in `room`; false when past it.
   bool TakeRelayAllowance(std::int64_t userId, const std::string& room, std::size_t bytes);
+  // Takes a relay of `bytes` to `receivers` from the account's fan-out allowance in `room`.
+  bool TakeFanOutAllowance(std::int64_t userId, const std::string& room, std::size_t bytes, std::size_t receivers);
+  // Counts a refused frame, and names the sender in the log once in a while.
+  void NoteRefusal(Bucket& bucket, std::int64_t userId, const std::string& room,
+                   std::chrono::steady_clock::time_point now, bool fanOut);
   // A frame to `peer` while handling a frame of `from`: relayed when it goes to another.
   void Deliver(RoomPeer& peer, const std::string& text);
   // Whether the connection may join the group `key` (room + "\n" + group id).
@@ -244,6 +265,7 @@ class RoomChannel {
 
   struct Bucket {
     double bytes = 0;
+    double fanOutBytes = 0;  // below zero while it owes a relay that was past its burst
     std::chrono::steady_clock::time_point refilled;
     bool refusing = false;  // past the allowance since its last pass
     // A sender at the edge of its allowance starts a streak at every refill: the log

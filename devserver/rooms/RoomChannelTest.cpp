@@ -839,6 +839,57 @@ TEST(RoomChannelMembersTest, RelaysFollowEachMembersRoomAndConnection) {
   EXPECT_EQ(channel.Notify(101, Json{{"kind", "x"}}), 0);
 }
 
+// Five senders of megabyte records in a room of 200 took the server's sending from
+// everyone else. A relay costs its size times its receivers: the large frames a room of
+// two takes in full reach a crowded room a few times only, and one past the whole burst
+// passes while the allowance is full, which then owes it.
+TEST(RoomChannelFanOutTest, ASendersRelaysAreBoundedByWhatTheyCostTheirReceiversTogether) {
+  struct Case {
+    const char* what;
+    std::size_t readers;
+    std::size_t recordBytes;
+    int sent;
+    int relayed;
+    bool smallAfter;  // whether a small record of the sender passes right after
+  };
+  const std::vector<Case> cases = {
+      {"a room of two takes them all", 1, 10 * 1024, 6, 6, true},
+      {"a room of five the burst's worth", 4, 10 * 1024, 6, 2, true},
+      {"a frame past the whole burst passes once, and is owed", 4, 30 * 1024, 3, 1, false},
+  };
+  for (const auto& test : cases) {
+    SCOPED_TRACE(test.what);
+    RoomChannel channel;
+    // Not what they take in bounds them; and the fan-out barely refills meanwhile.
+    channel.SetRelayAllowance(
+        {.bytesPerSecond = 1e12, .burstBytes = 1e12, .fanOutBytesPerSecond = 100, .fanOutBurstBytes = 100 * 1024});
+    RecordingPeer sender;
+    std::vector<RecordingPeer> readers(test.readers);
+    channel.Connect(sender, 1);
+    channel.HandleFrame(sender, Status(101, "w_1"), 0);
+    for (std::size_t i = 0; i < readers.size(); ++i) {
+      channel.Connect(readers[i], static_cast<std::int64_t>(2 + i));
+      channel.HandleFrame(readers[i], Status(static_cast<std::uint32_t>(102 + i), "w_1"), 0);
+    }
+    sender.Take();
+    for (auto& reader : readers) reader.Take();
+
+    const std::string payload = Json(std::string(test.recordBytes, 'x')).dump();
+    const std::string big = Frame("msg", "w_1", "101", Record(101, 10, payload));
+    int throttled = 0;
+    for (int i = 0; i < test.sent; ++i) throttled += channel.HandleFrame(sender, big, 0) == FrameVerdict::Throttled;
+    EXPECT_EQ(throttled, test.sent - test.relayed);
+    const FrameVerdict small = channel.HandleFrame(sender, Frame("msg", "w_1", "101", Record(101, 10, "1")), 0);
+    EXPECT_EQ(small, test.smallAfter ? FrameVerdict::Handled : FrameVerdict::Throttled);
+    const std::vector<std::string> relayed(static_cast<std::size_t>(test.relayed + test.smallAfter), "msg:101");
+    for (auto& reader : readers) EXPECT_EQ(reader.Take(), relayed);
+    // The others' allowances are their own: a reader's record still reaches the room.
+    const std::string other = Frame("msg", "w_1", "102", Record(102, 10, "2"));
+    EXPECT_EQ(channel.HandleFrame(readers[0], other, 0), FrameVerdict::Handled);
+    EXPECT_EQ(sender.Take(), std::vector<std::string>{"msg:102"});
+  }
+}
+
 class RoomThreadsTest : public RoomChannelTest {
  protected:
   void ConfigureServer(DevServerOptions& options) override { options.roomThreads = 4; }
