@@ -51,6 +51,8 @@
 #include "engine/UI/Sprite.h"
 
 #include <optional>
+#include <string_view>
+#include <utility>
 
 namespace hv {
 
@@ -86,26 +88,35 @@ static_assert(Constants::AAS::Addresses::HVCoreViewSpritesAutoRegisteredUIHudIco
 static_assert(Constants::AAS::Addresses::HVCoreViewSpritesAutoRegisteredUIHudIconMarkerChosenPng ==
               button_art::kMarkerChosen);
 
-// The dialogs' close and back buttons and the customise window's item tools: the UI
-// art's frame and icon; their text buttons the same frame.
+// The icons of the dialogs' close and back buttons and of the customise window's item
+// tools, by the object's name.
+std::string_view DialogIcon(const std::string& name) {
+  namespace A = Constants::AAS::Addresses;
+  static constexpr std::pair<std::string_view, std::string_view> kIcons[] = {
+      {"CloseButton", A::HVCoreViewSpritesAutoRegisteredUIHudIconClosePng},
+      {"BackButton", A::HVCoreViewSpritesAutoRegisteredUIHudIconBackPng},
+      {"ResetButton", A::HVCoreViewSpritesAutoRegisteredUIHudIconResetPng},
+      {"BoneToggle", A::HVCoreViewSpritesAutoRegisteredUIHudIconToolBonePng},
+      {"PositionToggle", A::HVCoreViewSpritesAutoRegisteredUIHudIconToolMovePng},
+      {"RotationToggle", A::HVCoreViewSpritesAutoRegisteredUIHudIconToolRotatePng},
+      {"ScaleToggle", A::HVCoreViewSpritesAutoRegisteredUIHudIconToolScalePng},
+  };
+  for (const auto& [object, icon] : kIcons) {
+    if (object == name) return icon;
+  }
+  return {};
+}
+
+// Those buttons and tools: the UI art's frame and icon; the dialogs' text buttons the
+// same frame.
 void DecorateDialogButtons(engine::SceneObject& dialog) {
   namespace A = Constants::AAS::Addresses;
   for (auto* toggle : dialog.GetComponentsInChildren<engine::Toggle>(true)) {
-    const std::string& name = toggle->object().name();
-    std::string_view icon;
-    if (name == "BoneToggle") icon = A::HVCoreViewSpritesAutoRegisteredUIHudIconToolBonePng;
-    if (name == "PositionToggle") icon = A::HVCoreViewSpritesAutoRegisteredUIHudIconToolMovePng;
-    if (name == "RotationToggle") icon = A::HVCoreViewSpritesAutoRegisteredUIHudIconToolRotatePng;
-    if (name == "ScaleToggle") icon = A::HVCoreViewSpritesAutoRegisteredUIHudIconToolScalePng;
-    if (icon.empty()) continue;
-    button_art::Decorate(toggle, icon, A::HVCoreViewSpritesAutoRegisteredUIHudFrameButtonPng);
+    const std::string_view icon = DialogIcon(toggle->object().name());
+    if (!icon.empty()) button_art::Decorate(toggle, icon, A::HVCoreViewSpritesAutoRegisteredUIHudFrameButtonPng);
   }
   for (auto* button : dialog.GetComponentsInChildren<engine::Button>(true)) {
-    const std::string& name = button->object().name();
-    std::string_view icon;
-    if (name == "CloseButton") icon = A::HVCoreViewSpritesAutoRegisteredUIHudIconClosePng;
-    if (name == "BackButton") icon = A::HVCoreViewSpritesAutoRegisteredUIHudIconBackPng;
-    if (name == "ResetButton") icon = A::HVCoreViewSpritesAutoRegisteredUIHudIconResetPng;
+    const std::string_view icon = DialogIcon(button->object().name());
     if (icon.empty()) {
       button_art::FrameCaptioned(button, A::HVCoreViewSpritesAutoRegisteredUIHudFrameButtonPng);
       continue;

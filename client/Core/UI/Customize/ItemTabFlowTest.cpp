@@ -299,6 +299,35 @@ TEST_F(ItemTabFlowTest, SlotsToolsAndMarkersFollowTheChosenSlot) {
   EXPECT_FALSE(tab_.handle->owner()->IsActiveSelf());
 }
 
+TEST_F(ItemTabFlowTest, AMarkerStaysOnItsBoneInThePictureWhenTheTabIsScaledToFit) {
+  host_->SelectAvatar(AvatarType::Item);
+  Await(local_->RequestEquipItem(kHat, 0, {}));
+  Settle();
+  auto* markers = tab_.root->GetComponentInChildren<BoneMarkerHandler>(true);
+  auto* viewer = engine::RectTransform::Of(ui_.FindByName("Viewer"));
+  engine::Transform* head = local_->Animator()->GetBoneTransform(engine::HumanoidBone::Head);
+  ASSERT_NE(head, nullptr);
+  auto* marker = engine::RectTransform::Of(
+      markers->BoneMarkers()[static_cast<size_t>(engine::HumanoidBone::Head)].Get()->owner());
+  // On an overlay canvas world points are screen pixels: where the picture shows the head,
+  // and where its marker's middle is.
+  const auto shownAt = [&] {
+    const auto corners = viewer->GetWorldCorners();
+    const engine::Vector3 vp = camera_->WorldToViewportPoint(head->position());
+    return engine::Vector2{corners[0].x + vp.x * (corners[2].x - corners[0].x),
+                           corners[0].y + vp.y * (corners[2].y - corners[0].y)};
+  };
+  const auto markedAt = [&] {
+    const auto corners = marker->GetWorldCorners();
+    return engine::Vector2{(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2};
+  };
+  EXPECT_LT((markedAt() - shownAt()).magnitude(), 1.f);
+  // A dialog fitted to a small screen scales its panels, the markers' parent with them.
+  ui_.FindByName("ItemPanel")->transform().SetLocalScale({0.5f, 0.5f, 1});
+  engine::testing::RunFrames(2);
+  EXPECT_LT((markedAt() - shownAt()).magnitude(), 1.f);
+}
+
 TEST_F(ItemTabFlowTest, AWornItemTappedWhileAnEmptySlotPastTheListIsChosenMovesThere) {
   host_->SelectAvatar(AvatarType::Item);
   auto* grid = tab_.root->GetComponentInChildren<ItemCellController>(true);
