@@ -56,6 +56,7 @@
 #include "engine/Scene/SceneManager.h"
 #include "engine/UI/RectTransform.h"
 #include "engine/UI/Screen.h"
+#include "engine/UI/UIEvents.h"
 #include "engine/UI/UiTestDriver.h"
 
 #include <nlohmann/json.hpp>
@@ -666,6 +667,57 @@ TEST_F(AreaHudTest, TheRaidsAndTheLobbysLabelsAndButtonsKeepClearOfTheHudAtEvery
     }
     chat->CloseTextChat();
   }
+}
+
+// Whether `o` is `ancestor` or lies under it.
+bool Under(const engine::SceneObject* o, const engine::SceneObject* ancestor) {
+  for (const engine::Transform* t = o ? &o->transform() : nullptr; t != nullptr; t = t->parent()) {
+    if (&t->object() == ancestor) return true;
+  }
+  return false;
+}
+
+// A panel opened from the HUD lies over a game's buttons, which lie over the HUD's bar:
+// the raid's attack button, which the open menu reaches over at the right, takes a tap
+// there while the menu is closed, and the open menu takes it otherwise.
+TEST_F(AreaHudTest, TheHudsOpenMenuLiesOverTheGamesButtonsAndTakesTheirTaps) {
+  ASSERT_FALSE(EnterArea(
+                   [] {
+                     auto* builder = Find<AreaBuilder>();
+                     return builder && builder->IsComplete() && InRoom();
+                   },
+                   "novim-raid")
+                   .empty());
+  engine::SceneObject* attack = nullptr;
+  ASSERT_TRUE(RunUntil([&] {
+    for (auto* rect : engine::SceneManager::Instance().FindObjectsByType<engine::RectTransform>(true)) {
+      if (rect->object().name() == "RaidAttackButton") attack = &rect->object();
+    }
+    return attack != nullptr;
+  }));
+  // Shown as on a touch screen, on a landscape one.
+  for (auto* t = &attack->transform(); t != nullptr; t = t->parent()) t->object().SetActive(true);
+  engine::Screen::SetSize(1280, 720);
+  engine::Screen::SetSafeArea({0, 0, 1280, 720});
+  Pump(std::chrono::milliseconds(300));
+  auto hit = [](engine::Vector2 at) -> engine::SceneObject* {
+    const auto hits = engine::UIEvents::Current().RaycastAll(at);
+    return hits.empty() ? nullptr : hits.front().object;
+  };
+  auto* panel = Hud("BasePanel/Menu/MenuPanel");
+  const engine::Rect button = engine::RectTransform::Of(attack)->WorldRect();
+  const engine::Rect menu = engine::RectTransform::Of(panel)->WorldRect();
+  ASSERT_TRUE(Overlap(button, menu, 0.5f)) << "the menu no longer reaches over the button";
+  const engine::Vector2 both{(std::max(button.xMin(), menu.xMin()) + std::min(button.xMax(), menu.xMax())) / 2,
+                             (std::max(button.yMin(), menu.yMin()) + std::min(button.yMax(), menu.yMax())) / 2};
+  EXPECT_TRUE(Under(hit(both), attack)) << "the closed menu leaves the tap to the attack button";
+  ui.Click(Hud("BasePanel/Menu/MenuButton"));
+  Pump(std::chrono::milliseconds(600));
+  auto* taken = hit(both);
+  EXPECT_TRUE(Under(taken, panel)) << "taken by " << (taken ? taken->name() : "nothing");
+  ui.Click(Hud("BasePanel/Menu/MenuPanel/CloseButton"));
+  Pump(std::chrono::milliseconds(600));
+  EXPECT_TRUE(Under(hit(both), attack)) << "closed again";
 }
 
 // The sizes a user tried the chat and the bubbles at.

@@ -13,6 +13,7 @@
 #include "Core/UI/Voxel/VoxelUiParts.h"
 #include "View/UI/ButtonArt.h"
 #include "View/UI/DialogTemplates.h"
+#include "View/UI/SortingOrders.h"
 
 #include "engine/UI/Canvas.h"
 #include "engine/Physics/Collider.h"
@@ -59,7 +60,7 @@ engine::SceneObject* BuildNovimCraftGame(engine::SceneObject* parent, bool withP
 
   auto* canvasObject = MakeRect("NovimCraftCanvas", root);
   auto* canvas = canvasObject->AddComponent<engine::Canvas>();
-  canvas->SetSortingOrder(55);
+  canvas->SetSortingOrder(sorting_order::kGameControls);
   canvasObject->AddComponent<engine::CanvasRaycaster>();
 
   // The tool bar along the bottom centre, the weapon button and the cube dialog's
