@@ -720,6 +720,73 @@ TEST_F(AreaHudTest, TheHudsOpenMenuLiesOverTheGamesButtonsAndTakesTheirTaps) {
   EXPECT_TRUE(Under(hit(both), attack)) << "closed again";
 }
 
+// The creative world's cube dialog and weapon buttons, its tool bar's cells and its
+// place buttons at the screen sizes above and a small landscape one: each inside the
+// safe area, clear of the HUD's buttons, of the raid's parts the world also shows and
+// of one another.
+TEST_F(AreaHudTest, TheCreativeWorldsToolBarAndButtonsKeepClearOfTheHudAtEveryScreenSize) {
+  ASSERT_FALSE(EnterArea(
+                   [] {
+                     auto* builder = Find<AreaBuilder>();
+                     return builder && builder->IsComplete() && InRoom();
+                   },
+                   "novim-craft")
+                   .empty());
+  const std::vector<std::string> ownNames = {"CubeDialogButton", "WeaponButton", "PlaceButton", "PlaceFinishButton"};
+  const std::vector<std::string> raidNames = {"JumpCount", "AttackIcon_Melee", "AttackAndEmoteListButton",
+                                              "RaidAttackButton"};
+  auto named = [](const std::vector<std::string>& names) {
+    std::vector<engine::RectTransform*> found;
+    for (auto* rect : engine::SceneManager::Instance().FindObjectsByType<engine::RectTransform>(true)) {
+      if (std::find(names.begin(), names.end(), rect->object().name()) != names.end()) found.push_back(rect);
+    }
+    return found;
+  };
+  ASSERT_TRUE(RunUntil([&] { return named(ownNames).size() == ownNames.size(); })) << "the creative world's parts";
+  ASSERT_TRUE(RunUntil([&] { return named(raidNames).size() == raidNames.size(); })) << "the raid's parts";
+  std::vector<engine::RectTransform*> own = named(ownNames);
+  engine::SceneObject* bar = engine::SceneManager::Instance().FindObjectByName("NovimCraftToolBar");
+  ASSERT_NE(bar, nullptr);
+  for (const auto& cell : bar->children()) own.push_back(engine::RectTransform::Of(cell.get()));
+  ASSERT_EQ(own.size(), ownNames.size() + 5) << "five cells";
+  std::vector<engine::RectTransform*> others = named(raidNames);
+  // Each as some moment of the game shows it.
+  for (auto* part : own) {
+    for (auto* t = &part->object().transform(); t != nullptr; t = t->parent()) t->object().SetActive(true);
+  }
+  for (auto* part : others) {
+    for (auto* t = &part->object().transform(); t != nullptr; t = t->parent()) t->object().SetActive(true);
+  }
+  std::vector<ScreenCase> cases(std::begin(kScreenCases), std::end(kScreenCases));
+  cases.push_back({960, 540, {0, 0, 960, 540}});
+  for (const ScreenCase& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+    engine::Screen::SetSize(c.width, c.height);
+    engine::Screen::SetSafeArea(c.safe);
+    Pump(std::chrono::milliseconds(200));
+    std::vector<std::pair<std::string, engine::Rect>> clear;
+    for (auto* button : ShownButtons()) {
+      clear.emplace_back(button->object().name(), engine::RectTransform::Of(&button->object())->WorldRect());
+    }
+    ASSERT_GE(clear.size(), 15u);
+    for (auto* part : others) clear.emplace_back(part->object().name(), part->WorldRect());
+    constexpr float kSlack = 0.5f;
+    for (size_t i = 0; i < own.size(); ++i) {
+      const std::string name = own[i]->object().name();
+      const engine::Rect r = own[i]->WorldRect();
+      EXPECT_TRUE(InSafeArea(r, c.safe, kSlack))
+          << name << " leaves the safe area: " << r.x << "," << r.y << " " << r.width << "x" << r.height;
+      for (const auto& [other, o] : clear) {
+        EXPECT_FALSE(Overlap(r, o, kSlack)) << name << " at " << r.x << "," << r.y << " " << r.width << "x"
+                                            << r.height << " overlaps " << other << " at " << o.x << "," << o.y;
+      }
+      for (size_t j = i + 1; j < own.size(); ++j) {
+        EXPECT_FALSE(Overlap(r, own[j]->WorldRect(), kSlack)) << name << " overlaps " << own[j]->object().name();
+      }
+    }
+  }
+}
+
 // The sizes a user tried the chat and the bubbles at.
 struct ScreenSize {
   int x, y;
