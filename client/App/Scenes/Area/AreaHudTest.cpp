@@ -115,6 +115,20 @@ class AreaHudTest : public SignedInShellFixture {
     });
   }
 
+  // `world` built whole, with this client present in its room; returns the room.
+  std::string EnterBuiltWorld(const std::string& world) {
+    return EnterArea(
+        [] {
+          auto* builder = Find<AreaBuilder>();
+          return builder && builder->IsComplete() && InRoom();
+        },
+        world);
+  }
+  // Switches `o` and every parent of it on, as some moment of its game shows it.
+  static void ShowWithParents(engine::SceneObject& o) {
+    for (auto* t = &o.transform(); t != nullptr; t = t->parent()) t->object().SetActive(true);
+  }
+
   // Rin, on a socket of its own account, present in `room`.
   std::unique_ptr<devserver::testing::TestWebSocket> Join(const std::string& room, uint32_t uid, const char* name) {
     auto socket = std::make_unique<devserver::testing::TestWebSocket>(
@@ -193,6 +207,14 @@ class AreaHudTest : public SignedInShellFixture {
       if (!hidden) shown.push_back(button);
     }
     return shown;
+  }
+  // Their names and screen rectangles.
+  static std::vector<std::pair<std::string, engine::Rect>> ShownButtonRects() {
+    std::vector<std::pair<std::string, engine::Rect>> rects;
+    for (auto* button : ShownButtons()) {
+      rects.emplace_back(button->object().name(), engine::RectTransform::Of(&button->object())->WorldRect());
+    }
+    return rects;
   }
 
   engine::UiTestDriver ui;
@@ -609,13 +631,7 @@ TEST_F(AreaHudTest, TheRaidsAndTheLobbysLabelsAndButtonsKeepClearOfTheHudAtEvery
   const std::vector<std::string> lobbyParts = {"MemberCount", "WaitingTime", "HostView"};
   for (const std::string world : {"novim-bomb", "novim-raid"}) {
     SCOPED_TRACE(world);
-    ASSERT_FALSE(EnterArea(
-                     [] {
-                       auto* builder = Find<AreaBuilder>();
-                       return builder && builder->IsComplete() && InRoom();
-                     },
-                     world)
-                     .empty());
+    ASSERT_FALSE(EnterBuiltWorld(world).empty());
     std::vector<std::string> names = raidParts;
     if (world == "novim-bomb") names.insert(names.end(), lobbyParts.begin(), lobbyParts.end());
     auto parts = [&] {
@@ -636,15 +652,12 @@ TEST_F(AreaHudTest, TheRaidsAndTheLobbysLabelsAndButtonsKeepClearOfTheHudAtEvery
         engine::Screen::SetSize(c.width, c.height);
         engine::Screen::SetSafeArea(c.safe);
         Pump(std::chrono::milliseconds(200));
-        std::vector<std::pair<std::string, engine::Rect>> hud;
-        for (auto* button : ShownButtons()) {
-          hud.emplace_back(button->object().name(), engine::RectTransform::Of(&button->object())->WorldRect());
-        }
+        std::vector<std::pair<std::string, engine::Rect>> hud = ShownButtonRects();
         ASSERT_GE(hud.size(), 15u);
         if (chatOpen) hud.emplace_back("ChatPanel", engine::RectTransform::Of(chatPanel)->WorldRect());
         std::vector<std::pair<std::string, engine::Rect>> own;
         for (engine::RectTransform* part : parts()) {
-          for (auto* t = &part->object().transform(); t != nullptr; t = t->parent()) t->object().SetActive(true);
+          ShowWithParents(part->object());
           own.emplace_back(part->object().name(), part->WorldRect());
         }
         constexpr float kSlack = 0.5f;
@@ -681,13 +694,7 @@ bool Under(const engine::SceneObject* o, const engine::SceneObject* ancestor) {
 // the raid's attack button, which the open menu reaches over at the right, takes a tap
 // there while the menu is closed, and the open menu takes it otherwise.
 TEST_F(AreaHudTest, TheHudsOpenMenuLiesOverTheGamesButtonsAndTakesTheirTaps) {
-  ASSERT_FALSE(EnterArea(
-                   [] {
-                     auto* builder = Find<AreaBuilder>();
-                     return builder && builder->IsComplete() && InRoom();
-                   },
-                   "novim-raid")
-                   .empty());
+  ASSERT_FALSE(EnterBuiltWorld("novim-raid").empty());
   engine::SceneObject* attack = nullptr;
   ASSERT_TRUE(RunUntil([&] {
     for (auto* rect : engine::SceneManager::Instance().FindObjectsByType<engine::RectTransform>(true)) {
@@ -696,7 +703,7 @@ TEST_F(AreaHudTest, TheHudsOpenMenuLiesOverTheGamesButtonsAndTakesTheirTaps) {
     return attack != nullptr;
   }));
   // Shown as on a touch screen, on a landscape one.
-  for (auto* t = &attack->transform(); t != nullptr; t = t->parent()) t->object().SetActive(true);
+  ShowWithParents(*attack);
   engine::Screen::SetSize(1280, 720);
   engine::Screen::SetSafeArea({0, 0, 1280, 720});
   Pump(std::chrono::milliseconds(300));
@@ -725,13 +732,7 @@ TEST_F(AreaHudTest, TheHudsOpenMenuLiesOverTheGamesButtonsAndTakesTheirTaps) {
 // safe area, clear of the HUD's buttons, of the raid's parts the world also shows and
 // of one another.
 TEST_F(AreaHudTest, TheCreativeWorldsToolBarAndButtonsKeepClearOfTheHudAtEveryScreenSize) {
-  ASSERT_FALSE(EnterArea(
-                   [] {
-                     auto* builder = Find<AreaBuilder>();
-                     return builder && builder->IsComplete() && InRoom();
-                   },
-                   "novim-craft")
-                   .empty());
+  ASSERT_FALSE(EnterBuiltWorld("novim-craft").empty());
   const std::vector<std::string> ownNames = {"CubeDialogButton", "WeaponButton", "PlaceButton", "PlaceFinishButton"};
   const std::vector<std::string> raidNames = {"JumpCount", "AttackIcon_Melee", "AttackAndEmoteListButton",
                                               "RaidAttackButton"};
@@ -750,13 +751,8 @@ TEST_F(AreaHudTest, TheCreativeWorldsToolBarAndButtonsKeepClearOfTheHudAtEverySc
   for (const auto& cell : bar->children()) own.push_back(engine::RectTransform::Of(cell.get()));
   ASSERT_EQ(own.size(), ownNames.size() + 5) << "five cells";
   std::vector<engine::RectTransform*> others = named(raidNames);
-  // Each as some moment of the game shows it.
-  for (auto* part : own) {
-    for (auto* t = &part->object().transform(); t != nullptr; t = t->parent()) t->object().SetActive(true);
-  }
-  for (auto* part : others) {
-    for (auto* t = &part->object().transform(); t != nullptr; t = t->parent()) t->object().SetActive(true);
-  }
+  for (auto* part : own) ShowWithParents(part->object());
+  for (auto* part : others) ShowWithParents(part->object());
   std::vector<ScreenCase> cases(std::begin(kScreenCases), std::end(kScreenCases));
   cases.push_back({960, 540, {0, 0, 960, 540}});
   for (const ScreenCase& c : cases) {
@@ -764,10 +760,7 @@ TEST_F(AreaHudTest, TheCreativeWorldsToolBarAndButtonsKeepClearOfTheHudAtEverySc
     engine::Screen::SetSize(c.width, c.height);
     engine::Screen::SetSafeArea(c.safe);
     Pump(std::chrono::milliseconds(200));
-    std::vector<std::pair<std::string, engine::Rect>> clear;
-    for (auto* button : ShownButtons()) {
-      clear.emplace_back(button->object().name(), engine::RectTransform::Of(&button->object())->WorldRect());
-    }
+    std::vector<std::pair<std::string, engine::Rect>> clear = ShownButtonRects();
     ASSERT_GE(clear.size(), 15u);
     for (auto* part : others) clear.emplace_back(part->object().name(), part->WorldRect());
     constexpr float kSlack = 0.5f;
