@@ -9,6 +9,8 @@
 //
 // Values left out keep their defaults; "Asset" is the catalog address of the template.
 
+#include "View/UI/SortingOrders.h"
+
 #include "engine/Math/Color.h"
 
 #include <nlohmann/json_fwd.hpp>
@@ -32,7 +34,7 @@ class DefaultDialogMaster {
     float BackgroundFadeDuration() const { return backgroundFadeDuration; }
 
     int32_t sortingLayerID = 0;
-    int32_t sortingOrder = 9999;
+    int32_t sortingOrder = sorting_order::kDialogs;
     int32_t backKeyPriority = 0;
     engine::Color backgroundColor{0.f, 0.f, 0.f, 100.f / 255.f};
     float backgroundFadeDuration = 0.4f;

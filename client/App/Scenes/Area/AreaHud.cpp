@@ -74,6 +74,7 @@
 #include "View/UI/DialogTemplates.h"
 #include "View/UI/HudScale.h"
 #include "View/UI/ListTemplates.h"
+#include "View/UI/SortingOrders.h"
 
 #include "engine/DI/LifetimeScope.h"
 #include "engine/Render/Camera.h"
@@ -141,6 +142,15 @@ engine::Label* AddLabel(engine::SceneObject* parent, const char* name, engine::V
   return label;
 }
 
+// A panel the user opens draws over the games' buttons, which themselves draw over the
+// HUD's bar: a canvas of its own in the order of the HUD's panels, taking its own taps.
+void RaiseOverGames(engine::SceneObject* panel) {
+  auto* canvas = panel->AddComponent<engine::Canvas>();
+  canvas->SetOverrideSorting(true);
+  canvas->SetSortingOrder(sorting_order::kHudPanels);
+  panel->AddComponent<engine::CanvasRaycaster>();
+}
+
 // A sub-tree that a fader shows and hides; it starts as `shown`.
 EasyFadeUIView* MakeFaded(engine::SceneObject* o, bool shown) {
   o->AddComponent<engine::CanvasGroup>();
@@ -201,6 +211,7 @@ engine::SceneObject* MakeHeader(engine::SceneObject* base) {
   buttons->SetButtons(show, hide);
   auto* panel = MakeRect("InfoPanel", info);
   Pin(panel, {0, 1}, {560, 120}, {64, 0});
+  RaiseOverGames(panel);
   auto* backdrop = panel->AddComponent<engine::Image>();
   backdrop->SetColor({0.f, 0.f, 0.f, 0.4f});
   auto* infoText = AddLabel(panel, "Text", {540, 100}, 22);
@@ -220,6 +231,7 @@ engine::SceneObject* MakeMenu(engine::SceneObject* base) {
   auto* panel = MakeRect("MenuPanel", menu);
   Pin(panel, {1, 1}, {360, 480}, {0, -kStep});
   panel->AddComponent<engine::Image>()->SetColor({0.1f, 0.1f, 0.1f, 0.85f});
+  RaiseOverGames(panel);
   auto* fader = MakeFaded(panel, false);
   auto* close = MakeButton("CloseButton", panel, {0, 0});
   Pin(&close->object(), {1, 1}, {72, 72}, {-8, -8});
@@ -280,6 +292,7 @@ engine::SceneObject* MakeEmote(engine::SceneObject* base) {
   auto* palette = MakeRect("EmotePalette", emote);
   Pin(palette, {1, 0}, {480, 260}, {0, kStep + kGap});
   palette->AddComponent<engine::Image>()->SetColor({0.1f, 0.1f, 0.1f, 0.7f});
+  RaiseOverGames(palette);
   auto* view = emote->AddComponent<EmoteView>();
   view->SetEmoteFadeUIView(MakeFaded(palette, false));
   view->SetEmoteButton(button);
@@ -329,6 +342,7 @@ engine::SceneObject* MakeTextChat(engine::SceneObject* base, engine::SceneObject
 
   auto* panel = MakeRect("ChatPanel", chat);
   Pin(panel, {0, 0}, {kChatWidth, kChatLogHeight + 120}, {kStep, kStep + kGap});
+  RaiseOverGames(panel);
   auto* fader = MakeFaded(panel, false);
 
   auto* log = MakeRect("ChatLog", panel);
@@ -633,6 +647,7 @@ engine::SceneObject* MakeHome(engine::SceneObject* base, engine::SceneObject* ro
   // Below the top row: the menu button stays in reach while the panel is open.
   Rect(panel).SetOffsetMax({0, -(kMargin + kStep)});
   panel->AddComponent<engine::Image>()->SetColor({0.08f, 0.09f, 0.12f, 0.9f});
+  RaiseOverGames(panel);
   // The pages above the menu row (MakeNotificationMenu) at the panel's foot.
   auto* pages = MakeRect("Pages", panel);
   Stretch(pages);
@@ -1060,7 +1075,7 @@ class HudLifetimeScope : public engine::LifetimeScope {
 
 engine::SceneObject* AddHud(engine::SceneObject* root, engine::Camera* mainCamera) {
   auto* canvas = MakeRect("HudCanvas", root);
-  canvas->AddComponent<engine::Canvas>()->SetSortingOrder(50);
+  canvas->AddComponent<engine::Canvas>()->SetSortingOrder(sorting_order::kHud);
   canvas->AddComponent<engine::CanvasScaler>()->SetScaleWithScreenSize(kHudReferenceResolution, kHudMatchWidthOrHeight);
   canvas->AddComponent<engine::CanvasRaycaster>();
   auto* base = canvas->AddComponent<BaseUIController>();

@@ -56,6 +56,7 @@
 #include "engine/Scene/SceneManager.h"
 #include "engine/UI/RectTransform.h"
 #include "engine/UI/Screen.h"
+#include "engine/UI/UIEvents.h"
 #include "engine/UI/UiTestDriver.h"
 
 #include <nlohmann/json.hpp>
@@ -112,6 +113,20 @@ class AreaHudTest : public SignedInShellFixture {
       auto* builder = Find<AreaBuilder>();
       return builder && builder->IsStarted() && InRoom() && ServiceLocator::Get<WSClientService>()->IsAlive();
     });
+  }
+
+  // `world` built whole, with this client present in its room; returns the room.
+  std::string EnterBuiltWorld(const std::string& world) {
+    return EnterArea(
+        [] {
+          auto* builder = Find<AreaBuilder>();
+          return builder && builder->IsComplete() && InRoom();
+        },
+        world);
+  }
+  // Switches `o` and every parent of it on, as some moment of its game shows it.
+  static void ShowWithParents(engine::SceneObject& o) {
+    for (auto* t = &o.transform(); t != nullptr; t = t->parent()) t->object().SetActive(true);
   }
 
   // Rin, on a socket of its own account, present in `room`.
@@ -192,6 +207,14 @@ class AreaHudTest : public SignedInShellFixture {
       if (!hidden) shown.push_back(button);
     }
     return shown;
+  }
+  // Their names and screen rectangles.
+  static std::vector<std::pair<std::string, engine::Rect>> ShownButtonRects() {
+    std::vector<std::pair<std::string, engine::Rect>> rects;
+    for (auto* button : ShownButtons()) {
+      rects.emplace_back(button->object().name(), engine::RectTransform::Of(&button->object())->WorldRect());
+    }
+    return rects;
   }
 
   engine::UiTestDriver ui;
@@ -608,13 +631,7 @@ TEST_F(AreaHudTest, TheRaidsAndTheLobbysLabelsAndButtonsKeepClearOfTheHudAtEvery
   const std::vector<std::string> lobbyParts = {"MemberCount", "WaitingTime", "HostView"};
   for (const std::string world : {"novim-bomb", "novim-raid"}) {
     SCOPED_TRACE(world);
-    ASSERT_FALSE(EnterArea(
-                     [] {
-                       auto* builder = Find<AreaBuilder>();
-                       return builder && builder->IsComplete() && InRoom();
-                     },
-                     world)
-                     .empty());
+    ASSERT_FALSE(EnterBuiltWorld(world).empty());
     std::vector<std::string> names = raidParts;
     if (world == "novim-bomb") names.insert(names.end(), lobbyParts.begin(), lobbyParts.end());
     auto parts = [&] {
@@ -635,15 +652,12 @@ TEST_F(AreaHudTest, TheRaidsAndTheLobbysLabelsAndButtonsKeepClearOfTheHudAtEvery
         engine::Screen::SetSize(c.width, c.height);
         engine::Screen::SetSafeArea(c.safe);
         Pump(std::chrono::milliseconds(200));
-        std::vector<std::pair<std::string, engine::Rect>> hud;
-        for (auto* button : ShownButtons()) {
-          hud.emplace_back(button->object().name(), engine::RectTransform::Of(&button->object())->WorldRect());
-        }
+        std::vector<std::pair<std::string, engine::Rect>> hud = ShownButtonRects();
         ASSERT_GE(hud.size(), 15u);
         if (chatOpen) hud.emplace_back("ChatPanel", engine::RectTransform::Of(chatPanel)->WorldRect());
         std::vector<std::pair<std::string, engine::Rect>> own;
         for (engine::RectTransform* part : parts()) {
-          for (auto* t = &part->object().transform(); t != nullptr; t = t->parent()) t->object().SetActive(true);
+          ShowWithParents(part->object());
           own.emplace_back(part->object().name(), part->WorldRect());
         }
         constexpr float kSlack = 0.5f;
@@ -665,6 +679,104 @@ TEST_F(AreaHudTest, TheRaidsAndTheLobbysLabelsAndButtonsKeepClearOfTheHudAtEvery
       }
     }
     chat->CloseTextChat();
+  }
+}
+
+// Whether `o` is `ancestor` or lies under it.
+bool Under(const engine::SceneObject* o, const engine::SceneObject* ancestor) {
+  for (const engine::Transform* t = o ? &o->transform() : nullptr; t != nullptr; t = t->parent()) {
+    if (&t->object() == ancestor) return true;
+  }
+  return false;
+}
+
+// A panel opened from the HUD lies over a game's buttons, which lie over the HUD's bar:
+// the raid's attack button, which the open menu reaches over at the right, takes a tap
+// there while the menu is closed, and the open menu takes it otherwise.
+TEST_F(AreaHudTest, TheHudsOpenMenuLiesOverTheGamesButtonsAndTakesTheirTaps) {
+  ASSERT_FALSE(EnterBuiltWorld("novim-raid").empty());
+  engine::SceneObject* attack = nullptr;
+  ASSERT_TRUE(RunUntil([&] {
+    for (auto* rect : engine::SceneManager::Instance().FindObjectsByType<engine::RectTransform>(true)) {
+      if (rect->object().name() == "RaidAttackButton") attack = &rect->object();
+    }
+    return attack != nullptr;
+  }));
+  // Shown as on a touch screen, on a landscape one.
+  ShowWithParents(*attack);
+  engine::Screen::SetSize(1280, 720);
+  engine::Screen::SetSafeArea({0, 0, 1280, 720});
+  Pump(std::chrono::milliseconds(300));
+  auto hit = [](engine::Vector2 at) -> engine::SceneObject* {
+    const auto hits = engine::UIEvents::Current().RaycastAll(at);
+    return hits.empty() ? nullptr : hits.front().object;
+  };
+  auto* panel = Hud("BasePanel/Menu/MenuPanel");
+  const engine::Rect button = engine::RectTransform::Of(attack)->WorldRect();
+  const engine::Rect menu = engine::RectTransform::Of(panel)->WorldRect();
+  ASSERT_TRUE(Overlap(button, menu, 0.5f)) << "the menu no longer reaches over the button";
+  const engine::Vector2 both{(std::max(button.xMin(), menu.xMin()) + std::min(button.xMax(), menu.xMax())) / 2,
+                             (std::max(button.yMin(), menu.yMin()) + std::min(button.yMax(), menu.yMax())) / 2};
+  EXPECT_TRUE(Under(hit(both), attack)) << "the closed menu leaves the tap to the attack button";
+  ui.Click(Hud("BasePanel/Menu/MenuButton"));
+  Pump(std::chrono::milliseconds(600));
+  auto* taken = hit(both);
+  EXPECT_TRUE(Under(taken, panel)) << "taken by " << (taken ? taken->name() : "nothing");
+  ui.Click(Hud("BasePanel/Menu/MenuPanel/CloseButton"));
+  Pump(std::chrono::milliseconds(600));
+  EXPECT_TRUE(Under(hit(both), attack)) << "closed again";
+}
+
+// The creative world's cube dialog and weapon buttons, its tool bar's cells and its
+// place buttons at the screen sizes above and a small landscape one: each inside the
+// safe area, clear of the HUD's buttons, of the raid's parts the world also shows and
+// of one another.
+TEST_F(AreaHudTest, TheCreativeWorldsToolBarAndButtonsKeepClearOfTheHudAtEveryScreenSize) {
+  ASSERT_FALSE(EnterBuiltWorld("novim-craft").empty());
+  const std::vector<std::string> ownNames = {"CubeDialogButton", "WeaponButton", "PlaceButton", "PlaceFinishButton"};
+  const std::vector<std::string> raidNames = {"JumpCount", "AttackIcon_Melee", "AttackAndEmoteListButton",
+                                              "RaidAttackButton"};
+  auto named = [](const std::vector<std::string>& names) {
+    std::vector<engine::RectTransform*> found;
+    for (auto* rect : engine::SceneManager::Instance().FindObjectsByType<engine::RectTransform>(true)) {
+      if (std::find(names.begin(), names.end(), rect->object().name()) != names.end()) found.push_back(rect);
+    }
+    return found;
+  };
+  ASSERT_TRUE(RunUntil([&] { return named(ownNames).size() == ownNames.size(); })) << "the creative world's parts";
+  ASSERT_TRUE(RunUntil([&] { return named(raidNames).size() == raidNames.size(); })) << "the raid's parts";
+  std::vector<engine::RectTransform*> own = named(ownNames);
+  engine::SceneObject* bar = engine::SceneManager::Instance().FindObjectByName("NovimCraftToolBar");
+  ASSERT_NE(bar, nullptr);
+  for (const auto& cell : bar->children()) own.push_back(engine::RectTransform::Of(cell.get()));
+  ASSERT_EQ(own.size(), ownNames.size() + 5) << "five cells";
+  std::vector<engine::RectTransform*> others = named(raidNames);
+  for (auto* part : own) ShowWithParents(part->object());
+  for (auto* part : others) ShowWithParents(part->object());
+  std::vector<ScreenCase> cases(std::begin(kScreenCases), std::end(kScreenCases));
+  cases.push_back({960, 540, {0, 0, 960, 540}});
+  for (const ScreenCase& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+    engine::Screen::SetSize(c.width, c.height);
+    engine::Screen::SetSafeArea(c.safe);
+    Pump(std::chrono::milliseconds(200));
+    std::vector<std::pair<std::string, engine::Rect>> clear = ShownButtonRects();
+    ASSERT_GE(clear.size(), 15u);
+    for (auto* part : others) clear.emplace_back(part->object().name(), part->WorldRect());
+    constexpr float kSlack = 0.5f;
+    for (size_t i = 0; i < own.size(); ++i) {
+      const std::string name = own[i]->object().name();
+      const engine::Rect r = own[i]->WorldRect();
+      EXPECT_TRUE(InSafeArea(r, c.safe, kSlack))
+          << name << " leaves the safe area: " << r.x << "," << r.y << " " << r.width << "x" << r.height;
+      for (const auto& [other, o] : clear) {
+        EXPECT_FALSE(Overlap(r, o, kSlack)) << name << " at " << r.x << "," << r.y << " " << r.width << "x"
+                                            << r.height << " overlaps " << other << " at " << o.x << "," << o.y;
+      }
+      for (size_t j = i + 1; j < own.size(); ++j) {
+        EXPECT_FALSE(Overlap(r, own[j]->WorldRect(), kSlack)) << name << " overlaps " << own[j]->object().name();
+      }
+    }
   }
 }
 

@@ -87,6 +87,7 @@
 #include "View/Scenes/SceneService.h"
 #include "View/UI/DialogService.h"
 #include "View/UI/DialogTemplates.h"
+#include "View/UI/SortingOrders.h"
 
 #include "engine/Animation/Animator.h"
 #include "engine/Assets/AssetRegistry.h"
@@ -118,7 +119,7 @@ using dialog_templates::MakeRect;
 // The full-screen loading view: a fading panel with the ship, the bar and the percentage.
 LoadingScreen* MakeLoadingScreen(engine::SceneObject* root) {
   auto* canvas = MakeRect("LoadingCanvas", root);
-  canvas->AddComponent<engine::Canvas>()->SetSortingOrder(100);
+  canvas->AddComponent<engine::Canvas>()->SetSortingOrder(sorting_order::kLoadingScreen);
   auto* panel = MakeRect("LoadingScreen", canvas);
   panel->AddComponent<engine::CanvasGroup>();
   auto* fader = panel->AddComponent<EasyFadeUIView>();
@@ -184,7 +185,7 @@ class CameraDragArea : public engine::Behaviour, public engine::DragReceiver {
 
 void MakeCameraDragArea(engine::SceneObject* root, ViewpointInputHandler* handler) {
   auto* canvas = MakeRect("CameraAreaCanvas", root);
-  canvas->AddComponent<engine::Canvas>()->SetSortingOrder(0);
+  canvas->AddComponent<engine::Canvas>()->SetSortingOrder(sorting_order::kCameraArea);
   canvas->AddComponent<engine::CanvasRaycaster>();
   auto* area = MakeRect("CameraArea", canvas);
   dialog_templates::Stretch(area);

@@ -12,6 +12,7 @@
 #include "Core/Services/Widgets/InstanceView.h"
 #include "Localize/LocalizedText.h"
 #include "View/UI/DialogTemplates.h"
+#include "View/UI/SortingOrders.h"
 
 #include "engine/CameraRig/RigCamera.h"
 #include "engine/Physics/Collider.h"
@@ -35,9 +36,9 @@ using dialog_templates::MakeRect;
 using dialog_templates::Rect;
 using dialog_templates::Stretch;
 
-// Over the HUD and the games' canvases (50 to 60) but in the default layer, under every
-// dialog: the album and the share dialog it opens lie above the mode's buttons.
-constexpr int OverlaySortingOrder = 80;
+// Over the HUD and the games' canvases but in the default layer, under every dialog:
+// the album and the share dialog it opens lie above the mode's buttons.
+constexpr int OverlaySortingOrder = sorting_order::kPhotoMode;
 
 void Pin(engine::SceneObject* o, engine::Vector2 anchor, engine::Vector2 size, engine::Vector2 offset = {0, 0}) {
   Rect(o).SetAnchors(anchor, anchor);
@@ -262,7 +263,7 @@ ScreenShotModeView* BuildModeView() {
 ScreenShotResultView* BuildResultView() {
   auto* root = MakeRect("ScreenShotResultView", nullptr);
   root->SetActive(false);
-  engine::Canvas* canvas = MakeOverlayCanvas(root, OverlaySortingOrder + 10);
+  engine::Canvas* canvas = MakeOverlayCanvas(root, sorting_order::kPhotoCard);
   auto* body = MakeRect("Body", root);
   Pin(body, {0, 0}, {384, 216}, {40, 40});
   body->AddComponent<engine::Image>()->SetColor({1, 1, 1, 1});

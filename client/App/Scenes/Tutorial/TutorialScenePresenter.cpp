@@ -4,6 +4,7 @@
 #include "Core/Services/User/AreaInformationService.h"
 #include "Localize/LocalizedText.h"
 #include "View/UI/HudScale.h"
+#include "View/UI/SortingOrders.h"
 
 #include "engine/Async/Waits.h"
 #include "engine/Core/Debug.h"
@@ -113,7 +114,7 @@ void TutorialScenePresenter::ShowCaption(const std::string& key) {
   if (caption_.Get() == nullptr) {
     // Under the dialogs, over the world: a band below the battle's, clear of the HUD's corners.
     auto* canvas = MakeRect("TutorialCaptionCanvas", &object());
-    canvas->AddComponent<engine::Canvas>()->SetSortingOrder(56);
+    canvas->AddComponent<engine::Canvas>()->SetSortingOrder(sorting_order::kTutorialCaption);
     canvas->AddComponent<engine::CanvasScaler>()->SetScaleWithScreenSize(kHudReferenceResolution,
                                                                           kHudMatchWidthOrHeight);
     auto* band = MakeRect(kCaptionName, canvas);

@@ -10,6 +10,7 @@
 #include "engine/Input/Input.h"
 #include "engine/Math/Random.h"
 #include "engine/Scene/SceneManager.h"
+#include "engine/Render/Camera.h"
 #include "engine/Render/Renderer.h"
 #include "engine/Scene/SceneObject.h"
 #include "engine/UI/Canvas.h"
@@ -136,6 +137,10 @@ void KunaiGameResult::SetParts(engine::SceneObject* board, engine::SceneObject* 
                                engine::SceneObject* successView, engine::SceneObject* failureView,
                                engine::SceneObject* scoreView) {
   board_ = engine::Ref<engine::SceneObject>(board);
+  if (board != nullptr && board->parent() != nullptr) {
+    screenParent_ = engine::Ref<engine::SceneObject>(board->parent());
+    screenIndex_ = board->transform().GetSiblingIndex();
+  }
   uiView_ = engine::Ref<engine::SceneObject>(buttons);
   successText_ = engine::Ref<engine::Label>(successText);
   failureText_ = engine::Ref<engine::Label>(failureText);
@@ -171,7 +176,7 @@ bool KunaiGameResult::PlaceScoreBoard() {
   engine::SceneObject* board = board_.Get();
   auto* constraint = canvas ? canvas->GetComponent<ParentConstraint>() : nullptr;
   if (sign == nullptr || board == nullptr || constraint == nullptr) return false;
-  if (onSign_) return true;
+  if (placed_) return true;
   auto* boardRect = engine::RectTransform::Of(board);
   const engine::Vector2 size = boardRect ? boardRect->sizeDelta() : engine::Vector2{480, 370};
   // On the sign's front (+z) face, scaled to fit it, when the sign is drawn; else just
@@ -188,10 +193,6 @@ bool KunaiGameResult::PlaceScoreBoard() {
       if (fit > 0) scale = fit;
     }
   }
-  board->transform().SetParent(&canvas->transform(), false);
-  if (boardRect) boardRect->SetAnchoredPosition({0, 0});
-  board->transform().SetLocalRotation(engine::Quaternion::Identity());
-  board->transform().SetLocalScale({1, 1, 1});
   if (auto* canvasRect = engine::RectTransform::Of(canvas)) canvasRect->SetSizeDelta(size);
   canvas->transform().SetLocalScale({scale, scale, scale});
   constraint->SetSourceTransform(&sign->transform());
@@ -199,10 +200,42 @@ bool KunaiGameResult::PlaceScoreBoard() {
   // A canvas reads from behind its own +z: turned, it reads from the sign's front.
   constraint->SetRotationOffset(engine::Quaternion::AngleAxis(180.f, engine::Vector3::Up()));
   constraint->Apply();
-  if (auto* buttons = engine::RectTransform::Of(uiView_.Get())) buttons->SetAnchoredPosition(buttonsOnSign_);
-  onSign_ = true;
+  placed_ = true;
+  Hang(true);
   engine::Debug::Log("kunai game: the result board hangs on {}", ScoreBoardName);
   return true;
+}
+
+void KunaiGameResult::OnLateUpdate() {
+  if (!placed_ || !Shown(board_)) return;
+  const bool seen = SignInView();
+  if (seen != onSign_) Hang(seen);
+}
+
+bool KunaiGameResult::SignInView() const {
+  const engine::Camera* camera = engine::Camera::main();
+  const auto* face = engine::RectTransform::Of(worldCanvas_.Get());
+  if (camera == nullptr || face == nullptr) return true;  // nothing to tell otherwise by
+  for (const engine::Vector3& corner : face->GetWorldCorners()) {
+    const engine::Vector3 v = camera->WorldToViewportPoint(corner);
+    if (v.z <= 0 || v.x < ViewMargin || v.x > 1 - ViewMargin || v.y < 0 || v.y > 1) return false;
+  }
+  return true;
+}
+
+void KunaiGameResult::Hang(bool onSign) {
+  engine::SceneObject* board = board_.Get();
+  engine::SceneObject* parent = onSign ? worldCanvas_.Get() : screenParent_.Get();
+  if (board == nullptr || parent == nullptr) return;
+  board->transform().SetParent(&parent->transform(), false);
+  if (!onSign) board->transform().SetSiblingIndex(screenIndex_);
+  if (auto* rect = engine::RectTransform::Of(board)) rect->SetAnchoredPosition({0, 0});
+  board->transform().SetLocalRotation(engine::Quaternion::Identity());
+  board->transform().SetLocalScale({1, 1, 1});
+  if (auto* buttons = engine::RectTransform::Of(uiView_.Get())) {
+    buttons->SetAnchoredPosition(onSign ? buttonsOnSign_ : engine::Vector2{0, 0});
+  }
+  onSign_ = onSign;
 }
 
 void KunaiGameResult::Setup(int32_t success, int32_t failure, int32_t score) {
@@ -221,6 +254,7 @@ void KunaiGameResult::Close() {
 void KunaiGameResult::Show() {
   if (showCTS_) showCTS_->Cancel();
   showCTS_ = std::make_unique<engine::CancellationTokenSource>();
+  if (placed_) Hang(SignInView());
   SetShown(board_, true);
   ShowSequence(showCTS_->Token()).Forget();
 }

@@ -102,13 +102,18 @@ class KunaiGameInGameUI : public engine::Behaviour {
 
 // The result: a board of the three lines, shown from Show until Close, and the
 // buttons, which stay on the screen's canvas (a world canvas takes no taps). In a
-// world with the sign the board hangs on its face; elsewhere it is a screen panel.
+// world with the sign the board hangs on its face while the camera sees the whole
+// face; elsewhere, and whenever the sign is out of view (an upright screen sees less
+// of the range), it is a screen panel.
 class KunaiGameResult : public engine::Behaviour {
  public:
   static constexpr std::string_view ScoreBoardName = "sign.001";
   // The board's scale in the world (metres per canvas pixel) when the sign has no
   // drawn face to fit it to.
   static constexpr float WorldBoardScale = 0.005f;
+  // The share of the view at each side that does not count as seeing the sign: the
+  // HUD's columns cover about as much.
+  static constexpr float ViewMargin = 0.1f;
 
   void SetParts(engine::SceneObject* board, engine::SceneObject* buttons, engine::Button* retryButton, engine::Button* rankingButton,
                 engine::Label* successText, engine::Label* failureText, engine::Label* scoreText,
@@ -120,6 +125,7 @@ class KunaiGameResult : public engine::Behaviour {
   engine::Task<void> SetupScoreBoard(engine::Ref<AreaImporter> areaImporter);
   // Now, the area being in: true when the board went onto the sign.
   bool PlaceScoreBoard();
+  // Whether the board hangs on the sign now (rather than being a screen panel).
   bool IsOnSign() const { return onSign_; }
   engine::SceneObject* Board() const { return board_.Get(); }
   void Setup(int32_t success, int32_t failure, int32_t score);
@@ -131,13 +137,24 @@ class KunaiGameResult : public engine::Behaviour {
   std::vector<bool> ShownLines() const;
   std::vector<std::string> Texts() const;
 
+ protected:
+  void OnLateUpdate() override;
+
  private:
   engine::Task<void> ShowSequence(engine::CancellationToken token);
+  bool SignInView() const;
+  // Moves the board onto the sign or back onto the screen, and the buttons with it.
+  void Hang(bool onSign);
 
   engine::Ref<engine::SceneObject> board_;
   engine::Ref<engine::SceneObject> uiView_;
   engine::Ref<engine::SceneObject> worldCanvas_;
+  // Where the board stands as a screen panel: its parent and its place among the
+  // parent's children (under the buttons).
+  engine::Ref<engine::SceneObject> screenParent_;
+  int screenIndex_ = 0;
   engine::Vector2 buttonsOnSign_;
+  bool placed_ = false;
   bool onSign_ = false;
   engine::Ref<engine::Label> successText_;
   engine::Ref<engine::Label> failureText_;

@@ -8,6 +8,7 @@
 #include "Core/Players/Input/InputButton.h"
 #include "Localize/LocalizedText.h"
 #include "View/UI/DialogTemplates.h"
+#include "View/UI/SortingOrders.h"
 
 #include "engine/UI/Canvas.h"
 #include "engine/UI/Image.h"
@@ -208,7 +209,7 @@ KunaiGameRankingBoard* BuildRanking(engine::SceneObject* canvas) {
 engine::SceneObject* BuildKunaiGame(engine::SceneObject* parent) {
   auto* root = engine::SceneObject::Create(std::string(CustomRuleData::GameID_Kunai), parent);
   auto* canvas = MakeRect("KunaiCanvas", root);
-  canvas->AddComponent<engine::Canvas>()->SetSortingOrder(60);
+  canvas->AddComponent<engine::Canvas>()->SetSortingOrder(sorting_order::kLobbyGames);
   canvas->AddComponent<engine::CanvasScaler>()->SetScaleWithScreenSize(kReferenceResolution, 0.5f);
   canvas->AddComponent<engine::CanvasRaycaster>();  // its buttons take taps
   KunaiGameTitle* title = BuildTitle(canvas);

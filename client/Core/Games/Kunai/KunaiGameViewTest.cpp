@@ -31,6 +31,7 @@
 #include "engine/Physics/Collider.h"
 #include "engine/Physics/Physics.h"
 #include "engine/Render/Camera.h"
+#include "engine/Render/Display.h"
 #include "engine/Render/Material.h"
 #include "engine/Render/Mesh.h"
 #include "engine/Render/Renderer.h"
@@ -40,6 +41,7 @@
 #include "engine/Text/DateTime.h"
 #include "engine/UI/Button.h"
 #include "engine/UI/Canvas.h"
+#include "engine/UI/Screen.h"
 #include "engine/UI/UiTestDriver.h"
 
 #include <gtest/gtest.h>
@@ -423,6 +425,62 @@ TEST_F(KunaiGameViewTest, TheResultBoardHangsOnTheWorldsSignAndItsRetryButtonSta
   EXPECT_TRUE(retried);
   EXPECT_FALSE(result->Board()->IsActiveInHierarchy()) << "retry closes the board";
   sub.Dispose();
+}
+
+// The sign stands off to the right of the camera's line: a landscape view sees its whole
+// face, an upright one does not, and the board then shows as a screen panel with the
+// retry button at its foot until the sign is in view again.
+TEST_F(KunaiGameViewTest, TheResultBoardIsAScreenPanelWhileTheCameraDoesNotSeeTheSign) {
+  auto* cameraObject = engine::SceneObject::Create("MainCamera");
+  cameraObject->SetTag("MainCamera");
+  cameraObject->AddComponent<engine::Camera>();
+  cameraObject->transform().SetPosition({0, 1.5f, 0});
+  cameraObject->transform().SetRotation(engine::Quaternion::Euler(0, 180, 0));  // down the range
+  // The window: the screen the canvases fit and the display the camera draws on.
+  auto resize = [](int width, int height) {
+    engine::Screen::SetSize(width, height);
+    engine::Display::Current().SetSize(width, height);
+  };
+  resize(1280, 720);
+  StartUp();
+  engine::SceneObject* sign = Box(std::string(KunaiGameResult::ScoreBoardName), {3.2f, 2, -9});
+  auto mesh = std::make_shared<engine::Mesh>();
+  mesh->SetVertices({{-1, -1, -1}, {1, 1, 1}});
+  sign->GetComponent<engine::ModelRenderer>()->SetMesh(mesh);
+  sign->transform().SetLocalScale({1.5f, 1.f, 0.1f});  // its front towards the camera
+  auto* result = root->GetComponentInChildren<KunaiGameResult>(true);
+  ASSERT_TRUE(result->PlaceScoreBoard());
+  auto onScreen = [&] {
+    return result->Board()->GetComponentInParent<engine::Canvas>(true)->rootCanvas()->renderMode() !=
+           engine::RenderMode::WorldSpace;
+  };
+  view->ShowResult(3, 1, 2);
+  AdvanceSeconds(2.6);
+  auto* retry = engine::SceneManager::Instance().FindObjectByName("KunaiRetryButton");
+  ASSERT_NE(retry, nullptr);
+  EXPECT_TRUE(result->IsOnSign()) << "a landscape view sees the sign";
+  EXPECT_FALSE(onScreen());
+
+  resize(720, 1280);
+  RunFrames(2);
+  EXPECT_FALSE(result->IsOnSign());
+  ASSERT_TRUE(onScreen()) << "upright, the sign is out of view";
+  const engine::Rect board = engine::RectTransform::Of(result->Board())->WorldRect();
+  const engine::Rect button = engine::RectTransform::Of(retry)->WorldRect();
+  EXPECT_TRUE(board.xMin() >= 0 && board.yMin() >= 0 && board.xMax() <= 720 && board.yMax() <= 1280)
+      << "the panel is on the screen";
+  EXPECT_TRUE(board.Contains(button.center())) << "the retry button stands on the panel";
+  EXPECT_TRUE(retry->IsActiveInHierarchy());
+  // Drawn under the buttons, as it was built.
+  EXPECT_LT(result->Board()->transform().GetSiblingIndex(),
+            engine::RectTransform::Of(retry)->parent()->GetSiblingIndex());
+
+  // Turned towards the sign, the view has it again.
+  cameraObject->transform().SetRotation(engine::Quaternion::LookRotation(sign->transform().position() -
+                                                                         cameraObject->transform().position()));
+  RunFrames(2);
+  EXPECT_TRUE(result->IsOnSign());
+  EXPECT_FALSE(onScreen());
 }
 
 TEST_F(KunaiGameViewTest, NoRankingButtonIsShown) {

@@ -22,6 +22,7 @@
 #include "View/UI/DialogTemplates.h"
 #include "View/UI/HudScale.h"
 #include "View/UI/SafeArea.h"
+#include "View/UI/SortingOrders.h"
 
 #include "engine/Render/LineRenderer.h"
 #include "engine/UI/Button.h"
@@ -134,19 +135,20 @@ AttackAndEmoteListController* MakeAttackList(const std::string& name, engine::Sc
 engine::SceneObject* BuildRaidBattle(engine::SceneObject* parent) {
   auto* root = engine::SceneObject::Create(std::string(CustomRuleData::GameID_RaidBattle), parent);
 
-  // The HUD: under the lobby games' canvases, over the world. Scaled and kept in the
-  // safe area as the area's HUD is, so that its parts stay clear of that HUD's buttons.
+  // The HUD: over the area's HUD bar, under its open panels and the lobby games'
+  // canvases. Scaled and kept in the safe area as the area's HUD is, so that its parts
+  // stay clear of that HUD's buttons.
   auto* canvas = MakeRect("RaidCanvas", root);
-  canvas->AddComponent<engine::Canvas>()->SetSortingOrder(55);
+  canvas->AddComponent<engine::Canvas>()->SetSortingOrder(sorting_order::kGameControls);
   canvas->AddComponent<engine::CanvasScaler>()->SetScaleWithScreenSize(kHudReferenceResolution, kHudMatchWidthOrHeight);
   canvas->AddComponent<engine::CanvasRaycaster>();  // the lists and touch buttons take taps
   auto* base = MakeRect("BaseCanvasGroup", canvas);
   dialog_templates::Stretch(base);
   base->AddComponent<engine::CanvasGroup>();
   // The red wash of a hit tints the world only: a canvas of its own under the area's
-  // HUD (50), so that the HUD's buttons and texts keep their colours.
+  // HUD, so that the HUD's buttons and texts keep their colours.
   auto* damage = MakeRect("DamageImage", root);
-  damage->AddComponent<engine::Canvas>()->SetSortingOrder(kDamageWashSortingOrder);
+  damage->AddComponent<engine::Canvas>()->SetSortingOrder(sorting_order::kDamageWash);
   damage->AddComponent<engine::CanvasScaler>()->SetScaleWithScreenSize(kHudReferenceResolution, kHudMatchWidthOrHeight);
   auto* overlay = damage->AddComponent<engine::Image>();
   overlay->SetColor({0.9f, 0.05f, 0.05f, 0.f});

@@ -13,10 +13,6 @@
 
 namespace hv {
 
-// The canvas order of the hit's red wash: over the world, under the area's HUD (50)
-// and the raid's own HUD (55).
-inline constexpr int kDamageWashSortingOrder = 45;
-
 // The raid's root under `parent`, as the template makes it but without its scope (the
 // template adds it last; a test wires the presenter itself).
 engine::SceneObject* BuildRaidBattle(engine::SceneObject* parent);

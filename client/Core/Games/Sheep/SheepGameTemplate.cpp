@@ -6,6 +6,7 @@
 #include "Core/Games/Sheep/SheepGamePresenter.h"
 #include "Localize/LocalizedText.h"
 #include "View/UI/DialogTemplates.h"
+#include "View/UI/SortingOrders.h"
 
 #include "engine/Physics/Collider.h"
 #include "engine/Physics/RigidBody.h"
@@ -65,7 +66,7 @@ engine::Label* MakeLabel(const std::string& name, engine::SceneObject* parent, e
 engine::SceneObject* BuildSheepGame(engine::SceneObject* parent) {
   auto* root = engine::SceneObject::Create(std::string(CustomRuleData::GameID_Sheep), parent);
   auto* canvas = MakeRect("SheepCanvas", root);
-  canvas->AddComponent<engine::Canvas>()->SetSortingOrder(60);
+  canvas->AddComponent<engine::Canvas>()->SetSortingOrder(sorting_order::kLobbyGames);
   auto* members = MakeLabel("MemberCount", canvas, {0, 300});
   engine::Label* money = MakeLabel("CurrentMoney", canvas, {0, 240});
   engine::Button* grab = MakeButton("GrabButton", canvas, {300, -300});

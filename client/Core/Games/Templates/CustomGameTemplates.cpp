@@ -13,6 +13,7 @@
 #include "Localize/LocalizedText.h"
 #include "View/UI/DialogTemplates.h"
 #include "View/UI/HudScale.h"
+#include "View/UI/SortingOrders.h"
 
 #include "engine/UI/Canvas.h"
 #include "engine/UI/Image.h"
@@ -46,7 +47,7 @@ engine::SceneObject* MakeText(const std::string& name, engine::SceneObject* pare
 template <class View>
 View* BuildLobbyView(engine::SceneObject* root) {
   auto* canvas = MakeRect("LobbyCanvas", root);
-  canvas->AddComponent<engine::Canvas>()->SetSortingOrder(60);
+  canvas->AddComponent<engine::Canvas>()->SetSortingOrder(sorting_order::kLobbyGames);
   canvas->AddComponent<engine::CanvasScaler>()->SetScaleWithScreenSize(kHudReferenceResolution, kHudMatchWidthOrHeight);
   LocalizedText* members = MakeHudNote("MemberCount", canvas, {240, 36}, 22);
   LocalizedText* waiting = MakeHudNote("WaitingTime", canvas, {240, 36}, 22);

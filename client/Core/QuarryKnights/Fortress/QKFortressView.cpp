@@ -5,6 +5,7 @@
 
 #include "View/UI/DialogTemplates.h"
 #include "View/UI/ScreenCover.h"
+#include "View/UI/SortingOrders.h"
 
 #include "engine/Render/Camera.h"
 #include "engine/Scene/SceneObject.h"
@@ -24,7 +25,7 @@ constexpr float kIconHeight = 0.5f;
 constexpr float kUpgradingEffectRadius = 1.6f;
 constexpr float kUpgradingEffectFoot = -0.9f;
 // The icons' layer, under the HUD's canvas: the HUD's buttons draw over the icons.
-constexpr int kIconLayerOrder = 5;
+constexpr int kIconLayerOrder = sorting_order::kWorldMarks;
 // The unit button's height over the screen's foot, by the screen's shape.
 constexpr float kUnitButtonWide = 52.f;
 constexpr float kUnitButtonUpright = 200.f;

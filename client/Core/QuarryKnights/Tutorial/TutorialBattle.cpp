@@ -4,6 +4,7 @@
 #include "Core/Services/Network/ProtoAPIService.h"
 #include "Localize/LocalizedText.h"
 #include "View/UI/HudScale.h"
+#include "View/UI/SortingOrders.h"
 
 #include "engine/Async/Waits.h"
 #include "engine/Core/Debug.h"
@@ -160,7 +161,7 @@ void TutorialBattle::BuildHud(const std::string& titleKey) {
   using namespace dialog_templates;
   if (auto* old = hud_.Get()) engine::Destroy(old);
   auto* canvas = MakeRect("TutorialBattleCanvas", &object());
-  canvas->AddComponent<engine::Canvas>()->SetSortingOrder(55);
+  canvas->AddComponent<engine::Canvas>()->SetSortingOrder(sorting_order::kGameControls);
   canvas->AddComponent<engine::CanvasScaler>()->SetScaleWithScreenSize(kHudReferenceResolution, kHudMatchWidthOrHeight);
   canvas->AddComponent<engine::CanvasRaycaster>();
   // The stage's name and what is left, in a band at the top between the HUD's corners;
