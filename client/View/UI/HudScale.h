@@ -1,7 +1,7 @@
 #pragma once
-// The scale of the area scene's HUD canvases: each scales from the same reference
-// resolution, matching width and height half and half, so that canvases laid out
-// beside one another keep clear of each other at every screen size.
+// The scale of the area scene's HUD canvases and their grid: each scales from the same
+// reference resolution, matching width and height half and half, so that canvases laid
+// out beside one another keep clear of each other at every screen size.
 
 #include "engine/Math/Vector2.h"
 
@@ -9,5 +9,12 @@ namespace hv {
 
 inline constexpr engine::Vector2 kHudReferenceResolution{1280, 720};
 inline constexpr float kHudMatchWidthOrHeight = 0.5f;
+
+// The HUD's grid, in points of those canvases: the margin to the screen's edges, a
+// button's side and the gap between buttons. The games' own parts keep to it.
+inline constexpr float kHudMargin = 20;
+inline constexpr float kHudButtonSize = 88;
+inline constexpr float kHudGap = 8;
+inline constexpr float kHudStep = kHudButtonSize + kHudGap;
 
 }  // namespace hv

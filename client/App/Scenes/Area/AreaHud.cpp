@@ -109,10 +109,10 @@ using dialog_templates::Stretch;
 // edge holds what fits its shorter length: the top row the header and the menu, the
 // right column the view switches and the home tabs, the bottom row chat, voice and
 // emotes, the left column the shops and the player's own switches.
-constexpr float kMargin = 20;
-constexpr float kButtonSize = 88;
-constexpr float kGap = 8;
-constexpr float kStep = kButtonSize + kGap;
+constexpr float kMargin = kHudMargin;
+constexpr float kButtonSize = kHudButtonSize;
+constexpr float kGap = kHudGap;
+constexpr float kStep = kHudStep;
 // The chat panel opens right of the left column, above the bottom row and below the
 // shop row: narrow enough for a portrait screen, low enough for a landscape one.
 constexpr float kChatWidth = 560;

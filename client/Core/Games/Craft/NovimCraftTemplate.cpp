@@ -35,14 +35,13 @@ namespace {
 
 constexpr int kToolBarCells = 5;
 
-// The parts are laid out in points of the HUD's canvas, on its grid: its buttons'
-// size, gap and margin. The HUD's bottom row holds the chat button at the left and, at
-// the right, the emote button, the voice controls and the sound settings, under a
-// second row of the voice's counter and meters.
-constexpr float kMargin = 20;
-constexpr float kButton = 88;
-constexpr float kGap = 8;
-constexpr float kStep = kButton + kGap;
+// The parts are laid out in points of the HUD's canvas, on its grid. The HUD's bottom
+// row holds the chat button at the left and, at the right, the emote button, the voice
+// controls and the sound settings, under a second row of the voice's counter and meters.
+constexpr float kMargin = kHudMargin;
+constexpr float kButton = kHudButtonSize;
+constexpr float kGap = kHudGap;
+constexpr float kStep = kHudStep;
 constexpr float kChatButtonRight = kMargin + kButton;
 constexpr float kVoiceRowWidth = 492;  // from the right edge to the sound settings' left
 constexpr float kVoiceCountersTop = 156;

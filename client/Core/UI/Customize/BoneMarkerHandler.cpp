@@ -6,7 +6,6 @@
 #include "Core/UI/Customize/ItemTabWidgets.h"
 #include "View/UI/ButtonArt.h"
 
-#include "engine/UI/Screen.h"
 
 namespace hv {
 
@@ -21,11 +20,10 @@ constexpr engine::Color kMarkerColor{0.26f, 0.52f, 0.84f, 0.85f};
 
 void BoneMarker::OnCreate() { toggle_ = owner()->GetComponent<engine::Toggle>(); }
 
-void BoneMarker::Setup(engine::Camera* viewerCamera, engine::RectTransform* viewerTransform, engine::Canvas* canvas,
+void BoneMarker::Setup(engine::Camera* viewerCamera, engine::RectTransform* viewerTransform,
                        engine::Animator* playerAnimator, engine::HumanoidBone bone, engine::ToggleGroup* toggleGroup) {
   viewerCamera_ = viewerCamera;
   viewerTransform_ = viewerTransform;
-  canvas_ = canvas;
   playerAnimator_ = playerAnimator;
   bone_ = bone;
   if (auto* toggle = toggle_.Get()) toggle->SetGroup(toggleGroup);
@@ -95,7 +93,6 @@ void BoneMarkerHandler::Setup(engine::Animator* playerAnimator, PlayerCustomize*
   EnsureToggleGroup();
   playerCustomize_ = playerCustomize;
   viewerCamera_ = viewerCamera;
-  engine::Canvas* canvas = owner()->GetComponentInParent<engine::Canvas>(true);
   for (int id = 0; id < engine::kHumanoidBoneCount; ++id) {
     const auto bone = static_cast<engine::HumanoidBone>(id);
     auto* object = item_tab::Rect("Marker " + std::string(engine::HumanoidBoneName(bone)), owner(), {0, 0}, {32, 32});
@@ -109,7 +106,7 @@ void BoneMarkerHandler::Setup(engine::Animator* playerAnimator, PlayerCustomize*
     chosenObject->AddComponent<AddressedSprite>()->SetAddress(std::string(button_art::kMarkerChosen));
     object->AddComponent<engine::Toggle>()->SetGraphic(chosen);
     auto* marker = object->AddComponent<BoneMarker>();
-    marker->Setup(viewerCamera, viewerTransform_.Get(), canvas, playerAnimator, bone, toggleGroup_.Get());
+    marker->Setup(viewerCamera, viewerTransform_.Get(), playerAnimator, bone, toggleGroup_.Get());
     marker->OnSelected().Subscribe([this](engine::HumanoidBone b) { ChangeTargetBone(b); }).AddTo(this);
     boneMarkers_.emplace_back(marker);
   }

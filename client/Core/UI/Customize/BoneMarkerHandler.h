@@ -21,7 +21,6 @@
 #include "engine/Render/Camera.h"
 #include "engine/Scene/Component.h"
 #include "engine/Scene/Ref.h"
-#include "engine/UI/Canvas.h"
 #include "engine/UI/RectTransform.h"
 #include "engine/UI/Toggle.h"
 
@@ -36,8 +35,8 @@ class PlayerCustomize;
 
 class BoneMarker : public engine::Behaviour {
  public:
-  void Setup(engine::Camera* viewerCamera, engine::RectTransform* viewerTransform, engine::Canvas* canvas,
-             engine::Animator* playerAnimator, engine::HumanoidBone bone, engine::ToggleGroup* toggleGroup);
+  void Setup(engine::Camera* viewerCamera, engine::RectTransform* viewerTransform, engine::Animator* playerAnimator,
+             engine::HumanoidBone bone, engine::ToggleGroup* toggleGroup);
   // The bone, each time the marker's toggle is reported on (its state at the time of
   // subscription first).
   engine::Observable<engine::HumanoidBone> OnSelected();
@@ -53,7 +52,6 @@ class BoneMarker : public engine::Behaviour {
   engine::Ref<engine::Toggle> toggle_;
   engine::Ref<engine::Camera> viewerCamera_;
   engine::Ref<engine::RectTransform> viewerTransform_;
-  engine::Ref<engine::Canvas> canvas_;
   engine::Ref<engine::Animator> playerAnimator_;
   engine::HumanoidBone bone_ = engine::HumanoidBone::Hips;
   engine::Ref<engine::Transform> boneTransform_;

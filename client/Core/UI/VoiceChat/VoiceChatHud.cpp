@@ -7,6 +7,7 @@
 #include "Core/UI/VoiceChat/VoiceIndicator.h"
 #include "Localize/LocalizedText.h"
 #include "View/UI/DialogTemplates.h"
+#include "View/UI/HudScale.h"
 
 #include "engine/UI/Canvas.h"
 #include "engine/UI/Image.h"
@@ -28,9 +29,9 @@ EasyFadeUIView* Fade(const char* name, engine::SceneObject* parent, bool shown) 
 
 // The controls' row sits on the bottom edge, right of the screen's middle and left of
 // the emote button: offsets from the bottom right corner, in points of the HUD canvas.
-constexpr float kButtonSize = 88;
-constexpr float kRowY = 20;
-constexpr float kAboveRowY = kRowY + kButtonSize + 8;
+constexpr float kButtonSize = kHudButtonSize;
+constexpr float kRowY = kHudMargin;
+constexpr float kAboveRowY = kRowY + kHudStep;
 
 void PinBottomRight(engine::SceneObject* o, engine::Vector2 size, engine::Vector2 at) {
   Rect(o).SetAnchors({1, 0}, {1, 0});
