@@ -75,6 +75,7 @@ ICONS = {
     "reset": 0xF0E2,         # undo
     "marker": 0xF111,        # circle
     "marker_chosen": 0xF192, # dot in a circle
+    "ship": 0xF21A,          # the loading screen's ship
 }
 
 

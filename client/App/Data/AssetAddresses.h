@@ -19,7 +19,7 @@
 
 namespace hv::Constants::AAS {
 
-inline constexpr std::size_t Count = 314;
+inline constexpr std::size_t Count = 315;
 
 namespace Addresses {
 inline constexpr std::string_view AudioAudioMaster = "Audio/AudioMaster";
@@ -298,6 +298,7 @@ inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconProfil
 inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconResetPng = "Packages/com.halvern.view/Runtime/Sprites/AutoRegistered/UI/Hud/icon_reset.png";
 inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconSendPng = "Packages/com.halvern.view/Runtime/Sprites/AutoRegistered/UI/Hud/icon_send.png";
 inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconSettingsPng = "Packages/com.halvern.view/Runtime/Sprites/AutoRegistered/UI/Hud/icon_settings.png";
+inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconShipPng = "Packages/com.halvern.view/Runtime/Sprites/AutoRegistered/UI/Hud/icon_ship.png";
 inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconShopPng = "Packages/com.halvern.view/Runtime/Sprites/AutoRegistered/UI/Hud/icon_shop.png";
 inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconSoundPng = "Packages/com.halvern.view/Runtime/Sprites/AutoRegistered/UI/Hud/icon_sound.png";
 inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconThirdPersonPng = "Packages/com.halvern.view/Runtime/Sprites/AutoRegistered/UI/Hud/icon_third_person.png";
@@ -615,6 +616,7 @@ inline constexpr std::array<std::string_view, Count> All = {
     HVCoreViewSpritesAutoRegisteredUIHudIconResetPng,
     HVCoreViewSpritesAutoRegisteredUIHudIconSendPng,
     HVCoreViewSpritesAutoRegisteredUIHudIconSettingsPng,
+    HVCoreViewSpritesAutoRegisteredUIHudIconShipPng,
     HVCoreViewSpritesAutoRegisteredUIHudIconShopPng,
     HVCoreViewSpritesAutoRegisteredUIHudIconSoundPng,
     HVCoreViewSpritesAutoRegisteredUIHudIconThirdPersonPng,
@@ -933,6 +935,7 @@ inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconProfil
 inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconResetPng = "icon_reset";
 inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconSendPng = "icon_send";
 inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconSettingsPng = "icon_settings";
+inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconShipPng = "icon_ship";
 inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconShopPng = "icon_shop";
 inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconSoundPng = "icon_sound";
 inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconThirdPersonPng = "icon_third_person";
@@ -1250,6 +1253,7 @@ inline constexpr std::array<std::string_view, Count> All = {
     HVCoreViewSpritesAutoRegisteredUIHudIconResetPng,
     HVCoreViewSpritesAutoRegisteredUIHudIconSendPng,
     HVCoreViewSpritesAutoRegisteredUIHudIconSettingsPng,
+    HVCoreViewSpritesAutoRegisteredUIHudIconShipPng,
     HVCoreViewSpritesAutoRegisteredUIHudIconShopPng,
     HVCoreViewSpritesAutoRegisteredUIHudIconSoundPng,
     HVCoreViewSpritesAutoRegisteredUIHudIconThirdPersonPng,

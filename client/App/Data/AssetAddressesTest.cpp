@@ -43,10 +43,10 @@ std::string ShortName(std::string_view address) {
 
 TEST(AssetAddressesTest, ThreeViewsHoldTheSameEntriesInAddressOrderIgnoringCase) {
   const auto& map = AAS::AddressToName();
-  ASSERT_EQ(AAS::Count, 314u);
-  ASSERT_EQ(AAS::Addresses::All.size(), 314u);
-  ASSERT_EQ(AAS::Names::All.size(), 314u);
-  ASSERT_EQ(map.size(), 314u);
+  ASSERT_EQ(AAS::Count, 315u);
+  ASSERT_EQ(AAS::Addresses::All.size(), 315u);
+  ASSERT_EQ(AAS::Names::All.size(), 315u);
+  ASSERT_EQ(map.size(), 315u);
   size_t i = 0;
   for (const auto& [address, name] : map) {
     SCOPED_TRACE(address);

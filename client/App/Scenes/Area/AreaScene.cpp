@@ -11,6 +11,8 @@
 #include "App/Scenes/Area/AreaScreenShot.h"
 #include "App/Scenes/Area/AreaVoice.h"
 #include "App/Shell/ShellUtilities.h"
+#include "App/Data/AssetAddresses.h"
+#include "View/UI/ButtonArt.h"
 #include "Core/Games/Raid/EnemyAI/EnemyAIPresenter.h"
 #include "Core/Games/Raid/Minion/RaidBattleMinionTemplate.h"
 #include "Core/World/Area/AreaImporter.h"
@@ -115,21 +117,59 @@ namespace hv {
 namespace {
 
 using dialog_templates::MakeRect;
+using dialog_templates::Rect;
 
-// The full-screen loading view: a fading panel with the ship, the bar and the percentage.
+// The full-screen loading view: an opaque panel over the world and the HUD while the
+// area builds, with the ship, the bar and the percentage that slides along it. Laid
+// out for 1280 x 720 and scaled as the HUD is, so both orientations keep it whole.
 LoadingScreen* MakeLoadingScreen(engine::SceneObject* root) {
+  namespace A = Constants::AAS::Addresses;
+  constexpr float kBarWidth = 520;
   auto* canvas = MakeRect("LoadingCanvas", root);
   canvas->AddComponent<engine::Canvas>()->SetSortingOrder(sorting_order::kLoadingScreen);
+  canvas->AddComponent<engine::CanvasScaler>()->SetScaleWithScreenSize({1280, 720}, 0.5f);
   auto* panel = MakeRect("LoadingScreen", canvas);
+  dialog_templates::Stretch(panel);
+  // The backdrop takes the taps too: nothing under it is usable before the area is.
+  panel->AddComponent<engine::Image>()->SetColor(engine::Color8(24, 34, 56, 255).ToColor());
   panel->AddComponent<engine::CanvasGroup>();
   auto* fader = panel->AddComponent<EasyFadeUIView>();
   fader->SetInitDisplay(true);
+  auto place = [](engine::SceneObject* o, engine::Vector2 position, engine::Vector2 size) {
+    Rect(o).SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+    Rect(o).SetSizeDelta(size);
+    Rect(o).SetAnchoredPosition(position);
+  };
   auto* ship = MakeRect("Ship", panel);
-  ship->AddComponent<engine::Image>();
+  place(ship, {0, 70}, {150, 150});
+  auto* shipImage = ship->AddComponent<engine::Image>();
+  shipImage->SetColor(engine::Color8(236, 242, 255, 255).ToColor());
+  shipImage->SetRaycastTarget(false);
+  auto* shipSprite = ship->AddComponent<AddressedSprite>();
+  shipSprite->SetAddress(std::string(A::HVCoreViewSpritesAutoRegisteredUIHudIconShipPng));
+  shipSprite->SetHiddenUntilLoaded(true);
+  // The bar's track, and its fill from the left.
   auto* progress = MakeRect("Progress", panel);
-  auto* bar = progress->AddComponent<engine::Image>();
+  place(progress, {0, -40}, {kBarWidth, 16});
+  auto* track = progress->AddComponent<engine::Image>();
+  track->SetColor(engine::Color8(255, 255, 255, 48).ToColor());
+  track->SetRaycastTarget(false);
+  auto* fill = MakeRect("Fill", progress);
+  dialog_templates::Stretch(fill);
+  auto* bar = fill->AddComponent<engine::Image>();
+  bar->SetColor(dialog_templates::kButtonColor);
+  bar->SetFillMethod(engine::Image::FillMethod::Horizontal);
+  bar->SetFillAmount(0.f);
+  bar->SetRaycastTarget(false);
+  // The percentage starts over the bar's left end (the screen slides it to the right).
   auto* percent = MakeRect("Percent", panel);
+  place(percent, {-kBarWidth / 2, -80}, {120, 40});
   auto* text = percent->AddComponent<engine::Label>();
+  text->SetFontSize(26);
+  text->SetColor(engine::Color8(236, 242, 255, 255).ToColor());
+  text->SetAlignment(engine::Alignment::MiddleCenter);
+  text->SetRaycastTarget(false);
+  text->SetText("0");
   auto* screen = panel->AddComponent<LoadingScreen>();
   screen->SetCanvas(fader);
   screen->SetShipImageTransform(ship->GetComponent<engine::RectTransform>());
