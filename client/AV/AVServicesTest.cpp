@@ -69,7 +69,7 @@ class AVTest : public ::testing::Test {
 
   // An audio master with `seCount` effect clips (0.5 s each, volume 0.5) and a mixer
   // with the two groups, as built-in assets at `address`.
-  void RegisterMaster(const std::string& address, int seCount, const std::string& tag) {
+  void RegisterMaster(const std::string& address, int seCount, const std::string& tag, int bgmCount = 0) {
     auto& assets = engine::AssetRegistry::Instance();
     auto mixer = std::make_shared<engine::AudioMixer>(tag);
     mixer->AddGroup("Master/BGM");
@@ -82,6 +82,11 @@ class AVTest : public ::testing::Test {
       const std::string key = tag + "/se" + std::to_string(i);
       assets.RegisterAsset<engine::AudioClip>(key, Clip(0.5));
       doc["se"].push_back({{"assetRef", key}, {"volume", 0.5}});
+    }
+    for (int i = 0; i < bgmCount; ++i) {
+      const std::string key = tag + "/bgm" + std::to_string(i);
+      assets.RegisterAsset<engine::AudioClip>(key, Clip(2.0));
+      doc["bgm"].push_back({{"assetRef", key}, {"volume", 1.0}});
     }
     assets.RegisterAsset<nlohmann::json>(address, std::make_shared<nlohmann::json>(doc));
   }
@@ -285,6 +290,7 @@ struct GatedLoader : IAudioLoader {
   engine::Task<void> PreloadAllAudiosAsync(engine::CancellationToken) override { return engine::CompletedTask(); }
   std::shared_ptr<engine::AudioClip> GetSE(int32_t) override { return nullptr; }
   float GetSEVolumeScale(int32_t) override { return 0.f; }
+  std::shared_ptr<engine::AudioClip> GetBGM(int32_t) override { return nullptr; }
 };
 
 TEST_F(AVTest, AFailedInitialisationReachesItsWaitersAndAllowsARetry) {
@@ -405,6 +411,35 @@ TEST_F(AVTest, CrossFadeFadesTheOldTrackOutInTheFirstHalfAndTheNewInTheSecond) {
   audio.ReleaseBGM(a);
   audio.PlayBGM(a, 1.f);
   EXPECT_FALSE(audio.BGMMainSource()->isPlaying()) << "released music is gone";
+}
+
+TEST_F(AVTest, TheAppsOwnTrackPlaysOnceLoadedAndGoesOnWhenAskedAgain) {
+  RegisterMaster(DefaultAudioLoader::DefaultMasterAddress, 1, "app", 2);
+  RegisterMaster(AudioService::PackageCommonMasterAddress, 1, "common");
+  auto* audio = ServiceLocator::Get<AudioService>();
+  EXPECT_FALSE(audio->PlayAppBGM(0, 1.f)) << "not initialised";
+  Await(audio->InitializeAsync(std::make_shared<DefaultAudioLoader>()));
+  EXPECT_FALSE(audio->PlayAppBGM(0, 1.f)) << "not preloaded: nothing to play";
+  Await(audio->PreloadAllAudiosAsync());
+  EXPECT_FALSE(audio->PlayAppBGM(2, 1.f)) << "outside the list";
+
+  ASSERT_TRUE(audio->PlayAppBGM(0, 0.6f, 1.f));
+  engine::AudioSource* playing = audio->BGMMainSource();
+  EXPECT_TRUE(playing->isPlaying());
+  engine::testing::AdvanceSeconds(1.1);
+  EXPECT_NEAR(playing->volume(), 0.6f, 1e-4f);
+  const float at = playing->time();
+  engine::testing::AdvanceSeconds(0.3);
+  // A screen that comes back (naming returns to the title) keeps the music where it is.
+  ASSERT_TRUE(audio->PlayAppBGM(0, 0.6f, 1.f));
+  EXPECT_EQ(audio->BGMMainSource(), playing);
+  EXPECT_NEAR(playing->volume(), 0.6f, 1e-4f) << "no fade from silence again";
+  EXPECT_GE(playing->time(), at);
+
+  const auto first = playing->clip();
+  ASSERT_TRUE(audio->PlayAppBGM(1, 0.6f));
+  EXPECT_TRUE(audio->BGMMainSource()->isPlaying());
+  EXPECT_NE(audio->BGMMainSource()->clip(), first) << "another track replaces it";
 }
 
 /* AUDIO SERVICE: effects */

@@ -160,6 +160,15 @@ void AudioService::PlayBGM(const std::string& url, float vol, float fadeDuration
   PlayBGMClip(data->AudioClip(), vol, fadeDuration);
 }
 
+bool AudioService::PlayAppBGM(int32_t bgmId, float vol, float fadeDuration) {
+  if (!isInitialized_ || !audioLoader_) return false;
+  std::shared_ptr<engine::AudioClip> clip = audioLoader_->GetBGM(bgmId);
+  if (!clip) return false;
+  if (auto* main = BGMMainSource(); main && main->isPlaying() && main->clip() == clip) return true;
+  PlayBGMClip(std::move(clip), vol, fadeDuration);
+  return true;
+}
+
 void AudioService::StopBGMSource(engine::AudioSource* src) {
   if (!src) return;
   KillFades(src);

@@ -69,6 +69,9 @@ class AudioService : public Service<AudioService>, public ISoundEffectService {
   engine::Task<bool> PreloadBGM(std::string url, engine::CancellationToken ct = {});
   void ReleaseBGM(const std::string& url);
   void PlayBGM(const std::string& url, float vol, float fadeDuration = 0.f);
+  // The app's own track of the audio master (BGMID), once preloaded; a track already
+  // playing goes on without a restart. False when it is not loaded.
+  bool PlayAppBGM(int32_t bgmId, float vol, float fadeDuration = 0.f);
   void PauseBGM();
   void ResumeBGM();
   void StopBGM(float fadeDuration = 0.f);

@@ -123,6 +123,11 @@ std::shared_ptr<engine::AudioClip> DefaultAudioLoader::GetSE(int32_t seId) {
   return master_->SEs()[static_cast<size_t>(seId)].AssetRef().asset;
 }
 
+std::shared_ptr<engine::AudioClip> DefaultAudioLoader::GetBGM(int32_t bgmId) {
+  if (!master_ || bgmId < 0 || bgmId >= master_->BGMCount()) return nullptr;
+  return master_->BGMs()[static_cast<size_t>(bgmId)].AssetRef().asset;
+}
+
 float DefaultAudioLoader::GetSEVolumeScale(int32_t seId) {
   if (!master_ || seId < 0 || seId >= master_->SECount()) return 0.f;
   return master_->SEs()[static_cast<size_t>(seId)].Volume();

@@ -25,6 +25,7 @@ class DefaultAudioLoader : public IAudioLoader {
   engine::Task<void> PreloadAllAudiosAsync(engine::CancellationToken ct) override;
   std::shared_ptr<engine::AudioClip> GetSE(int32_t seId) override;
   float GetSEVolumeScale(int32_t seId) override;
+  std::shared_ptr<engine::AudioClip> GetBGM(int32_t bgmId) override;
 
   // One entry's clip, loaded at most once; null outside the list, or when `ct` is
   // cancelled while another load of the same id runs.

@@ -21,6 +21,8 @@ class IAudioLoader {
   virtual std::shared_ptr<engine::AudioClip> GetSE(int32_t seId) = 0;
   // The effect's volume scale; 0 outside the list.
   virtual float GetSEVolumeScale(int32_t seId) = 0;
+  // The loaded clip of the app's music track `bgmId`, or null; never loads.
+  virtual std::shared_ptr<engine::AudioClip> GetBGM(int32_t bgmId) = 0;
 };
 
 }  // namespace hv

@@ -13,6 +13,7 @@
 #include "Core/UI/Hud/InGameUIController.h"
 #include "Core/Services/User/UserRepository.h"
 #include "Core/World/Area/IAreaSceneLoader.h"
+#include "Core/World/Area/LoadingScreenPresenter.h"
 #include "Core/Services/User/SessionTestSupport.h"
 #include "Localize/LocalizeSettings.h"
 #include "View/UI/DialogService.h"
@@ -122,9 +123,14 @@ class SignedInShellFixture : public AppShellFixture {
     auto* channel = Find<AreaRoomChannel>();
     return channel ? channel->DataPtr()->RoomID() : std::string();
   }
+  // Built, and the loading screen faded away: what the user sees and taps is the world.
   static bool Built() {
     auto* builder = Find<AreaBuilder>();
-    return builder && builder->IsComplete();
+    auto* loading = Find<LoadingScreenPresenter>();
+    auto* screen = Find<LoadingScreen>();
+    auto* fade = screen ? screen->object().GetComponent<EasyFadeUIView>() : nullptr;
+    return builder && builder->IsComplete() && (!loading || !loading->IsShowingProgress()) &&
+           (!fade || !fade->IsDisplay());
   }
   static bool InRoom() {
     auto* channel = Find<AreaRoomChannel>();

@@ -164,6 +164,81 @@ def frame_png(fill_alpha, border_alpha):
     return png(image.resize((FRAME_SIZE, FRAME_SIZE), Image.LANCZOS))
 
 
+# The title screen's backdrop: floating islands in an evening sky, the first world's
+# look. Drawn twice as large and scaled down; covers the screen at either orientation.
+BACKDROP_SIZE = (1280, 720)
+
+
+def backdrop_png():
+    from PIL import Image, ImageDraw, ImageFilter
+    scale = 2
+    w, h = BACKDROP_SIZE[0] * scale, BACKDROP_SIZE[1] * scale
+
+    def mix(a, b, t):
+        return tuple(int(round(a[i] + (b[i] - a[i]) * t)) for i in range(3))
+
+    top, middle, low = (34, 44, 104), (206, 120, 168), (252, 196, 160)
+    sky = Image.new("RGB", (1, h))
+    for y in range(h):
+        t = y / (h - 1)
+        sky.putpixel((0, y), mix(top, middle, t / 0.62) if t < 0.62 else mix(middle, low, (t - 0.62) / 0.38))
+    image = sky.resize((w, h)).convert("RGBA")
+
+    def layer(draw_on, blur=0, clear=(0, 0, 0)):
+        # Blurred layers start from their own colour, transparent, so edges keep no dark fringe.
+        over = Image.new("RGBA", (w, h), clear + (0,))
+        draw_on(ImageDraw.Draw(over))
+        if blur:
+            over = over.filter(ImageFilter.GaussianBlur(blur * scale))
+        image.alpha_composite(over)
+
+    # The low sun's glow and the clouds' banks.
+    layer(lambda d: d.ellipse((w * 0.56, h * 0.44, w * 0.84, h * 0.92), fill=(255, 226, 180, 150)), blur=60,
+          clear=(255, 226, 180))
+    def clouds(d):
+        for cx, cy, rx, ry, a in ((0.12, 0.74, 0.22, 0.05, 150), (0.42, 0.82, 0.30, 0.06, 170),
+                                  (0.80, 0.78, 0.26, 0.05, 150), (0.30, 0.30, 0.14, 0.025, 90),
+                                  (0.74, 0.22, 0.18, 0.03, 80), (0.55, 0.93, 0.5, 0.08, 200)):
+            d.ellipse((w * (cx - rx), h * (cy - ry), w * (cx + rx), h * (cy + ry)), fill=(255, 240, 246, a))
+    layer(clouds, blur=10, clear=(255, 240, 246))
+
+    def island(cx, cy, rx, haze, castle=False):
+        def draw(d):
+            grass, rock, dark = mix((96, 178, 92), middle, haze), mix((132, 92, 66), middle, haze), mix(
+                (84, 58, 48), middle, haze)
+            ry = rx * 0.16
+            # The rock hangs under the grass as a ragged cone.
+            d.polygon([(cx - rx, cy), (cx - rx * 0.55, cy + rx * 0.55), (cx - rx * 0.1, cy + rx * 0.95),
+                       (cx + rx * 0.25, cy + rx * 0.6), (cx + rx * 0.6, cy + rx * 0.42), (cx + rx, cy)], fill=rock)
+            d.polygon([(cx - rx * 0.1, cy + rx * 0.95), (cx + rx * 0.25, cy + rx * 0.6), (cx + rx * 0.6, cy + rx * 0.42),
+                       (cx + rx, cy), (cx + rx * 0.2, cy + ry)], fill=dark)
+            d.ellipse((cx - rx, cy - ry, cx + rx, cy + ry), fill=grass)
+            tree = mix((52, 120, 66), middle, haze)
+            for tx, size in ((-0.62, 0.16), (-0.45, 0.12), (0.55, 0.14), (0.7, 0.1)):
+                r = rx * size
+                d.ellipse((cx + rx * tx - r, cy - ry * 0.4 - r * 1.8, cx + rx * tx + r, cy - ry * 0.4), fill=tree)
+            if castle:
+                wall = mix((214, 200, 182), middle, haze)
+                roof = mix((150, 64, 76), middle, haze)
+                base = cy - ry * 0.3
+                d.rectangle((cx - rx * 0.3, base - rx * 0.28, cx + rx * 0.3, base), fill=wall)
+                for tx in (-0.36, 0.0, 0.36):
+                    tw = rx * 0.1
+                    top_y = base - rx * (0.52 if tx == 0.0 else 0.4)
+                    d.rectangle((cx + rx * tx - tw, top_y, cx + rx * tx + tw, base), fill=wall)
+                    d.polygon([(cx + rx * tx - tw * 1.4, top_y), (cx + rx * tx, top_y - rx * 0.2),
+                               (cx + rx * tx + tw * 1.4, top_y)], fill=roof)
+                d.rectangle((cx - rx * 0.06, base - rx * 0.14, cx + rx * 0.06, base), fill=dark)
+        layer(draw)
+
+    island(w * 0.12, h * 0.36, w * 0.07, 0.55)
+    island(w * 0.88, h * 0.32, w * 0.08, 0.5)
+    island(w * 0.76, h * 0.60, w * 0.09, 0.3)
+    island(w * 0.24, h * 0.62, w * 0.08, 0.35)
+    island(w * 0.5, h * 0.5, w * 0.15, 0.0, castle=True)
+    return png(image.resize(BACKDROP_SIZE, Image.LANCZOS).convert("RGB"))
+
+
 def write_ui_art(out_dir):
     from PIL import ImageFont
     font = ImageFont.truetype(find_icon_font(), GLYPH_SIZE, layout_engine=ImageFont.Layout.BASIC)
@@ -188,6 +263,7 @@ def write_ui_art(out_dir):
     slice_border = FRAME_RADIUS + FRAME_BORDER + 3
     add(frame_address("frame_button"), frame_png(235, 255), slice_border)
     add(frame_address("frame_panel"), frame_png(200, 255), slice_border)
+    add(frame_address("title_backdrop"), backdrop_png())
     for name, (code, colour) in QK_SPRITES.items():
         add("%s/%s.png" % (QK_ATLAS, name), icon_png(font, code, colour), folder="sprites/qk/")
     (root / "catalog.json").write_text(

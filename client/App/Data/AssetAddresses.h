@@ -19,7 +19,7 @@
 
 namespace hv::Constants::AAS {
 
-inline constexpr std::size_t Count = 315;
+inline constexpr std::size_t Count = 316;
 
 namespace Addresses {
 inline constexpr std::string_view AudioAudioMaster = "Audio/AudioMaster";
@@ -311,6 +311,7 @@ inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconVoiceJ
 inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconVoiceLeavePng = "Packages/com.halvern.view/Runtime/Sprites/AutoRegistered/UI/Hud/icon_voice_leave.png";
 inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconVoiceOffPng = "Packages/com.halvern.view/Runtime/Sprites/AutoRegistered/UI/Hud/icon_voice_off.png";
 inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconWorkersPng = "Packages/com.halvern.view/Runtime/Sprites/AutoRegistered/UI/Hud/icon_workers.png";
+inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudTitleBackdropPng = "Packages/com.halvern.view/Runtime/Sprites/AutoRegistered/UI/Hud/title_backdrop.png";
 inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIToggleToggleBtnOffPng = "Packages/com.halvern.view/Runtime/Sprites/AutoRegistered/UI/Toggle/toggle_btn_off.png";
 inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIToggleToggleBtnOffOnPng = "Packages/com.halvern.view/Runtime/Sprites/AutoRegistered/UI/Toggle/toggle_btn_off_on.png";
 inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIToggleToggleBtnOnPng = "Packages/com.halvern.view/Runtime/Sprites/AutoRegistered/UI/Toggle/toggle_btn_on.png";
@@ -629,6 +630,7 @@ inline constexpr std::array<std::string_view, Count> All = {
     HVCoreViewSpritesAutoRegisteredUIHudIconVoiceLeavePng,
     HVCoreViewSpritesAutoRegisteredUIHudIconVoiceOffPng,
     HVCoreViewSpritesAutoRegisteredUIHudIconWorkersPng,
+    HVCoreViewSpritesAutoRegisteredUIHudTitleBackdropPng,
     HVCoreViewSpritesAutoRegisteredUIToggleToggleBtnOffPng,
     HVCoreViewSpritesAutoRegisteredUIToggleToggleBtnOffOnPng,
     HVCoreViewSpritesAutoRegisteredUIToggleToggleBtnOnPng,
@@ -948,6 +950,7 @@ inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconVoiceJ
 inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconVoiceLeavePng = "icon_voice_leave";
 inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconVoiceOffPng = "icon_voice_off";
 inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconWorkersPng = "icon_workers";
+inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudTitleBackdropPng = "title_backdrop";
 inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIToggleToggleBtnOffPng = "toggle_btn_off";
 inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIToggleToggleBtnOffOnPng = "toggle_btn_off_on";
 inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIToggleToggleBtnOnPng = "toggle_btn_on";
@@ -1266,6 +1269,7 @@ inline constexpr std::array<std::string_view, Count> All = {
     HVCoreViewSpritesAutoRegisteredUIHudIconVoiceLeavePng,
     HVCoreViewSpritesAutoRegisteredUIHudIconVoiceOffPng,
     HVCoreViewSpritesAutoRegisteredUIHudIconWorkersPng,
+    HVCoreViewSpritesAutoRegisteredUIHudTitleBackdropPng,
     HVCoreViewSpritesAutoRegisteredUIToggleToggleBtnOffPng,
     HVCoreViewSpritesAutoRegisteredUIToggleToggleBtnOffOnPng,
     HVCoreViewSpritesAutoRegisteredUIToggleToggleBtnOnPng,

@@ -31,7 +31,47 @@ engine::SceneObject* Placed(engine::SceneObject* parent, const std::string& name
   return o;
 }
 
+// Keeps its rectangle centred over its parent's, as small as covers it at the
+// picture's aspect: the backdrop fills a portrait screen as it fills a landscape one.
+class CoverParent : public engine::Behaviour {
+ public:
+  HV_CLONEABLE(CoverParent)
+  void SetAspect(float aspect) { aspect_ = aspect; }
+
+ protected:
+  void OnStart() override { Fit(); }
+  void OnUpdate() override { Fit(); }
+
+ private:
+  void Fit() {
+    auto* rect = engine::RectTransform::Of(&object());
+    auto* parent = rect ? rect->parentRect() : nullptr;
+    if (parent == nullptr) return;
+    const engine::Vector2 area = parent->size();
+    if (area.x <= 0 || area.y <= 0) return;
+    const engine::Vector2 size =
+        area.x / area.y > aspect_ ? engine::Vector2{area.x, area.x / aspect_} : engine::Vector2{area.y * aspect_, area.y};
+    if (size != rect->sizeDelta()) rect->SetSizeDelta(size);
+  }
+
+  float aspect_ = 16.f / 9.f;
+};
+
 }  // namespace
+
+engine::SceneObject* MakeBackdrop(engine::SceneObject* canvas) {
+  auto* backdrop = MakeRect("Backdrop", canvas);
+  backdrop->transform().SetSiblingIndex(0);
+  Rect(backdrop).SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+  auto* image = backdrop->AddComponent<engine::Image>();
+  image->SetRaycastTarget(false);
+  auto* sprite = backdrop->AddComponent<AddressedSprite>();
+  sprite->SetAddress(std::string(A::HVCoreViewSpritesAutoRegisteredUIHudTitleBackdropPng));
+  // The sky of the scene's camera shows until the picture comes.
+  sprite->SetHiddenUntilLoaded(true);
+  backdrop->AddComponent<CoverParent>()->SetAspect(kReferenceResolution.x / kReferenceResolution.y);
+  return backdrop;
+}
 
 engine::SceneObject* MakeCanvas(const std::string& name, engine::SceneObject* parent) {
   auto* canvas = MakeRect(name, parent);
@@ -47,8 +87,10 @@ engine::SceneObject* MakePanel(engine::SceneObject* parent, const std::string& n
                                engine::Vector2 position) {
   auto* panel = Placed(parent, name, position, size);
   auto* image = panel->AddComponent<engine::Image>();
-  image->SetColor({0.1f, 0.12f, 0.18f, 0.82f});
-  button_art::SetFrame(*image, A::HVCoreViewSpritesAutoRegisteredUIHudFramePanelPng);
+  // On the button's frame, the nearly opaque one: the backdrop's picture must not show
+  // through the texts.
+  image->SetColor({0.1f, 0.12f, 0.18f, 1.f});
+  button_art::SetFrame(*image, A::HVCoreViewSpritesAutoRegisteredUIHudFrameButtonPng);
   return panel;
 }
 

@@ -30,6 +30,8 @@ class EasyFadeUIView;
 namespace hv::start_screen {
 
 engine::SceneObject* MakeCanvas(const std::string& name, engine::SceneObject* parent);
+// The screens' picture behind everything on `canvas`, covering it at either orientation.
+engine::SceneObject* MakeBackdrop(engine::SceneObject* canvas);
 // A panel on the art's panel frame.
 engine::SceneObject* MakePanel(engine::SceneObject* parent, const std::string& name, engine::Vector2 size,
                                engine::Vector2 position = {0, 0});

@@ -141,6 +141,7 @@ void BuildScreen(NamingView& view, engine::SceneObject* root) {
   using dialog_templates::MakeRect;
   using dialog_templates::Rect;
   auto* canvas = start_screen::MakeCanvas("FirstPlayCanvas", root);
+  start_screen::MakeBackdrop(canvas);
 
   auto* naming = Step(canvas, "NamingPanel", "NAMING_HEADING", true);
   auto* fieldObject = MakeRect("NamingField", naming);

@@ -43,6 +43,7 @@ namespace {
 // and the settings menu in the top right corner.
 void BuildScreen(SignUpView& view, engine::SceneObject* root) {
   auto* canvas = start_screen::MakeCanvas("SignUpCanvas", root);
+  start_screen::MakeBackdrop(canvas);
   auto* panel = start_screen::MakePanel(canvas, "Panel", {640, 540});
   start_screen::MakeText(panel, "Heading", "SIGNUP_HEADING", {0, 215}, {580, 60}, 36);
   start_screen::MakeText(panel, "Terms", "SIGNUP_TERMS", {0, 150}, {580, 70}, 22);

@@ -1,5 +1,6 @@
 #include "App/Scenes/Title/TitleScenePresenter.h"
 
+#include "App/Data/BGMID.h"
 #include "App/LifetimeScopes/ShellLifetimeScopes.h"
 #include "App/Models/LoginModel.h"
 #include "App/Models/TitleModel.h"
@@ -41,6 +42,7 @@ void TitleScenePresenter::RegisterScene() {
     engine::SceneObject::Create("TitleCamera")->AddComponent<engine::Camera>();
     using namespace dialog_templates;
     auto* canvas = start_screen::MakeCanvas("TitleCanvas", root);
+    start_screen::MakeBackdrop(canvas);
     // The title window: the tap area over the whole screen and the blinking label.
     auto* titleWindow = MakeRect("TitleWindow", canvas);
     Stretch(titleWindow);
@@ -51,7 +53,20 @@ void TitleScenePresenter::RegisterScene() {
     Stretch(join);
     join->AddComponent<engine::Image>()->SetColor({0, 0, 0, 0});
     auto* joinButton = join->AddComponent<engine::Button>();
+    // The first world's name over the picture, a shadow under it for the bright sky.
+    for (const bool shadow : {true, false}) {
+      auto* logo = start_screen::MakeText(titleWindow, shadow ? "LogoShadow" : "Logo", "WORLD_NAME_NOVIM_SKYLAND",
+                                          {shadow ? 3.f : 0.f, shadow ? -4.f : 0.f}, {680, 120}, 84);
+      logo->SetBold(true);
+      logo->SetAutoSize(true, 40, 84);
+      if (shadow) logo->SetColor({0.08f, 0.08f, 0.2f, 0.45f});
+      Rect(&logo->object()).SetAnchors({0.5f, 1}, {0.5f, 1});
+      Rect(&logo->object()).SetAnchoredPosition(Rect(&logo->object()).anchoredPosition() + engine::Vector2{0, -160});
+    }
     auto* tapText = start_screen::MakeText(titleWindow, "TapToStart", "TITLE_TAP_TO_START", {0, 0}, {600, 80}, 40);
+    // Deep blue on the picture's pale clouds.
+    tapText->SetColor(engine::Color8(34, 44, 104, 255).ToColor());
+    tapText->SetBold(true);
     auto* label = &tapText->object();
     Rect(label).SetAnchors({0.5f, 0}, {0.5f, 0});
     Rect(label).SetAnchoredPosition({0, 120});
@@ -86,6 +101,9 @@ void TitleScenePresenter::RegisterScene() {
 
 namespace {
 
+constexpr float kTitleMusicVolume = 0.6f;
+constexpr float kTitleMusicFadeSeconds = 1.f;
+
 engine::Task<void> PlayTitleTaps(std::vector<std::string> taps, engine::CancellationToken ct) {
   for (std::string& name : taps) {
     auto tapping = ScriptedTapAsync(std::move(name), ct);
@@ -97,6 +115,9 @@ engine::Task<void> PlayTitleTaps(std::vector<std::string> taps, engine::Cancella
 
 void TitleScenePresenter::OnStart() {
   engine::Debug::Log("scene Title started");
+  // The app's own track from the title on (through sign-up and naming, which come back
+  // here without restarting it) until a world plays its own.
+  if (audio_) audio_->PlayAppBGM(BGMID::Bgm01, kTitleMusicVolume, kTitleMusicFadeSeconds);
   if (auto* script = script_; script && !script->titleTaps.empty()) {
     PlayTitleTaps(script->titleTaps, DestroyToken()).Forget();
   }
@@ -155,6 +176,8 @@ engine::Task<bool> TitleScenePresenter::TryLoadAsync() {
     bool tutorialDone = detail && detail->has_functions() && detail->functions().has_tutorial() &&
                         detail->functions().tutorial().completedids_size() > 0;
     // The entry replaces this scene: its wait then ends with the title, the entry goes on.
+    // The world plays its own music, or none.
+    if (audio_) audio_->StopBGM(kTitleMusicFadeSeconds);
     const std::string chosen = firstWorld_->areaName;
     if (!chosen.empty()) {
       auto loading = titleModel_->LoadAreaAsync(chosen);

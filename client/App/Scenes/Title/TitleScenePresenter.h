@@ -16,6 +16,7 @@
 //
 // Main thread only.
 
+#include "AV/AudioService.h"
 #include "App/Models/LoginModel.h"
 #include "App/Models/TitleModel.h"
 #include "GameFramework/GFDialogService.h"
@@ -61,13 +62,15 @@ class TitleScenePresenter : public SceneBase, public engine::Injectable {
             AppService<FirstWorldScript>, AppService<TutorialService>, AppService<StartupSteps>,
             AppService<LoginModel>, AppService<SceneService>, AppService<MobileAuthService>,
             AppService<IAvatarRepository>, AppService<SequentialSceneService>, AppService<SaveDataService>,
-            AppService<QKUserDataService>, AppService<UserRepositorySlot>, AppService<GFDialogService>)
+            AppService<QKUserDataService>, AppService<UserRepositorySlot>, AppService<GFDialogService>,
+            AppService<AudioService>)
   void Construct(TitleSceneView* view, AreaPlayerScript* script, IWebViewManager* webViews, FirstWorldScript* firstWorld,
                  TutorialService* tutorial, StartupSteps* steps, LoginModel* login, SceneService* scenes,
                  MobileAuthService* auth, IAvatarRepository* avatars, SequentialSceneService* areas,
                  SaveDataService* saveData, QKUserDataService* wallet, UserRepositorySlot* user,
-                 GFDialogService* gfDialogs) {
+                 GFDialogService* gfDialogs, AudioService* audio) {
     gfDialogs_ = gfDialogs;
+    audio_ = audio;
     modelServices_ = {avatars, steps, areas, scenes, saveData, wallet, user};
     titleSceneView_ = view;
     script_ = script;
@@ -98,6 +101,7 @@ class TitleScenePresenter : public SceneBase, public engine::Injectable {
   std::shared_ptr<TitleModel> titleModel_;
   TitleModel::Services modelServices_;
   GFDialogService* gfDialogs_ = nullptr;
+  AudioService* audio_ = nullptr;
   std::shared_ptr<MaintenanceHandler> maintenanceHandler_;
   engine::Ref<TitleSceneView> titleSceneView_;
   AreaPlayerScript* script_ = nullptr;
