@@ -77,6 +77,33 @@ void PinBottomRight(engine::SceneObject* o, engine::Vector2 size, engine::Vector
   Rect(o).SetAnchoredPosition(at);
 }
 
+// Keeps a part beside the touch buttons while they show and in their place beside the
+// HUD's right column while they do not (keyboard and mouse), so that it never stands
+// alone in the middle of the view.
+class BesideTouchControls : public engine::Behaviour {
+ public:
+  HV_CLONEABLE(BesideTouchControls)
+  void SetPlaces(engine::SceneObject* touchControls, engine::Vector2 withThem, engine::Vector2 without) {
+    touchControls_ = touchControls;
+    withThem_ = withThem;
+    without_ = without;
+  }
+
+ protected:
+  void OnStart() override { Place(); }
+  void OnUpdate() override { Place(); }
+
+ private:
+  void Place() {
+    auto* controls = touchControls_.Get();
+    const engine::Vector2 at = controls != nullptr && controls->IsActiveSelf() ? withThem_ : without_;
+    if (!(Rect(&object()).anchoredPosition() == at)) Rect(&object()).SetAnchoredPosition(at);
+  }
+
+  engine::Ref<engine::SceneObject> touchControls_;
+  engine::Vector2 withThem_, without_;
+};
+
 engine::Button* MakeTextButton(const std::string& name, engine::SceneObject* parent, engine::Vector2 at,
                                const std::string& text, engine::Vector2 size = {200, 80}, float fontSize = 30) {
   engine::Button* button = dialog_templates::MakeButton(name, parent, at);
@@ -214,6 +241,10 @@ engine::SceneObject* BuildRaidBattle(engine::SceneObject* parent) {
   mobile->InputButtons.emplace_back(changeInput);
   changeButton->object().SetActive(false);
   mobileObject->SetActive(false);
+  // Without the touch buttons the weapon's plate takes the attack button's place.
+  for (LocalizedText* icon : {sword, bomb}) {
+    icon->object().AddComponent<BesideTouchControls>()->SetPlaces(mobileObject, {-500, 522}, {-206, 522});
+  }
 
   auto* arc = engine::SceneObject::Create("ThrowArc", root);
   auto* line = arc->AddComponent<engine::LineRenderer>();
