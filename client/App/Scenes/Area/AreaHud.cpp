@@ -646,7 +646,9 @@ engine::SceneObject* MakeHome(engine::SceneObject* base, engine::SceneObject* ro
   Stretch(panel);
   // Below the top row: the menu button stays in reach while the panel is open.
   Rect(panel).SetOffsetMax({0, -(kMargin + kStep)});
-  panel->AddComponent<engine::Image>()->SetColor({0.08f, 0.09f, 0.12f, 0.9f});
+  // Opaque: the world's marks (a facility's upgrade icon) must not show through it.
+  constexpr engine::Color kHomePanelColor{0.08f, 0.09f, 0.12f, 1.f};
+  panel->AddComponent<engine::Image>()->SetColor(kHomePanelColor);
   RaiseOverGames(panel);
   // The pages above the menu row (MakeNotificationMenu) at the panel's foot.
   auto* pages = MakeRect("Pages", panel);
@@ -657,6 +659,9 @@ engine::SceneObject* MakeHome(engine::SceneObject* base, engine::SceneObject* ro
   auto* cameraObject = engine::SceneObject::Create("HomeUICamera", root);
   auto* homeCamera = cameraObject->AddComponent<engine::Camera>();
   homeCamera->SetRect({1.f, 0.f, 1.f, 1.f});
+  // The strip above the panel, by the menu button, in the panel's colour.
+  homeCamera->SetClearFlags(engine::CameraClearFlags::SolidColor);
+  homeCamera->SetBackgroundColor(kHomePanelColor);
   auto* view = home->AddComponent<InGameHomeUI>();
   view->SetCameras(homeCamera, mainCamera, nullptr);
   view->SetPanel(&Rect(panel), dialogs, buttons);

@@ -18,6 +18,7 @@
 #include "engine/Scene/Component.h"
 #include "engine/Scene/Ref.h"
 #include "engine/UI/Button.h"
+#include "engine/UI/Label.h"
 #include "engine/UI/Image.h"
 
 #include <memory>
@@ -45,9 +46,15 @@ class HomeUIView : public engine::Behaviour {
     profileIcon_->SetEnabled(true);
   }
   void SetActive(bool active) { object().SetActive(active); }
+  // The label under the picture that names the user.
+  void SetUserNameLabel(engine::Label* label) { userName_ = label; }
+  void ShowUserName(const std::string& name) {
+    if (auto* label = userName_.Get()) label->SetText(name);
+  }
 
  private:
   engine::Ref<engine::RawImage> profileIcon_;
+  engine::Ref<engine::Label> userName_;
   std::shared_ptr<engine::Texture2D> defaultIcon_;
 };
 

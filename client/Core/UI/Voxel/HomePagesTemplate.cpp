@@ -46,8 +46,20 @@ HomeUIView* BuildHomePage(engine::SceneObject* panel) {
   Rect(icon).SetAnchoredPosition({0, -140});
   auto* image = icon->AddComponent<engine::RawImage>();
   image->SetRaycastTarget(false);
+  auto* name = MakeRect("UserName", page);
+  Rect(name).SetAnchors({0.5f, 1}, {0.5f, 1});
+  Rect(name).SetSizeDelta({360, 48});
+  Rect(name).SetAnchoredPosition({0, -250});
+  auto* nameLabel = name->AddComponent<engine::Label>();
+  nameLabel->SetFontSize(32);
+  nameLabel->SetBold(true);
+  nameLabel->SetColor({0.96f, 0.97f, 1.f, 1.f});
+  nameLabel->SetAlignment(engine::Alignment::MiddleCenter);
+  nameLabel->SetAutoSize(true, 18, 32);
+  nameLabel->SetRaycastTarget(false);
   auto* view = page->AddComponent<HomeUIView>();
   view->SetProfileIcon(image, nullptr);
+  view->SetUserNameLabel(nameLabel);
   return view;
 }
 

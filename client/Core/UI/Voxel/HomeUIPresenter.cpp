@@ -22,6 +22,13 @@ void HomeUIPresenter::OnStart() {
           if (auto* view = homeUIView_.Get()) view->UpdateProfileIcon(icon);
         })
         .AddTo(this);
+    if (const auto& data = user->UserData()) {
+      data->OnUpdateUsername()
+          .Subscribe([this](const std::string& name) {
+            if (auto* view = homeUIView_.Get()) view->ShowUserName(name);
+          })
+          .AddTo(this);
+    }
   }
   if (auto* chat = aiAgentView_.Get()) {
     chat->OnBackButtonClicked().Subscribe([this](engine::Unit) { ChangeTab(HomeMenuButtons::TabType::Home); }).AddTo(this);
