@@ -159,9 +159,6 @@ void DevServer::Start() {
                                       .revokeUpload = [this](std::string_view address) {
                                         impl_->context.uploads.Revoke(address);
                                       }});
-    // The signed-in commands' one check of the caller's token.
-    impl_->context.api.SetAccountOfToken(
-        [this](std::string_view token) { return impl_->context.accounts.UserIdForToken(token); });
     impl_->context.presents.SetContentBaseUrl([this] { return BaseUrl(); });
     impl_->context.presents.Register(impl_->context.api);
     impl_->context.pushDevices.Register(impl_->context.api);

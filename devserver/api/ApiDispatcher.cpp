@@ -31,9 +31,18 @@ void ApiDispatcher::RegisterSignedIn(std::string name, SignedInHandler handler) 
   if (type == nullptr) throw std::invalid_argument("no request message is named " + name);
   RegisterCommand(std::move(name), [this, type, handler = std::move(handler)](const Json& data) -> Json {
     const std::unique_ptr<google::protobuf::Message> message = ProtoCommands::Parse(*type, data.dump());
-    const std::optional<std::int32_t> userId = Caller(data);
+    const std::optional<std::int32_t> userId = AccountOf(data);
     if (!userId) return Json{{"success", false}, {"note", "not signed in"}};
     return handler(SignedInRequest{*userId, data, *message});
+  });
+}
+
+void ApiDispatcher::RegisterForCaller(std::string name, CallerHandler handler) {
+  const google::protobuf::Descriptor* type = ProtoCommands::RequestType(name);
+  if (type == nullptr) throw std::invalid_argument("no request message is named " + name);
+  RegisterCommand(std::move(name), [this, type, handler = std::move(handler)](const Json& data) -> Json {
+    ProtoCommands::ParseData(*type, data);
+    return handler(Caller{AccountOf(data).value_or(0), data}, data);
   });
 }
 
@@ -42,7 +51,27 @@ void ApiDispatcher::SetAccountOfToken(AccountOfToken accountOfToken) {
   accountOfToken_ = std::move(accountOfToken);
 }
 
-std::optional<std::int32_t> ApiDispatcher::Caller(const Json& data) const {
+std::string ApiDispatcher::TypedCommand(const google::protobuf::Descriptor& request,
+                                        const google::protobuf::Descriptor& response) {
+  if (ProtoCommands::RequestType(request.name()) != &request || ProtoCommands::ResponseType(request.name()) != &response) {
+    throw std::invalid_argument(response.full_name() + " is not the answer of " + request.full_name());
+  }
+  return request.name();
+}
+
+void ApiDispatcher::ParseRequest(const Json& data, google::protobuf::Message& request) {
+  ProtoCommands::ParseData(data, request);
+}
+
+std::string ApiDispatcher::AnswerBody(const google::protobuf::Message& response, const Json& patch) {
+  // Through nlohmann's JSON, so that members come in the same (sorted) order as every
+  // other answer of this server.
+  Json answer = ProtoCommands::AnswerJson(response);
+  if (!patch.is_null()) answer.merge_patch(patch);
+  return answer.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+std::optional<std::int32_t> ApiDispatcher::AccountOf(const Json& data) const {
   auto basic = data.find("basic");
   if (basic == data.end() || !basic->is_object()) return std::nullopt;
   auto token = basic->find("atoken");

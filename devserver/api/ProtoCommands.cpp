@@ -2,6 +2,8 @@
 
 #include "devserver/transport/BoundedJson.h"
 
+#include "engine/Data/Proto/ProtoJson.h"
+
 #include <google/protobuf/descriptor_database.h>
 #include <google/protobuf/util/json_util.h>
 
@@ -41,14 +43,47 @@ std::vector<const pb::Descriptor*> CollectRequestTypes() {
   return types;
 }
 
+std::unique_ptr<pb::Message> NewMessage(const pb::Descriptor& type) {
+  const pb::Message* prototype = pb::MessageFactory::generated_factory()->GetPrototype(&type);
+  if (prototype == nullptr) throw std::runtime_error("no generated class for " + type.full_name());
+  return std::unique_ptr<pb::Message>(prototype->New());
+}
+
+void ParseInto(std::string_view json, pb::Message& message) {
+  pb::util::JsonParseOptions options;
+  options.ignore_unknown_fields = false;
+  auto status = pb::util::JsonStringToMessage(std::string(json), &message, options);
+  if (!status.ok()) {
+    throw std::runtime_error("cannot parse " + message.GetDescriptor()->name() + ": " + std::string(status.message()));
+  }
+}
+
 // The pipeline puts its header into every request; a request type without a `basic`
 // field leaves it unread, as the game server does. Everything else is parsed strictly.
-std::unique_ptr<pb::Message> ParseData(const pb::Descriptor& type, Json data) {
-  if (type.FindFieldByName("basic") == nullptr) data.erase("basic");
-  return ProtoCommands::Parse(type, data.dump());
+void ParseDataInto(Json data, pb::Message& message) {
+  if (message.GetDescriptor()->FindFieldByName("basic") == nullptr) data.erase("basic");
+  ParseInto(data.dump(), message);
+}
+
+std::unique_ptr<pb::Message> NewFromData(const pb::Descriptor& type, const Json& data) {
+  std::unique_ptr<pb::Message> message = NewMessage(type);
+  ParseDataInto(data, *message);
+  return message;
 }
 
 }  // namespace
+
+void ProtoCommands::ParseData(const Json& data, pb::Message& message) { ParseDataInto(data, message); }
+
+std::unique_ptr<pb::Message> ProtoCommands::ParseData(const pb::Descriptor& type, const Json& data) {
+  return NewFromData(type, data);
+}
+
+void ProtoCommands::FromJson(const Json& json, pb::Message& message) { ParseInto(json.dump(), message); }
+
+Json ProtoCommands::AnswerJson(const pb::Message& message) {
+  return Json::parse(engine::ProtoJson::Format(message));
+}
 
 std::vector<const pb::Descriptor*> ProtoCommands::RequestTypes() {
   static const std::vector<const pb::Descriptor*> types = CollectRequestTypes();
@@ -67,15 +102,8 @@ const pb::Descriptor* ProtoCommands::ResponseType(std::string_view command) {
 }
 
 std::unique_ptr<pb::Message> ProtoCommands::Parse(const pb::Descriptor& type, std::string_view json) {
-  const pb::Message* prototype = pb::MessageFactory::generated_factory()->GetPrototype(&type);
-  if (prototype == nullptr) throw std::runtime_error("no generated class for " + type.full_name());
-  std::unique_ptr<pb::Message> message(prototype->New());
-  pb::util::JsonParseOptions options;
-  options.ignore_unknown_fields = false;
-  auto status = pb::util::JsonStringToMessage(std::string(json), message.get(), options);
-  if (!status.ok()) {
-    throw std::runtime_error("cannot parse " + type.name() + ": " + std::string(status.message()));
-  }
+  std::unique_ptr<pb::Message> message = NewMessage(type);
+  ParseInto(json, *message);
   return message;
 }
 
@@ -90,13 +118,13 @@ ParsedRequest ProtoCommands::ParseEnvelope(std::string_view body) {
   std::string name = command->get<std::string>();
   const pb::Descriptor* type = RequestType(name);
   if (type == nullptr) throw std::runtime_error("no request type is named " + name);
-  return {name, ParseData(*type, *data)};
+  return {name, NewFromData(*type, *data)};
 }
 
 Json ProtoCommands::DefaultAnswer(std::string_view command, const Json& data) {
   const pb::Descriptor* requestType = RequestType(command);
   if (requestType == nullptr) throw std::runtime_error("unknown command: " + std::string(command));
-  ParseData(*requestType, data);
+  NewFromData(*requestType, data);
   const pb::Descriptor* responseType = ResponseType(command);
   if (responseType == nullptr) return Json{{"success", true}, {"note", ""}};
   std::unique_ptr<pb::Message> response(

@@ -40,6 +40,24 @@ class ProtoCommands {
   // A new message of `type` filled from JSON text; throws std::runtime_error on failure.
   static std::unique_ptr<google::protobuf::Message> Parse(const google::protobuf::Descriptor& type,
                                                           std::string_view json);
+  // Fills `message` from a request's data, strictly; a `basic` the message has no field
+  // for is the pipeline's header and is left unread. Throws std::runtime_error.
+  static void ParseData(const Json& data, google::protobuf::Message& message);
+  static std::unique_ptr<google::protobuf::Message> ParseData(const google::protobuf::Descriptor& type, const Json& data);
+  // A message in the JSON mapping the client reads answers with (engine::ProtoJson:
+  // fields without presence at their defaults, enums as numbers).
+  static Json AnswerJson(const google::protobuf::Message& message);
+
+  // A message from a JSON document of the server's own, strictly: a member the message
+  // has no field for throws std::runtime_error rather than vanish from an answer.
+  static void FromJson(const Json& json, google::protobuf::Message& message);
+  template <class T>
+  static T FromJson(const Json& json) {
+    T message;
+    FromJson(json, message);
+    return message;
+  }
+
   // The command and request message of a recorded envelope; throws std::runtime_error,
   // also for an envelope nested deeper than kMaxJsonDepth.
   static ParsedRequest ParseEnvelope(std::string_view body);

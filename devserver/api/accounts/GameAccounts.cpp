@@ -140,8 +140,11 @@ const GameAccounts::Command GameAccounts::kCommands[] = {
 
 void GameAccounts::Register(ApiDispatcher& api, Addresses addresses) {
   addresses_ = std::move(addresses);
+  // The accounts issue the tokens, so the router's one check of a caller asks them.
+  api.SetAccountOfToken([this](std::string_view token) { return UserIdForToken(token); });
   for (const Command& command : kCommands) {
-    api.RegisterCommand(command.name, [this, &command](const Json& data) { return Handle(command, data); });
+    api.RegisterForCaller(command.name,
+                          [this, &command](const Caller& caller, const Json& data) { return Handle(command, caller, data); });
   }
   for (const char* name : {"UserLoginByEmailReserveRequest", "UserLoginByEmailConfirmRequest"}) {
     std::vector<RateLimit> limits;
@@ -223,17 +226,12 @@ std::optional<std::string> GameAccounts::UserNameOf(std::int32_t userId) const {
   return it->second.userName;
 }
 
-Json GameAccounts::Handle(const Command& command, const Json& data) {
-  // Strict parse first, so that a request the client wrote wrongly fails here too.
-  const auto* type = ProtoCommands::RequestType(command.name);
-  Json checked = data;
-  if (type->FindFieldByName("basic") == nullptr) checked.erase("basic");
-  ProtoCommands::Parse(*type, checked.dump());
-
+Json GameAccounts::Handle(const Command& command, const Caller& caller, const Json& data) {
   std::lock_guard lock(mutex_);
+  callerId_ = caller.userId;
   if (command.handle != nullptr) return (this->*command.handle)(data);
   // The others act for the signed-in account of the header's token.
-  Account* account = FindAccount(data);
+  Account* account = FindCaller();
   if (account == nullptr) return Failure("not signed in");
   return (this->*command.handleForAccount)(*account, data);
 }
@@ -244,7 +242,7 @@ Json GameAccounts::UserGet(const Json& data) { return GetOrSignUp(data, false); 
 Json GameAccounts::UserSignup(const Json& data) { return GetOrSignUp(data, true); }
 
 Json GameAccounts::GetOrSignUp(const Json& data, bool signUp) {
-  Account& account = AccountFor(data, true);
+  Account& account = AccountFor(true);
   account.deviceUuid = data.value("uuid", "");
   account.lang = data.value("lang", "");
   account.region = data.value("region", "");
@@ -308,7 +306,7 @@ Json GameAccounts::WorldInfo(const Json& data) {
                                               {"stageWaveCount", 3},
                                               {"bulletShootDistance", 35}}}}});
     }
-    if (const Account* owner = FindAccount(data)) {
+    if (const Account* owner = FindCaller()) {
       for (const WorldInfoPart& part : worldInfoParts_) part(owner->userId, answer);
     }
     return answer;
@@ -341,7 +339,7 @@ Json GameAccounts::LoginByEmailReserve(const Json& data) {
   // signed out, for the one account that holds it.
   Account* owner = FindVerifiedByEmail(email);
   if (owner == nullptr) {
-    Account* asking = FindAccount(data);
+    Account* asking = FindCaller();
     if (asking != nullptr && HoldsEmail(*asking, email)) owner = asking;
   }
   if (owner == nullptr) owner = FindOnlyHolderOfEmail(email);
@@ -524,11 +522,7 @@ Json GameAccounts::EmailDisconnect(Account& account, const Json& data) {
   return Success();
 }
 
-GameAccounts::Account* GameAccounts::FindAccount(const Json& data) {
-  std::string token;
-  if (auto basic = data.find("basic"); basic != data.end() && basic->is_object()) token = basic->value("atoken", "");
-  return FindByToken(token);
-}
+GameAccounts::Account* GameAccounts::FindCaller() { return callerId_ != 0 ? FindByUserId(callerId_) : nullptr; }
 
 GameAccounts::Account* GameAccounts::FindByToken(std::string_view token) {
   if (token.empty()) return nullptr;
@@ -554,8 +548,8 @@ const std::string& GameAccounts::IssueToken(Account& account) {
   return account.token;
 }
 
-GameAccounts::Account& GameAccounts::AccountFor(const Json& data, bool create) {
-  if (Account* found = FindAccount(data)) return *found;
+GameAccounts::Account& GameAccounts::AccountFor(bool create) {
+  if (Account* found = FindCaller()) return *found;
   if (!create) throw std::runtime_error("not signed in");
   return CreateAccount();
 }

@@ -73,6 +73,7 @@ class GameAccounts {
   explicit GameAccounts(const std::filesystem::path& dataDirectory);
   ~GameAccounts();
 
+  // Also makes these accounts the router's owners of tokens (SetAccountOfToken).
   void Register(ApiDispatcher& api, Addresses addresses);
 
   void SetMaintenance(bool on) { maintenance_ = on; }
@@ -131,7 +132,7 @@ class GameAccounts {
   };
   static const Command kCommands[];  // every command served, registered by Register
 
-  Json Handle(const Command& command, const Json& data);
+  Json Handle(const Command& command, const Caller& caller, const Json& data);
   Json MasterInitialGet(const Json& data);
   Json UserGet(const Json& data);
   Json UserSignup(const Json& data);
@@ -150,8 +151,10 @@ class GameAccounts {
   Json EmailConnect(Account& account, const Json& data);
   Json EmailDisconnect(Account& account, const Json& data);
 
-  Account& AccountFor(const Json& data, bool create);
-  Account* FindAccount(const Json& data);
+  // The caller's account, or (`create`) a new one when the token names none.
+  Account& AccountFor(bool create);
+  // The account the router found for the request's token; none when it found none.
+  Account* FindCaller();
   Account* FindByToken(std::string_view token);
   const std::string& IssueToken(Account& account);
   // The account that verified `email`; none while nobody has.
@@ -182,6 +185,8 @@ class GameAccounts {
   // When wrong codes were given, per e-mail address, within the hour.
   std::map<std::string, std::deque<std::chrono::steady_clock::time_point>> wrongCodes_;
   std::int32_t nextUserId_ = 1001;
+  // The account whose request is being handled (0: none), as the router named it.
+  std::int32_t callerId_ = 0;
 };
 
 }  // namespace hv::devserver

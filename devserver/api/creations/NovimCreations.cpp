@@ -18,7 +18,7 @@ constexpr std::string_view kCharacterCommand = "!novim-character-create";
 constexpr std::array<std::string_view, 5> kCommands = {"!voxel-create", kCubeCommand, "!novim-create",
                                                        kCharacterCommand, "!novim-world-create"};
 
-Json Refusal(std::string note) { return Json{{"success", false}, {"note", std::move(note)}}; }
+Json Refused(std::string note) { return Json{{"success", false}, {"note", std::move(note)}}; }
 Json Success() { return Json{{"success", true}, {"note", ""}}; }
 
 std::string Now() {
@@ -426,10 +426,10 @@ Json NovimCreations::Handle(const std::string& command, std::int32_t userId, con
     }
     if (verb == "CreateRequest") {
       const Json document = data.value("data", Json::object());
-      if (!IsVoxelDocument(document, docKey)) return Refusal("not a voxel document");
+      if (!IsVoxelDocument(document, docKey)) return Refused("not a voxel document");
       const std::uint64_t bytes = document.dump().size();
-      if (owned.creations >= kMaxCreationsPerAccount) return Refusal("this account holds as many creations as it may");
-      if (owned.bytes + bytes > maxBytesPerAccount_) return Refusal("this account's creations take all the room it has");
+      if (owned.creations >= kMaxCreationsPerAccount) return Refused("this account holds as many creations as it may");
+      if (owned.bytes + bytes > maxBytesPerAccount_) return Refused("this account's creations take all the room it has");
       const std::int32_t id = NextId();
       const std::string now = Now();
       records[std::to_string(id)] = {{idKey, id}, {"userId", userId}, {"data", document}, {"createdAt", now}, {"updatedAt", now}};
@@ -444,12 +444,12 @@ Json NovimCreations::Handle(const std::string& command, std::int32_t userId, con
     const std::string id = std::to_string(asked);
     const bool update = verb == "UpdateRequest" || verb == "UpdateDataRequest";
     const Json document = update ? data.value("data", Json::object()) : Json();
-    if (update && !IsVoxelDocument(document, docKey)) return Refusal("not a voxel document");
+    if (update && !IsVoxelDocument(document, docKey)) return Refused("not a voxel document");
     // The first save of a streamed id makes its record.
     if (update) MakePending(userId, part, asked);
     auto found = records.find(id);
     // Another user's record answers as a missing one: ids tell nothing about others.
-    if (found == records.end() || found->value("userId", 0) != userId) return Refusal("no such record");
+    if (found == records.end() || found->value("userId", 0) != userId) return Refused("no such record");
     if (verb == "GetRequest") {
       Json answer = Success();
       answer[one] = *found;
@@ -465,7 +465,7 @@ Json NovimCreations::Handle(const std::string& command, std::int32_t userId, con
     // UpdateRequest, UpdateDataRequest: the owner fills or changes the voxels.
     const std::uint64_t before = DocumentBytes(*found), bytes = document.dump().size();
     if (owned.bytes - std::min(owned.bytes, before) + bytes > maxBytesPerAccount_) {
-      return Refusal("this account's creations take all the room it has");
+      return Refused("this account's creations take all the room it has");
     }
     owned.bytes = owned.bytes - std::min(owned.bytes, before) + bytes;
     (*found)["data"] = document;
@@ -478,14 +478,14 @@ Json NovimCreations::Handle(const std::string& command, std::int32_t userId, con
 
   Json& places = state["places"];
   if (command == "NovimPlaceCreateRequest") {
-    if (data.value("type", "") != "cube") return Refusal("only cubes are placed");
+    if (data.value("type", "") != "cube") return Refused("only cubes are placed");
     const std::int32_t objectId = data.value("objectId", 0);
     // A placement may come before the save of a streamed cube: either makes the record.
     MakePending(userId, "cubes", objectId);
     const std::string cubeId = std::to_string(objectId);
     auto placed = state["cubes"].find(cubeId);
-    if (placed == state["cubes"].end() || placed->value("userId", 0) != userId) return Refusal("no such cube");
-    if (owned.places >= kMaxPlacesPerAccount) return Refusal("this account has placed as many cubes as it may");
+    if (placed == state["cubes"].end() || placed->value("userId", 0) != userId) return Refused("no such cube");
+    if (owned.places >= kMaxPlacesPerAccount) return Refused("this account has placed as many cubes as it may");
     const std::int32_t placeId = NextId();
     const std::string now = Now();
     Json place = {{"placeId", placeId},
@@ -540,7 +540,7 @@ Json NovimCreations::Handle(const std::string& command, std::int32_t userId, con
   }
   const std::string placeId = std::to_string(data.value("placeId", 0));
   auto found = places.find(placeId);
-  if (found == places.end()) return Refusal("no such placement");
+  if (found == places.end()) return Refused("no such placement");
   if (command == "NovimPlaceGetRequest") {
     Json answer = Success();
     answer["novimPlace"] = WithCubeData(state, *found);
@@ -549,7 +549,7 @@ Json NovimCreations::Handle(const std::string& command, std::int32_t userId, con
   // Delete: the owner, or a bomb of anybody in that world; never by id from elsewhere.
   const std::int32_t owner = found->value("userId", 0);
   const std::string worldId = found->value("worldId", "");
-  if (owner != userId && !(inWorld_ && inWorld_(userId, worldId))) return Refusal("no such placement");
+  if (owner != userId && !(inWorld_ && inWorld_(userId, worldId))) return Refused("no such placement");
   Owned& placer = owned_[owner];
   if (placer.places > 0) --placer.places;
   places.erase(placeId);

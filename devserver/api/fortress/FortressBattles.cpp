@@ -1,18 +1,14 @@
 #include "devserver/api/fortress/FortressBattles.h"
 
-#include <google/protobuf/descriptor.h>
-#include <google/protobuf/message.h>
+#include "devserver/api/ProtoCommands.h"
+
+#include "qk-battle.pb.h"
 
 #include <string>
 
 namespace hv::devserver {
 
 namespace {
-
-std::int32_t IntField(const google::protobuf::Message& message, const char* name) {
-  const auto* field = message.GetDescriptor()->FindFieldByName(name);
-  return field != nullptr ? message.GetReflection()->GetInt32(message, field) : 0;
-}
 
 // One slime of the tutorial: harmless, slow, and struck down by a few blows.
 Json Slime(const std::string& id, const char* kind, int hp, int moveSpeed) {
@@ -112,16 +108,15 @@ Json FortressBattles::Stage(std::int32_t stageGroupId, std::int32_t stageId) {
 }
 
 void FortressBattles::Register(ApiDispatcher& api) {
-  api.RegisterSignedIn("BattleStartRequest", [this](const SignedInRequest& request) { return Start(request); });
-}
-
-Json FortressBattles::Start(const SignedInRequest& request) {
-  Json stage = Stage(IntField(request.message, "stageGroupId"), IntField(request.message, "stageId"));
-  if (stage.is_null()) return {{"success", false}, {"note", "no such stage"}};
-  return {{"success", true},
-          {"note", ""},
-          {"battleId", "battle-" + std::to_string(request.userId) + "-" + std::to_string(nextBattle_++)},
-          {"stageInfo", std::move(stage)}};
+  api.Handle<proto::BattleStartRequest, proto::BattleStartResponse>(
+      [this](const Caller& caller, const proto::BattleStartRequest& request) {
+        const Json stage = Stage(request.stagegroupid(), request.stageid());
+        if (stage.is_null()) throw Refusal("no such stage");
+        auto answer = Succeeded<proto::BattleStartResponse>();
+        answer.set_battleid("battle-" + std::to_string(caller.userId) + "-" + std::to_string(nextBattle_++));
+        ProtoCommands::FromJson(stage, *answer.mutable_stageinfo());
+        return answer;
+      });
 }
 
 }  // namespace hv::devserver

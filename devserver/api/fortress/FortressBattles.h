@@ -29,8 +29,6 @@ class FortressBattles {
   static Json Stage(std::int32_t stageGroupId, std::int32_t stageId);
 
  private:
-  Json Start(const SignedInRequest& request);
-
   std::atomic<std::int64_t> nextBattle_{1};
 };
 

@@ -1,8 +1,8 @@
 #include "devserver/api/fortress/FortressTutorial.h"
 
+#include "devserver/api/ProtoCommands.h"
 
-#include <google/protobuf/descriptor.h>
-#include <google/protobuf/message.h>
+#include "qk-tutorial.pb.h"
 
 #include <algorithm>
 #include <ctime>
@@ -33,8 +33,6 @@ const TutorialSteps* FindTutorial(const std::string& id) {
   return nullptr;
 }
 
-Json Failure(std::string note) { return Json{{"success", false}, {"note", std::move(note)}}; }
-
 std::string NowRfc3339() {
   std::time_t now = std::time(nullptr);
   std::tm utc{};
@@ -59,16 +57,6 @@ Json ProgressJson(const std::string& tutorialId, const Json& stored) {
   return progress;
 }
 
-std::string StringField(const google::protobuf::Message& message, const char* name) {
-  const auto* field = message.GetDescriptor()->FindFieldByName(name);
-  return field != nullptr ? message.GetReflection()->GetString(message, field) : std::string();
-}
-
-bool HasField(const google::protobuf::Message& message, const char* name) {
-  const auto* field = message.GetDescriptor()->FindFieldByName(name);
-  return field != nullptr && message.GetReflection()->HasField(message, field);
-}
-
 }  // namespace
 
 FortressTutorial::FortressTutorial(const std::filesystem::path& dataDirectory)
@@ -76,23 +64,31 @@ FortressTutorial::FortressTutorial(const std::filesystem::path& dataDirectory)
 
 void FortressTutorial::Register(ApiDispatcher& api, OnCompleted onCompleted) {
   onCompleted_ = std::move(onCompleted);
-  for (const char* command : {"TutorialProgressGetRequest", "TutorialStepCompleteRequest", "TutorialCompleteRequest"}) {
-    api.RegisterSignedIn(command, [this, command](const SignedInRequest& request) { return Handle(command, request); });
-  }
-}
-
-Json FortressTutorial::Handle(std::string_view command, const SignedInRequest& signedIn) {
-  // The fields are read from the message, which takes both the JSON names and the field
-  // names of the mapping.
-  const google::protobuf::Message& request = signedIn.message;
-  const std::int32_t userId = signedIn.userId;
-  const std::string tutorialId = StringField(request, "tutorial_id");
-  std::lock_guard lock(mutex_);
-  if (command == "TutorialProgressGetRequest") {
-    return ProgressGet(userId, HasField(request, "tutorial_id") ? std::optional(tutorialId) : std::nullopt);
-  }
-  if (command == "TutorialStepCompleteRequest") return StepComplete(userId, tutorialId, StringField(request, "step_id"));
-  return Complete(userId, tutorialId);
+  api.Handle<proto::TutorialProgressGetRequest, proto::TutorialProgressGetResponse>(
+      [this](const Caller& caller, const proto::TutorialProgressGetRequest& request) {
+        std::lock_guard lock(mutex_);
+        auto answer = Succeeded<proto::TutorialProgressGetResponse>();
+        for (const Json& progress :
+             ProgressGet(caller.userId, request.has_tutorial_id() ? std::optional(request.tutorial_id()) : std::nullopt)) {
+          *answer.add_progresses() = ProtoCommands::FromJson<proto::TutorialProgress>(progress);
+        }
+        return answer;
+      });
+  api.Handle<proto::TutorialStepCompleteRequest, proto::TutorialStepCompleteResponse>(
+      [this](const Caller& caller, const proto::TutorialStepCompleteRequest& request) {
+        std::lock_guard lock(mutex_);
+        auto answer = Succeeded<proto::TutorialStepCompleteResponse>();
+        ProtoCommands::FromJson(StepComplete(caller.userId, request.tutorial_id(), request.step_id()),
+                                *answer.mutable_progress());
+        return answer;
+      });
+  api.Handle<proto::TutorialCompleteRequest, proto::TutorialCompleteResponse>(
+      [this](const Caller& caller, const proto::TutorialCompleteRequest& request) {
+        std::lock_guard lock(mutex_);
+        auto answer = Succeeded<proto::TutorialCompleteResponse>();
+        ProtoCommands::FromJson(Complete(caller.userId, request.tutorial_id()), *answer.mutable_progress());
+        return answer;
+      });
 }
 
 Json FortressTutorial::ProgressGet(std::int32_t userId, const std::optional<std::string>& tutorialId) {
@@ -106,14 +102,14 @@ Json FortressTutorial::ProgressGet(std::int32_t userId, const std::optional<std:
     if (stored == state.end() && !tutorialId) continue;
     progresses.push_back(ProgressJson(t.tutorialId, stored != state.end() ? *stored : Json::object()));
   }
-  return {{"success", true}, {"note", ""}, {"progresses", std::move(progresses)}};
+  return progresses;
 }
 
 Json FortressTutorial::StepComplete(std::int32_t userId, const std::string& tutorialId, const std::string& stepId) {
   const TutorialSteps* tutorial = FindTutorial(tutorialId);
-  if (tutorial == nullptr) return Failure("unknown tutorial");
+  if (tutorial == nullptr) throw Refusal("unknown tutorial");
   if (std::find(tutorial->stepIds.begin(), tutorial->stepIds.end(), stepId) == tutorial->stepIds.end()) {
-    return Failure("unknown tutorial step");
+    throw Refusal("unknown tutorial step");
   }
   Json state = store_.Get(userId, kStateKey).value_or(Json::object());
   Json& entry = state[tutorialId];
@@ -126,12 +122,12 @@ Json FortressTutorial::StepComplete(std::int32_t userId, const std::string& tuto
     steps.push_back({{"stepId", stepId}, {"completedAt", NowRfc3339()}});
     store_.Put(userId, kStateKey, state);
   }
-  return {{"success", true}, {"note", ""}, {"progress", ProgressJson(tutorialId, entry)}};
+  return ProgressJson(tutorialId, entry);
 }
 
 Json FortressTutorial::Complete(std::int32_t userId, const std::string& tutorialId) {
   const TutorialSteps* tutorial = FindTutorial(tutorialId);
-  if (tutorial == nullptr) return Failure("unknown tutorial");
+  if (tutorial == nullptr) throw Refusal("unknown tutorial");
   Json state = store_.Get(userId, kStateKey).value_or(Json::object());
   Json& entry = state[tutorialId];
   if (!entry.is_object()) entry = Json::object();
@@ -139,14 +135,14 @@ Json FortressTutorial::Complete(std::int32_t userId, const std::string& tutorial
   for (const std::string& stepId : tutorial->stepIds) {
     const bool done =
         std::any_of(steps.begin(), steps.end(), [&](const Json& s) { return s.is_object() && s.value("stepId", "") == stepId; });
-    if (!done) return Failure("the tutorial has steps left: " + stepId);
+    if (!done) throw Refusal("the tutorial has steps left: " + stepId);
   }
   if (!entry.contains("completedAt")) {
     entry["completedAt"] = NowRfc3339();
     store_.Put(userId, kStateKey, state);
   }
   if (onCompleted_) onCompleted_(userId, tutorialId);
-  return {{"success", true}, {"note", ""}, {"progress", ProgressJson(tutorialId, entry)}};
+  return ProgressJson(tutorialId, entry);
 }
 
 }  // namespace hv::devserver

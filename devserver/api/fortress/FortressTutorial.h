@@ -37,7 +37,8 @@ class FortressTutorial {
   void Register(ApiDispatcher& api, OnCompleted onCompleted);
 
  private:
-  Json Handle(std::string_view command, const SignedInRequest& signedIn);
+  // The progresses as TutorialProgress messages in their JSON names. Refusal when the
+  // tutorial or step is unknown or steps are left. Under mutex_.
   Json ProgressGet(std::int32_t userId, const std::optional<std::string>& tutorialId);
   Json StepComplete(std::int32_t userId, const std::string& tutorialId, const std::string& stepId);
   Json Complete(std::int32_t userId, const std::string& tutorialId);

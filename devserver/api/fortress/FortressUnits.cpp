@@ -1,8 +1,8 @@
 #include "devserver/api/fortress/FortressUnits.h"
 
+#include "devserver/api/ProtoCommands.h"
 
-#include <google/protobuf/descriptor.h>
-#include <google/protobuf/message.h>
+#include "qk-unit.pb.h"
 
 #include <algorithm>
 
@@ -11,8 +11,6 @@ namespace hv::devserver {
 namespace {
 
 constexpr std::string_view kStateKey = "units";
-
-Json Failure(std::string note) { return Json{{"success", false}, {"note", std::move(note)}}; }
 
 // The sample state of a new account. Set ids are unique across accounts, as a real
 // server's rows are.
@@ -34,10 +32,6 @@ Json SampleState(std::int32_t userId) {
   return {{"decks", Json::array({std::move(deck)})}};
 }
 
-const google::protobuf::FieldDescriptor* Field(const google::protobuf::Message& m, const char* name) {
-  return m.GetDescriptor()->FindFieldByName(name);
-}
-
 }  // namespace
 
 FortressUnits::FortressUnits(const std::filesystem::path& dataDirectory)
@@ -45,7 +39,12 @@ FortressUnits::FortressUnits(const std::filesystem::path& dataDirectory)
 
 void FortressUnits::Register(ApiDispatcher& api, OwnsAsset ownsAsset) {
   ownsAsset_ = std::move(ownsAsset);
-  api.RegisterSignedIn("UnitSetUpdateRequest", [this](const SignedInRequest& request) { return Handle(request); });
+  api.Handle<proto::UnitSetUpdateRequest, proto::UnitSetUpdateResponse>(
+      [this](const Caller& caller, const proto::UnitSetUpdateRequest& request) {
+        auto answer = Succeeded<proto::UnitSetUpdateResponse>();
+        ProtoCommands::FromJson(Update(caller.userId, request), *answer.mutable_unitset());
+        return answer;
+      });
 }
 
 Json FortressUnits::StateOf(std::int32_t userId) {
@@ -64,22 +63,12 @@ void FortressUnits::AddToUserDetail(std::int32_t userId, Json& detail) {
   detail["decks"] = {{"items", state["decks"]}};
 }
 
-Json FortressUnits::Handle(const SignedInRequest& signedIn) {
+Json FortressUnits::Update(std::int32_t userId, const proto::UnitSetUpdateRequest& request) {
   // Presence is read from the message, as the schema defines it.
-  const google::protobuf::Message* request = &signedIn.message;
-  const auto* reflection = request->GetReflection();
-  const std::int32_t userId = signedIn.userId;
-
-  const std::int32_t setId = reflection->GetInt32(*request, Field(*request, "setId"));
-  const auto* characterField = Field(*request, "characterId");
-  const auto* weaponField = Field(*request, "weaponId");
+  const std::int32_t setId = request.setid();
   const std::optional<std::string> characterId =
-      reflection->HasField(*request, characterField) ? std::optional(reflection->GetString(*request, characterField))
-                                                     : std::nullopt;
-  const std::optional<std::string> weaponId =
-      reflection->HasField(*request, weaponField) ? std::optional(reflection->GetString(*request, weaponField))
-                                                  : std::nullopt;
-
+      request.has_characterid() ? std::optional(request.characterid()) : std::nullopt;
+  const std::optional<std::string> weaponId = request.has_weaponid() ? std::optional(request.weaponid()) : std::nullopt;
   std::lock_guard lock(mutex_);
   Json state = StateOf(userId);
   Json* unit = nullptr;
@@ -89,23 +78,23 @@ Json FortressUnits::Handle(const SignedInRequest& signedIn) {
     }
   }
   // Another account's set reads as unknown: ids tell nothing about other accounts.
-  if (unit == nullptr) return Failure("no such unit set");
+  if (unit == nullptr) throw Refusal("no such unit set");
   auto owns = [&](const char* assetType, const std::string& assetId) {
     return ownsAsset_ && ownsAsset_(userId, assetType, assetId);
   };
   if (characterId && (characterId->empty() || !owns("character", *characterId))) {
-    return Failure("this character is not yours");
+    throw Refusal("this character is not yours");
   }
-  if (weaponId && !weaponId->empty() && !owns("weapon", *weaponId)) return Failure("this weapon is not yours");
+  if (weaponId && !weaponId->empty() && !owns("weapon", *weaponId)) throw Refusal("this weapon is not yours");
 
   if (characterId) (*unit)["characterId"] = *characterId;
   if (weaponId) {
     if (weaponId->empty()) unit->erase("weaponId");
     else (*unit)["weaponId"] = *weaponId;
   }
-  Json answer = {{"success", true}, {"note", ""}, {"unitSet", *unit}};
+  Json updated = *unit;
   store_.Put(userId, kStateKey, state);
-  return answer;
+  return updated;
 }
 
 }  // namespace hv::devserver

@@ -27,6 +27,10 @@
 #include <string>
 #include <string_view>
 
+namespace proto {
+class UnitSetUpdateRequest;
+}
+
 namespace hv::devserver {
 
 class FortressUnits {
@@ -44,7 +48,9 @@ class FortressUnits {
   void AddToUserDetail(std::int32_t userId, Json& detail);
 
  private:
-  Json Handle(const SignedInRequest& signedIn);
+  // The set as updated, as a UnitSet in its JSON names; Refusal when it is not the
+  // caller's or names what the caller does not hold.
+  Json Update(std::int32_t userId, const proto::UnitSetUpdateRequest& request);
   // The account's state, seeded with the sample deck and assets the first time.
   Json StateOf(std::int32_t userId);
 

@@ -1,43 +1,34 @@
 #include "devserver/api/notifications/PushDevices.h"
 
-#include <google/protobuf/message.h>
+#include "qk-notification.pb.h"
 
 namespace hv::devserver {
 
-namespace {
-
-Json Failure(const char* note) { return Json{{"success", false}, {"note", note}}; }
-
-std::string DeviceTokenOf(const google::protobuf::Message& request) {
-  const auto* field = request.GetDescriptor()->FindFieldByName("deviceToken");
-  return request.GetReflection()->GetString(request, field);
-}
-
-}  // namespace
-
 void PushDevices::Register(ApiDispatcher& api) {
-  api.RegisterSignedIn("NotificationDeviceRegisterRequest",
-                       [this](const SignedInRequest& request) { return HandleRegister(request); });
-  api.RegisterSignedIn("NotificationDeviceUnregisterRequest",
-                       [this](const SignedInRequest& request) { return HandleUnregister(request); });
+  api.Handle<proto::NotificationDeviceRegisterRequest, proto::NotificationDeviceRegisterResponse>(
+      [this](const Caller& caller, const proto::NotificationDeviceRegisterRequest& request) {
+        Add(caller.userId, request.devicetoken());
+        return Succeeded<proto::NotificationDeviceRegisterResponse>();
+      });
+  api.Handle<proto::NotificationDeviceUnregisterRequest, proto::NotificationDeviceUnregisterResponse>(
+      [this](const Caller& caller, const proto::NotificationDeviceUnregisterRequest& request) {
+        Remove(caller.userId, request.devicetoken());
+        return Succeeded<proto::NotificationDeviceUnregisterResponse>();
+      });
 }
 
-Json PushDevices::HandleRegister(const SignedInRequest& request) {
-  const std::string deviceToken = DeviceTokenOf(request.message);
-  if (deviceToken.empty() || deviceToken.size() > kMaxTokenLength) return Failure("no usable device token");
+void PushDevices::Add(std::int32_t userId, const std::string& deviceToken) {
+  if (deviceToken.empty() || deviceToken.size() > kMaxTokenLength) throw Refusal("no usable device token");
   std::lock_guard lock(mutex_);
-  owners_[deviceToken] = request.userId;
-  return Json{{"success", true}, {"note", ""}};
+  owners_[deviceToken] = userId;
 }
 
-Json PushDevices::HandleUnregister(const SignedInRequest& request) {
-  const std::string deviceToken = DeviceTokenOf(request.message);
+void PushDevices::Remove(std::int32_t userId, const std::string& deviceToken) {
   std::lock_guard lock(mutex_);
   auto it = owners_.find(deviceToken);
   // Another account's device is not the caller's to remove.
-  if (it == owners_.end() || it->second != request.userId) return Failure("no such device for this account");
+  if (it == owners_.end() || it->second != userId) throw Refusal("no such device for this account");
   owners_.erase(it);
-  return Json{{"success", true}, {"note", ""}};
 }
 
 std::vector<std::string> PushDevices::TokensOf(std::int32_t userId) const {

@@ -37,8 +37,8 @@ class PushDevices {
   std::size_t Count() const;
 
  private:
-  Json HandleRegister(const SignedInRequest& request);
-  Json HandleUnregister(const SignedInRequest& request);
+  void Add(std::int32_t userId, const std::string& deviceToken);
+  void Remove(std::int32_t userId, const std::string& deviceToken);
 
   mutable std::mutex mutex_;
   std::map<std::string, std::int32_t, std::less<>> owners_;  // device token -> account

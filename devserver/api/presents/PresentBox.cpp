@@ -1,11 +1,11 @@
 #include "devserver/api/presents/PresentBox.h"
 
+#include "devserver/api/ProtoCommands.h"
 #include "devserver/storage/DatabaseFiles.h"
 
 #include "engine/Core/Debug.h"
 
-#include <google/protobuf/descriptor.h>
-#include <google/protobuf/message.h>
+#include "qk-present.pb.h"
 
 #include <sqlite3.h>
 
@@ -32,8 +32,6 @@ constexpr std::time_t kWelcomeLifetimeSeconds = 30 * 24 * 3600;
 struct Damaged : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
-
-Json Failure(std::string note) { return Json{{"success", false}, {"note", std::move(note)}}; }
 
 std::string Rfc3339(std::time_t when) {
   std::tm utc{};
@@ -266,9 +264,24 @@ PresentBox::~PresentBox() {
 void PresentBox::Flush() { writes_->Flush(); }
 
 void PresentBox::Register(ApiDispatcher& api) {
-  for (const char* command : {"PresentListRequest", "PresentClaimRequest"}) {
-    api.RegisterSignedIn(command, [this, command](const SignedInRequest& request) { return Handle(command, request); });
-  }
+  api.Handle<proto::PresentListRequest, proto::PresentListResponse>(
+      [this](const Caller& caller, const proto::PresentListRequest&) {
+        std::lock_guard lock(mutex_);
+        SeedOnce(caller.userId);
+        auto answer = Succeeded<proto::PresentListResponse>();
+        for (const Json& present : List(caller.userId)) {
+          *answer.add_presents() = ProtoCommands::FromJson<proto::Present>(present);
+        }
+        return answer;
+      });
+  api.Handle<proto::PresentClaimRequest, proto::PresentClaimResponse>(
+      [this](const Caller& caller, const proto::PresentClaimRequest& request) {
+        std::lock_guard lock(mutex_);
+        SeedOnce(caller.userId);
+        auto answer = Succeeded<proto::PresentClaimResponse>();
+        ProtoCommands::FromJson(Claim(caller.userId, request.presentid()), *answer.mutable_prizebox());
+        return answer;
+      });
 }
 
 void PresentBox::SetPrizeGrant(PrizeGrant grant) {
@@ -292,17 +305,6 @@ std::int32_t PresentBox::Add(std::int32_t userId, const Json& present, const Jso
   const Row& row = Insert(userId, present, prizeBox);
   writes_->Push([store = store_.get(), row] { store->Insert(row); });
   return row.id;
-}
-
-Json PresentBox::Handle(std::string_view command, const SignedInRequest& request) {
-  // The id is read from the message, which also takes the quoted form of the JSON mapping.
-  std::int32_t presentId = 0;
-  if (const auto* field = request.message.GetDescriptor()->FindFieldByName("presentId")) {
-    presentId = request.message.GetReflection()->GetInt32(request.message, field);
-  }
-  std::lock_guard lock(mutex_);
-  SeedOnce(request.userId);
-  return command == "PresentListRequest" ? List(request.userId) : Claim(request.userId, presentId);
 }
 
 void PresentBox::SeedOnce(std::int32_t userId) {
@@ -349,16 +351,16 @@ Json PresentBox::List(std::int32_t userId) {
     present["received"] = row.received;
     presents.push_back(std::move(present));
   }
-  return {{"success", true}, {"note", ""}, {"presents", std::move(presents)}};
+  return presents;
 }
 
 Json PresentBox::Claim(std::int32_t userId, std::int32_t presentId) {
   auto it = rows_.find(presentId);
   // Another account's present reads as unknown: ids tell nothing about other accounts.
-  if (it == rows_.end() || it->second.userId != userId) return Failure("no such present");
+  if (it == rows_.end() || it->second.userId != userId) throw Refusal("no such present");
   Row& row = it->second;
-  if (row.received) return Failure("this present has already been received");
-  if (row.expireAt != 0 && row.expireAt < std::time(nullptr)) return Failure("this present has expired");
+  if (row.received) throw Refusal("this present has already been received");
+  if (row.expireAt != 0 && row.expireAt < std::time(nullptr)) throw Refusal("this present has expired");
   // Paid first and marked after: a failed payment leaves the present to claim again.
   const Json items = row.prizeBox.value("prizeItems", Json::array());
   for (const Json& item : items.is_array() ? items : Json::array()) {
@@ -373,7 +375,7 @@ Json PresentBox::Claim(std::int32_t userId, std::int32_t presentId) {
   }
   row.received = true;
   writes_->Push([store = store_.get(), presentId] { store->MarkReceived(presentId); });
-  return {{"success", true}, {"note", ""}, {"prizeBox", row.prizeBox}};
+  return row.prizeBox;
 }
 
 }  // namespace hv::devserver

@@ -75,8 +75,9 @@ class PresentBox {
     std::time_t expireAt = 0;
   };
 
-  Json Handle(std::string_view command, const SignedInRequest& request);
+  // Under mutex_. The caller's presents as Present messages in their JSON names.
   Json List(std::int32_t userId);
+  // The prize box claimed; Refusal when it cannot be.
   Json Claim(std::int32_t userId, std::int32_t presentId);
   // The welcome presents, once per account.
   void SeedOnce(std::int32_t userId);

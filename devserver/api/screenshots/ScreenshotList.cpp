@@ -2,18 +2,11 @@
 
 #include "engine/Core/Debug.h"
 
-#include <google/protobuf/descriptor.h>
-#include <google/protobuf/message.h>
-
 #include <fstream>
 #include <memory>
 #include <system_error>
 
 namespace hv::devserver {
-
-namespace {
-Json Failure(std::string note) { return Json{{"success", false}, {"note", std::move(note)}}; }
-}  // namespace
 
 ScreenshotList::ScreenshotList(std::filesystem::path dataDirectory)
     : store_(dataDirectory.empty() ? dataDirectory : dataDirectory / "screenshots.db") {
@@ -22,24 +15,20 @@ ScreenshotList::ScreenshotList(std::filesystem::path dataDirectory)
 
 void ScreenshotList::Register(ApiDispatcher& api, Uploads uploads) {
   uploads_ = std::move(uploads);
-  for (const char* command : {"ScreenshotUploadRequest", "ScreenshotListRequest"}) {
-    api.RegisterSignedIn(command, [this, command](const SignedInRequest& request) { return Handle(command, request); });
-  }
+  api.Handle<proto::ScreenshotUploadRequest, proto::ScreenshotUploadResponse>(
+      [this](const Caller& caller, const proto::ScreenshotUploadRequest&) {
+        std::lock_guard lock(mutex_);
+        return Upload(caller.userId);
+      });
+  api.Handle<proto::ScreenshotListRequest, proto::ScreenshotListResponse>(
+      [this](const Caller& caller, const proto::ScreenshotListRequest& request) {
+        std::lock_guard lock(mutex_);
+        return List(caller.userId, request.pageid());
+      });
 }
 
-Json ScreenshotList::Handle(std::string_view command, const SignedInRequest& request) {
-  // The page is read from the message.
-  const google::protobuf::Message& message = request.message;
-  std::int32_t pageId = 0;
-  if (const auto* field = message.GetDescriptor()->FindFieldByName("pageId")) {
-    pageId = message.GetReflection()->GetInt32(message, field);
-  }
-  std::lock_guard lock(mutex_);
-  return command == "ScreenshotUploadRequest" ? Upload(request.userId) : List(request.userId, pageId);
-}
-
-Json ScreenshotList::Upload(std::int32_t userId) {
-  if (!uploads_.createUploadAddress || !uploads_.baseUrl) return Failure("uploads are not served here");
+proto::ScreenshotUploadResponse ScreenshotList::Upload(std::int32_t userId) {
+  if (!uploads_.createUploadAddress || !uploads_.baseUrl) throw Refusal("uploads are not served here");
   // One address waits for its picture at a time: an earlier one that got its PUT joins
   // the list, one that did not is taken back, so that requests cannot pile up space.
   auto& waiting = pending_[userId];
@@ -59,16 +48,18 @@ Json ScreenshotList::Upload(std::int32_t userId) {
     for (const std::string& stored : stored_[userId]) used += uploads_.storedBytes(stored);
     if (used >= kMaxBytesPerAccount) {
       engine::Debug::Log("devserver: screenshot upload of user {} refused: {} bytes stored", userId, used);
-      return Failure("the screenshot storage of this account is full");
+      throw Refusal("the screenshot storage of this account is full");
     }
   }
   const std::string address = uploads_.createUploadAddress();
   waiting.push_back(address);
-  return Json{{"success", true}, {"note", ""}, {"uploadUrl", uploads_.baseUrl() + address}};
+  auto answer = Succeeded<proto::ScreenshotUploadResponse>();
+  answer.set_uploadurl(uploads_.baseUrl() + address);
+  return answer;
 }
 
-Json ScreenshotList::List(std::int32_t userId, std::int32_t pageId) {
-  if (pageId < 1) return Failure("no such page");
+proto::ScreenshotListResponse ScreenshotList::List(std::int32_t userId, std::int32_t pageId) {
+  if (pageId < 1) throw Refusal("no such page");
   // Pictures whose PUT has arrived join the list; their addresses take no other PUT.
   auto& waiting = pending_[userId];
   bool changed = false;
@@ -82,18 +73,17 @@ Json ScreenshotList::List(std::int32_t userId, std::int32_t pageId) {
   const std::vector<std::string>& all = stored_[userId];
   const std::int64_t total = static_cast<std::int64_t>(all.size());
   const std::int64_t first = static_cast<std::int64_t>(pageId - 1) * PageSize;
-  Json shots = Json::array();
+  auto answer = Succeeded<proto::ScreenshotListResponse>();
   for (std::int64_t i = first; i < total && i < first + PageSize; ++i) {
     const std::string url = uploads_.baseUrl() + all[static_cast<size_t>(total - 1 - i)];  // newest first
-    shots.push_back(Json{{"s", url}, {"l", url}});
+    proto::ScreenshotUrl* shot = answer.add_screenshots();
+    shot->set_s(url);
+    shot->set_l(url);
   }
-  Json answer{{"success", true},
-              {"note", ""},
-              {"screenshots", shots},
-              {"pageId", pageId},
-              {"totalPhotos", total},
-              {"viewablePhotos", total}};
-  if (first + PageSize < total) answer["nextPageId"] = pageId + 1;
+  answer.set_pageid(pageId);
+  answer.set_totalphotos(static_cast<std::int32_t>(total));
+  answer.set_viewablephotos(static_cast<std::int32_t>(total));
+  if (first + PageSize < total) answer.set_nextpageid(pageId + 1);
   return answer;
 }
 

@@ -18,6 +18,8 @@
 #include "devserver/api/ApiDispatcher.h"
 #include "devserver/storage/FortressStateStore.h"
 
+#include "qk-screenshot.pb.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -49,9 +51,9 @@ class ScreenshotList {
   void Register(ApiDispatcher& api, Uploads uploads);
 
  private:
-  Json Handle(std::string_view command, const SignedInRequest& request);
-  Json Upload(std::int32_t userId);
-  Json List(std::int32_t userId, std::int32_t pageId);
+  // Under mutex_; Refusal when refused.
+  proto::ScreenshotUploadResponse Upload(std::int32_t userId);
+  proto::ScreenshotListResponse List(std::int32_t userId, std::int32_t pageId);
   void Load(const std::filesystem::path& dataDirectory);
   void Save(std::int32_t userId);
 
