@@ -2,11 +2,15 @@
 // 100 ms (a third of them in each 30 fps frame, each as its own relayed text) and its
 // Info record every 3 s, as the local players' senders do. One iteration is one frame,
 // in whose Input phase that frame's texts arrive as the network pump hands them over;
-// the receiver decodes and dispatches them and every player's replay steps. Counters
+// the receiver decodes and dispatches them and every player's replay steps. The area
+// is the running app's: each player carries its label, and the visibility pass picks
+// the avatars and name plates the camera (behind a viewer at the crowd's edge) shows,
+// with the world limits of the development server. Counters
 // give the frame time's median and 99th percentile and the frames a Move record waits
 // between its arrival and its player (latency_frames); the cost per added player is
 // the slope between the player counts; bytes_per_player is the heap the players hold,
-// throws_per_s the C++ exceptions thrown at 30 fps.
+// throws_per_s the C++ exceptions thrown at 30 fps; shown and labelled are the
+// avatars and name plates on at the end.
 // BM_PlayersArriveInOneFrame: N players' Info records delivered in one frame, timed
 // over the frames that make and start them (the receiver takes 512 records a frame);
 // slowest_frame_ms is the one to hold against the 33.3 ms of a frame at 30 fps, and
@@ -16,8 +20,13 @@
 #include "Core/Services/User/UserRepository.h"
 #include "Core/Players/Online/OnlinePlayersTestSupport.h"
 #include "Core/Services/User/AreaInformationService.h"
+#include "Core/Players/Online/Visibility/OnlineUsersVisibilityManager.h"
+#include "Core/UI/PlayerID/PlayerLabel.h"
+#include "Base/Settings/SettingsService.h"
 
 #include "engine/Core/Testing.h"
+#include "engine/Render/Camera.h"
+#include "engine/Scene/SceneObject.h"
 
 #include "BenchShort.h"
 #include "ThrowCounter.h"
@@ -45,6 +54,7 @@ struct Room {
   engine::testing::TestLoop loop;
   hv::testing::ServiceLocatorTestScope services{BindCoreServices};
   std::optional<hv::testing::OnlinePlayersArea> area;
+  OnlineUsersVisibilityManager* visibility = nullptr;
 
   size_t heapBeforePlayers = 0;
   size_t heapWithPlayers = 0;
@@ -57,8 +67,22 @@ struct Room {
     info->mutable_socket()->set_playerdelaymsec(playerDelayMs);
     // The area holds every player of the run (the default capacity is 100).
     info->mutable_areaoptions()->set_capacity(std::max({players, capacity, 1}));
+    // The development server's worlds: 30 avatars, 20 name plates, within 100 m.
+    info->mutable_areaoptions()->set_avatarlimit(30);
+    info->mutable_areaoptions()->set_nameboardlimit(20);
+    info->mutable_areaoptions()->set_avatardisplaydistance(100);
     AreaInformationService::ApplyWorldInfoResponse(info);
+    // Behind a viewer at the near edge of the crowd, looking across it.
+    auto* camera = engine::SceneObject::Create("Main Camera");
+    camera->SetTag("MainCamera");
+    camera->AddComponent<engine::Camera>();
+    camera->transform().SetPosition({49, 1.6f, -6});
     area.emplace();
+    // As the area scene composes its remote players: a label on every copy, the
+    // visibility pass beside the users table.
+    area->generator->Template()->AddComponent<PlayerLabelParts>();
+    visibility = engine::SceneObject::Create("Visibility", area->root.Get())->AddComponent<OnlineUsersVisibilityManager>();
+    visibility->Construct(ServiceLocator::Get<SettingsService>(), area->users);
     engine::testing::RunFrames(1);
     heapBeforePlayers = ::mallinfo2().uordblks;
     for (int i = 0; i < players; ++i) {
@@ -153,6 +177,21 @@ void RemotePlayersFrame(benchmark::State& state, int32_t playerDelayMs) {
     state.SkipWithError(why.c_str());
     return;
   }
+  int shown = 0;
+  int labelled = 0;
+  for (const auto& [uid, player] : room.area->users->OnlinePlayers()) {
+    if (OnlinePlayer* p = player.Get()) {
+      shown += p->State()->IsAvatarVisibility().Value();
+      labelled += p->State()->IsVisibleStatusUI().Value();
+    }
+  }
+  // Culling that shows nobody (or everybody) measures another frame than the app's.
+  if (frame >= 60 && (labelled == 0 || shown >= players)) {
+    state.SkipWithError("the visibility pass did not cull the crowd");
+    return;
+  }
+  state.counters["shown"] = shown;
+  state.counters["labelled"] = labelled;
   state.counters["moves_per_frame"] = static_cast<double>(moves) / static_cast<double>(std::max<int64_t>(frame, 1));
   state.counters["latency_frames"] = static_cast<double>(waitedFrames) / static_cast<double>(std::max<int64_t>(moves, 1));
   std::sort(frameMs.begin(), frameMs.end());

@@ -1,7 +1,8 @@
 // The player-record readers of the room channel (client/Core/Records/Player): the input
 // is read as a record text of every player kind, as a movement text, as each action
 // payload of an Animation record and as a VoiceState text. Whatever a reader accepts
-// is within range and writes back to a text that reads to the same record. The first
+// is within range and writes back to a text that reads to the same record; whatever
+// the tree-less Move readers take, the full readers read alike. The first
 // 44 bytes are also taken as the floats of a movement to encode (any bit pattern:
 // NaN, infinities, values whose tenths overflow 32 bits).
 
@@ -9,6 +10,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <exception>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -33,6 +36,27 @@ void CheckMove(const hv::SyncPlayerMoveData& move) {
 
 void Move(std::string_view text) {
   if (auto move = hv::SyncPlayerMoveDataExtension::ConvertTo(text)) CheckMove(*move);
+}
+
+// The tree-less readers take nothing the full readers would read otherwise.
+void Plain(std::string_view text) {
+  if (auto move = hv::SyncPlayerMoveDataExtension::FromPlainJson(text)) {
+    std::optional<hv::SyncPlayerMoveData> full;
+    try {
+      full = RecordJson::FromJson<hv::SyncPlayerMoveData>(text);
+    } catch (const std::exception&) {
+    }
+    HV_FUZZ_CHECK(full && RecordJson::ToJson(*full) == RecordJson::ToJson(*move));
+  }
+  if (auto payload = hv::PlainStringPayload(text)) {
+    std::optional<std::string> full;
+    try {
+      full = hv::WSSyncData<std::string>::ConvertTo(text);
+    } catch (const std::exception&) {
+    }
+    HV_FUZZ_CHECK(full && *full == *payload);
+    Plain(*payload);
+  }
 }
 
 template <class T>
@@ -124,6 +148,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   if (auto move = hv::ReadMoveRecord(input)) CheckMove(*move);
   Move(input);
+  Plain(input);
   Actions(input);
 
   if (auto state = hv::ReadVoiceStateRecord(input)) {

@@ -1082,6 +1082,17 @@ void PhysicsWorld::NoteActorTouch(Collider& actorBody, Collider& other, Vector3 
 
 namespace {
 
+// Whether the narrow phase may skip this object: one collider of its own that `accept`
+// refuses. Every result on it would be refused after the shape test, and that test is
+// the costly part (a capsule swept from inside its own body or trigger takes the
+// penetration solver every time). A body's compound is tested: its children differ.
+bool RefusedWhole(const btBroadphaseProxy* proxy, const std::function<bool(const Collider&)>& accept) {
+  const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+  if (!o || !accept || o->getUserIndex2() == 1) return false;
+  const ColliderEntry* e = ColliderAt(o, -1);
+  return !e || !accept(*e->collider);
+}
+
 struct RayAll : btCollisionWorld::RayResultCallback {
   struct Hit {
     ColliderEntry* entry;
@@ -1091,6 +1102,9 @@ struct RayAll : btCollisionWorld::RayResultCallback {
   std::vector<Hit> hits;
   std::function<bool(const Collider&)> accept;
   bool closestOnly = false;  // lets Bullet skip what lies beyond the nearest hit
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    return btCollisionWorld::RayResultCallback::needsCollision(proxy) && !RefusedWhole(proxy, accept);
+  }
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
     const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
     ColliderEntry* e = ColliderAt(r.m_collisionObject, child);
@@ -1116,6 +1130,9 @@ struct SweepClosest : btCollisionWorld::ConvexResultCallback {
   bool skipStartOverlaps = false;
   ColliderEntry* entry = nullptr;
   btVector3 normal, point;
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    return btCollisionWorld::ConvexResultCallback::needsCollision(proxy) && !RefusedWhole(proxy, accept);
+  }
   btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
     const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
     ColliderEntry* e = ColliderAt(r.m_hitCollisionObject, child);
@@ -1140,6 +1157,9 @@ struct ContactAll : btCollisionWorld::ContactResultCallback {
   std::vector<ColliderEntry*> found;
   btVector3 push{0, 0, 0};
   bool wantPush = false;
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    return btCollisionWorld::ContactResultCallback::needsCollision(proxy) && !RefusedWhole(proxy, accept);
+  }
   btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int i0,
                            const btCollisionObjectWrapper* w1, int, int i1) override {
     const bool probeIs0 = w0->getCollisionObject() == probe;

@@ -178,6 +178,19 @@ TEST_F(FaceTest, TheEyesFollowTheCameraInFrontAndLookAheadOtherwise) {
     EXPECT_EQ(turned(), k.expected == GazeController::TargetType::Camera) << k.what;
   }
 
+  // A hidden avatar's eyes wait; shown again, they follow the camera in that frame.
+  camera->transform().SetPosition({0, 1.6f, -3});
+  engine::testing::RunFrames(1);
+  ASSERT_FALSE(turned());
+  pivot->SetActive(false);
+  camera->transform().SetPosition({-1.5f, 1.6f, 3});
+  engine::testing::RunFrames(1);
+  EXPECT_FALSE(turned()) << "no look is worked out for a hidden avatar";
+  pivot->SetActive(true);
+  engine::testing::RunFrames(1);
+  EXPECT_TRUE(turned());
+  EXPECT_EQ(gaze->LookAtTargetType(), GazeController::TargetType::Camera);
+
   // Yaw is to the avatar's left, pitch up, in the pivot's frame.
   float yaw = 0, pitch = 0;
   pivot->transform().SetRotation(engine::Quaternion::Euler(0, 90, 0));  // facing +x

@@ -29,7 +29,14 @@ void GazeController::OnStart() {
   customize_->OnSkinChangedObservable().Subscribe([this](const std::string&) { Refresh(); }).AddTo(this);
 }
 
-void GazeController::OnLateUpdate() { Tick(); }
+void GazeController::OnLateUpdate() {
+  // A hidden avatar (its pivot off: culled, or not shown yet) shows no eyes. Each tick
+  // works the look out afresh, so the first frame it is shown has the right one.
+  if (const engine::Transform* pivot = playerPivotTransform.Get(); pivot && !pivot->object().IsActiveInHierarchy()) {
+    return;
+  }
+  Tick();
+}
 
 void GazeController::Tick() {
   if (ShouldLookAtMainCamera()) {

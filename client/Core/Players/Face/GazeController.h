@@ -10,7 +10,8 @@
 //   gaze->Construct(playerCustomize);              // skin changes re-collect the model
 //
 // The eyes are turned after the animation (late update) on the first VRM instance
-// under the pivot, through its look-at (bones or look expressions). Main thread only.
+// under the pivot, through its look-at (bones or look expressions); not while the pivot
+// is off (a hidden avatar). Main thread only.
 
 #include "Core/Players/Face/CameraGazeOption.h"
 

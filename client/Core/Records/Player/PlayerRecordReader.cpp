@@ -5,11 +5,13 @@
 #include <algorithm>
 #include <exception>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "Core/Records/Socket/PlainJsonCursor.h"
 #include "Core/Records/Socket/RecordText.h"
 #include "Core/Records/Socket/WSSyncData.h"
 #include "engine/Core/Debug.h"
@@ -231,7 +233,23 @@ std::optional<T> ReadPlayerPayload(std::string_view payloadJson) {
 HV_PLAYER_RECORDS(HV_INSTANTIATE_RECORD)
 HV_ANIMATION_PAYLOADS(HV_INSTANTIATE_PAYLOAD)
 
+std::optional<std::string> PlainStringPayload(std::string_view recordText) {
+  PlainJsonCursor in{recordText};
+  std::underlying_type_t<WSDataType> ua = 0;
+  uint32_t uid = 0;
+  int64_t time = 0;
+  std::string payload;
+  if (!in.Literal("{\"ua\":") || !in.Integer(ua) || !in.Literal(",\"uid\":") || !in.Integer(uid) ||
+      !in.Literal(",\"time\":") || !in.Integer(time) || !in.Literal(",\"data\":") || !in.String(payload) ||
+      !in.Literal("}") || !in.AtEnd()) {
+    return std::nullopt;
+  }
+  return payload;
+}
+
 std::optional<SyncPlayerMoveData> ReadMoveRecord(std::string_view recordText) {
+  // Every frame brings hundreds: the form this client writes skips the JSON trees.
+  if (auto plain = PlainStringPayload(recordText)) return SyncPlayerMoveDataExtension::ConvertTo(*plain);
   auto text = Envelope<std::string>(recordText, "Move record");
   if (!text) return std::nullopt;
   return SyncPlayerMoveDataExtension::ConvertTo(*text);

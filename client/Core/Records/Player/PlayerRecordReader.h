@@ -42,6 +42,11 @@ std::optional<T> ReadPlayerPayload(std::string_view payloadJson);
 
 // Move: the envelope's string payload read as a movement text.
 std::optional<SyncPlayerMoveData> ReadMoveRecord(std::string_view recordText);
+// The string payload of a record written as this client writes it ({"ua":..,"uid":..,
+// "time":..,"data":"..."} without blanks, the payload printable ASCII with one-letter
+// escapes), read without a JSON tree; none for any other form, which the full reader
+// then reads. What this reads, the full reader reads alike.
+std::optional<std::string> PlainStringPayload(std::string_view recordText);
 
 // VoiceState: the payload is the voice state as decimal text ("0": muted).
 std::optional<int32_t> ReadVoiceStateRecord(std::string_view recordText);

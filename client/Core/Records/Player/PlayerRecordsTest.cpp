@@ -147,6 +147,74 @@ TEST(PlayerRecordsTest, MovementTextsDecodeFromBothForms) {
   EXPECT_FALSE(ReadMoveRecord(Envelope(WSDataType::Move, R"({"pos":[1,2,3]})")));  // an object, not a text
 }
 
+// The tree-less readers take the texts this client writes and nothing the full readers
+// would read otherwise: whatever they take reads alike in full.
+TEST(PlayerRecordsTest, PlainReadersTakeOnlyWhatTheFullReadersReadAlike) {
+  const std::string moving =
+      SyncPlayerMoveDataExtension::ConvertTo(Vector3(1, 2, -3), Vector3(0.5f, 0, 0), Quaternion::Identity(), 2,
+                                             1700000000000)
+          ->ToString();
+  const std::string still = SyncPlayerMoveDataExtension::ConvertTo(Vector3(1, 2, 3), Quaternion::Identity(), 1, 5)->ToString();
+  struct Case {
+    std::string text;
+    bool taken;
+  };
+  const Case moves[] = {
+      {moving, true},
+      {still, true},
+      {R"({"pos":[0,-1,2147483647],"vel":[],"rot":[0,0,0,10],"wc":-2147483648,"tms":9223372036854775807})", true},
+      {R"({"pos":[0,-1,2],"vel":[],"rot":[0,0,0,70],"wc":0,"tms":1})", true},  // taken; refused after
+      {R"({"pos": [1,2,3],"vel":[],"rot":[0,0,0,10],"wc":0,"tms":1})", false},
+      {R"({"vel":[],"pos":[1,2,3],"rot":[0,0,0,10],"wc":0,"tms":1})", false},
+      {R"({"pos":[1,2,3],"rot":[0,0,0,10],"wc":0,"tms":1})", false},
+      {R"({"pos":[1,2,3],"vel":[1,2],"rot":[0,0,0,10],"wc":0,"tms":1})", false},
+      {R"({"pos":[-0,2,3],"vel":[],"rot":[0,0,0,10],"wc":0,"tms":1})", false},
+      {R"({"pos":[01,2,3],"vel":[],"rot":[0,0,0,10],"wc":0,"tms":1})", false},
+      {R"({"pos":[1.0,2,3],"vel":[],"rot":[0,0,0,10],"wc":0,"tms":1})", false},
+      {R"({"pos":[1e1,2,3],"vel":[],"rot":[0,0,0,10],"wc":0,"tms":1})", false},
+      {R"({"pos":[2147483648,2,3],"vel":[],"rot":[0,0,0,10],"wc":0,"tms":1})", false},
+      {R"({"pos":[1,2,3],"vel":[],"rot":[0,0,0,10],"wc":0,"tms":9223372036854775808})", false},
+      {R"({"pos":[1,2,3],"vel":[],"rot":[0,0,0,10],"wc":0,"tms":1,"note":1})", false},
+      {R"({"pos":[1,2,3],"vel":[],"rot":[0,0,0,10],"wc":0,"tms":1} )", false},
+      {R"({"pos":[1,2,3],"vel":[],"rot":[0,0,0,10],"wc":0,"tms":1)", false},
+  };
+  for (const Case& c : moves) {
+    SCOPED_TRACE(c.text);
+    const auto plain = SyncPlayerMoveDataExtension::FromPlainJson(c.text);
+    ASSERT_EQ(plain.has_value(), c.taken);
+    if (!plain) continue;
+    EXPECT_EQ(RecordJson::ToJson(*plain), RecordJson::ToJson(RecordJson::FromJson<SyncPlayerMoveData>(c.text)));
+  }
+
+  const std::string record = RecordJson::ToJson(WSSyncData<std::string>{WSDataType::Move, 7, 1700000000124, moving});
+  const Case records[] = {
+      {record, true},
+      {Envelope(WSDataType::Move, R"("a\"b\\c\/d\ne\tf")"), true},
+      {Envelope(WSDataType::Move, R"("")"), true},
+      {"{\"ua\":-3,\"uid\":4294967295,\"time\":-9223372036854775808,\"data\":\"x\"}", true},
+      {Envelope(WSDataType::Move, R"("\u0041")"), false},
+      {Envelope(WSDataType::Move, "\"caf\xc3\xa9\""), false},
+      {Envelope(WSDataType::Move, "\"bad\xff\""), false},
+      {Envelope(WSDataType::Move, R"({"pos":[1,2,3]})"), false},
+      {Envelope(WSDataType::Move, R"(7)"), false},
+      {"{\"ua\":2,\"uid\":-7,\"time\":1,\"data\":\"x\"}", false},
+      {"{\"ua\":2,\"uid\":4294967296,\"time\":1,\"data\":\"x\"}", false},
+      {"{\"ua\":2,\"uid\":7,\"time\":1,\"data\":\"x\",\"more\":1}", false},
+      {"{\"ua\":2, \"uid\":7,\"time\":1,\"data\":\"x\"}", false},
+      {"{\"ua\":2,\"uid\":7,\"time\":1,\"data\":\"x}", false},
+  };
+  for (const Case& c : records) {
+    SCOPED_TRACE(c.text);
+    const auto plain = PlainStringPayload(c.text);
+    ASSERT_EQ(plain.has_value(), c.taken);
+    if (!plain) continue;
+    EXPECT_EQ(*plain, WSSyncData<std::string>::ConvertTo(c.text));
+  }
+  // The Move record of this client reads through both to the same movement.
+  ASSERT_TRUE(ReadMoveRecord(record).has_value());
+  EXPECT_EQ(ReadMoveRecord(record)->ToString(), moving);
+}
+
 TEST(PlayerRecordsTest, InfoWritesItsKeysInOrderAndReadsWhatPeersLeaveOut) {
   // A record made without values: size 1, no move yet, plain movement.
   EXPECT_EQ(RecordJson::ToJson(SyncPlayerInfoData()),

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <exception>
 
+#include "Core/Records/Socket/PlainJsonCursor.h"
+
 #include "engine/Core/Debug.h"
 
 namespace hv {
@@ -85,6 +87,29 @@ std::optional<SyncPlayerMoveData> FromColonForm(std::string_view text) {
 
 }  // namespace
 
+std::optional<SyncPlayerMoveData> SyncPlayerMoveDataExtension::FromPlainJson(std::string_view text) {
+  PlainJsonCursor in{text};
+  std::vector<int32_t> pos(3), vel, rot(4);
+  int32_t wc = 0;
+  int64_t tms = 0;
+  const auto list = [&](std::vector<int32_t>& into) {
+    for (std::size_t i = 0; i < into.size(); ++i) {
+      if ((i > 0 && !in.Literal(",")) || !in.Integer(into[i])) return false;
+    }
+    return in.Literal("]");
+  };
+  if (!in.Literal("{\"pos\":[") || !list(pos) || !in.Literal(",\"vel\":[")) return std::nullopt;
+  if (!in.Literal("]")) {
+    vel.resize(3);
+    if (!list(vel)) return std::nullopt;
+  }
+  if (!in.Literal(",\"rot\":[") || !list(rot) || !in.Literal(",\"wc\":") || !in.Integer(wc) ||
+      !in.Literal(",\"tms\":") || !in.Integer(tms) || !in.Literal("}") || !in.AtEnd()) {
+    return std::nullopt;
+  }
+  return SyncPlayerMoveData(std::move(pos), std::move(vel), std::move(rot), wc, tms);
+}
+
 std::string SyncPlayerMoveData::ToString() const { return engine::RecordJson::ToJson(*this); }
 
 const char* SyncPlayerMoveData::Refusal() const {
@@ -114,11 +139,14 @@ std::optional<SyncPlayerMoveData> SyncPlayerMoveDataExtension::ConvertTo(std::st
   if (text.empty()) return std::nullopt;
   std::optional<SyncPlayerMoveData> move;
   if (text.front() == '{') {
-    try {
-      move = engine::RecordJson::FromJson<SyncPlayerMoveData>(text);
-    } catch (const std::exception&) {
-      engine::Debug::LogWarning("Move record refused: the JSON form does not parse");
-      return std::nullopt;
+    move = FromPlainJson(text);
+    if (!move) {
+      try {
+        move = engine::RecordJson::FromJson<SyncPlayerMoveData>(text);
+      } catch (const std::exception&) {
+        engine::Debug::LogWarning("Move record refused: the JSON form does not parse");
+        return std::nullopt;
+      }
     }
   } else {
     move = FromColonForm(text);

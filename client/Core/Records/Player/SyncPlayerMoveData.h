@@ -86,6 +86,11 @@ struct SyncPlayerMoveDataExtension {
   // an empty text (silently: an Info before the first movement), and, with a log line,
   // for a text that does not parse or whose values are out of range.
   static std::optional<SyncPlayerMoveData> ConvertTo(std::string_view text);
+  // The JSON form exactly as this client writes it (the keys in order, no blanks, plain
+  // integers within their fields' widths, "vel" empty or of three) read without a JSON
+  // tree; none for any other text, which ConvertTo then reads in full. What this reads,
+  // the full reader reads alike. Not checked against Refusal.
+  static std::optional<SyncPlayerMoveData> FromPlainJson(std::string_view text);
 };
 
 }  // namespace hv

@@ -58,9 +58,14 @@ void RaidBattleSummonHandler::Construct(ICharacterActor* localCharacterActor,
 
 void RaidBattleSummonHandler::OnCreate() {
   SummonHandlers().push_back(this);
-  engine::Observables::Interval(kInfoIntervalSec).Subscribe([this](int64_t) { InfoPass(); }).AddTo(jobs_);
+  engine::Observables::Interval(kInfoIntervalSec).Subscribe([this](int64_t) { QueueInfoPass(); }).AddTo(jobs_);
   engine::Observables::Interval(kMoveIntervalSec).Subscribe([this](int64_t) { MovePass(); }).AddTo(jobs_);
-  engine::Observables::EveryUpdate().Subscribe([this](int64_t) { Flush(); }).AddTo(jobs_);
+  engine::Observables::EveryUpdate()
+      .Subscribe([this](int64_t) {
+        SendQueuedInfos(kMaxInfosPerFrame);
+        Flush();
+      })
+      .AddTo(jobs_);
 }
 
 void RaidBattleSummonHandler::OnDestroy() {
@@ -155,6 +160,19 @@ void RaidBattleSummonHandler::InfoPass() {
   const auto alive = minions_;
   for (auto it = alive.rbegin(); it != alive.rend(); ++it) {
     RaidBattleMinion* minion = it->Get();
+    if (minion != nullptr && !minion->Dead()) minion->SendInfo();
+  }
+}
+
+void RaidBattleSummonHandler::QueueInfoPass() {
+  SendQueuedInfos(infoQueue_.size());
+  for (auto it = minions_.rbegin(); it != minions_.rend(); ++it) infoQueue_.push_back(*it);
+}
+
+void RaidBattleSummonHandler::SendQueuedInfos(std::size_t most) {
+  for (std::size_t sent = 0; sent < most && !infoQueue_.empty(); ++sent) {
+    RaidBattleMinion* minion = infoQueue_.front().Get();
+    infoQueue_.pop_front();
     if (minion != nullptr && !minion->Dead()) minion->SendInfo();
   }
 }

@@ -1,6 +1,7 @@
 #pragma once
 // RaidBattleSummonHandler: owns the minions this client simulates. It summons them from
-// its pool, drives their Info (every 3 s) and movement (every 0.2 s) steps, and carries
+// its pool, drives their Info (every 3 s, at most kMaxInfosPerFrame of them a frame, so
+// that a crowd's pass does not land in one frame) and movement (every 0.2 s) steps, and carries
 // every record they make to the room: each frame the buffered texts are first looped
 // back to this client's receiver (so its own minions show through the same remote-
 // player machinery as everybody else's), then sent in batches of at most 20 with the
@@ -48,6 +49,8 @@ class RaidBattleSummonHandler : public engine::Behaviour {
   static constexpr double kMoveIntervalSec = 0.2;
   static constexpr std::size_t kMaxRecordsPerFrame = 20;
   static constexpr std::size_t kMaxBufferedRecords = 1000;
+  // A hundred minions' Info records in one frame cost it several milliseconds.
+  static constexpr std::size_t kMaxInfosPerFrame = 10;
   static constexpr const char* kSenderText = "0";
 
   using RoomSource = std::function<std::string()>;
@@ -84,7 +87,13 @@ class RaidBattleSummonHandler : public engine::Behaviour {
                                const std::function<bool(uint32_t)>& taken);
 
   /* STEPS (run by the handler's timers; public for the scene's tests) */
+  // Every live minion's Info at once.
   void InfoPass();
+  // The same spread over the next frames (what the timer runs): the minions alive now,
+  // kMaxInfosPerFrame a frame, each sent unless dead by its turn. What is left of a pass
+  // when the next begins is sent first.
+  void QueueInfoPass();
+  void SendQueuedInfos(std::size_t most);
   void MovePass();
   void Flush();
 
@@ -108,6 +117,7 @@ class RaidBattleSummonHandler : public engine::Behaviour {
   std::vector<engine::Ref<RaidBattleMinion>> minions_;
   std::deque<engine::Ref<RaidBattleMinion>> availableMinions_;
   std::vector<engine::Ref<RaidBattleMinion>> created_;
+  std::deque<engine::Ref<RaidBattleMinion>> infoQueue_;
   std::vector<std::string> syncMinionDataBuffer_;
   std::size_t droppedRecords_ = 0;
   engine::Subject<DamageData> onMinionDamageReceived_;

@@ -135,6 +135,42 @@ TEST_F(RaidMinionTest, RecordsAreLoopedBackAndSentWithSenderZeroInFramesOfAtMost
   EXPECT_TRUE(ServiceLocator::Get<RoomSenderFilter>()->IsEnemyAI(minion->Uid()));
 }
 
+// The timer's pass goes out a few a frame: every minion alive at its turn once, none
+// dead by then, and what is left of a pass goes before the next one's.
+TEST_F(RaidMinionTest, TheTimedInfoPassIsSpreadOverFramesAndSendsEachLiveMinionOnce) {
+  std::vector<RaidBattleMinion*> minions;
+  for (int i = 0; i < 25; ++i) minions.push_back(Summon(100, AttackType::DozerozSword, {i * 3.f - 36, 0, 20}));
+  RunFrames(1);
+  auto infos = [&] {
+    std::vector<uint32_t> uids;
+    for (const auto& r : SentRecords(*area->channel)) {
+      if (r.ua == WSDataType::Info) uids.push_back(r.uid);
+    }
+    area->channel->frames.clear();
+    return uids;
+  };
+  infos();
+  handler->QueueInfoPass();
+  minions.front()->ReceiveDamage(100, {0, 0, 0}, 0.f, nullptr);  // queued last: dead by its turn
+  std::vector<uint32_t> all;
+  for (int frame = 0; frame < 2; ++frame) {
+    RunFrames(1);
+    const auto sent = infos();
+    EXPECT_EQ(sent.size(), RaidBattleSummonHandler::kMaxInfosPerFrame) << "frame " << frame;
+    all.insert(all.end(), sent.begin(), sent.end());
+  }
+  handler->QueueInfoPass();  // four of the first pass left: they go at once, then the new pass
+  handler->Flush();
+  const auto flushed = infos();
+  ASSERT_EQ(flushed.size(), 4u);
+  all.insert(all.end(), flushed.begin(), flushed.end());
+  std::vector<uint32_t> expected;
+  for (auto it = minions.rbegin(); it != minions.rend() - 1; ++it) expected.push_back((*it)->Uid());
+  EXPECT_EQ(all, expected);
+  RunFrames(1);
+  EXPECT_EQ(infos().size(), RaidBattleSummonHandler::kMaxInfosPerFrame);
+}
+
 TEST_F(RaidMinionTest, AMinionsHpBarRidesAboveItsHeadWhileItWalksAndIsKnockedBack) {
   // Copies with a head 1.5 m up the pivot and the area's player label, as the area makes them.
   engine::SceneObject* copyTemplate =
