@@ -3,6 +3,11 @@
 // page posts the next request as soon as the answer arrives. Each round trip is the
 // time between two requests reaching the client; the median over 1,000 messages is
 // the counter "round_trip_us". Needs a display (xvfb-run -a bench/WebViewBench).
+//
+// Budget: one 30 fps frame (33 ms). A page waits for the client's answer before it
+// draws its next state, so an answer within the frame it was asked in keeps the page
+// from lagging a frame behind the world; no bare anchor exists here, as the page's side
+// of the transport is the browser engine's own.
 
 #include "Base/ServiceLocatorTestScope.h"
 #include "Core/Services/WebView/OvraCanvasWebView.h"
