@@ -97,6 +97,18 @@ struct Renderer {
   }
 };
 
+// False, with the benchmark skipped, when this machine has no GL.
+bool Usable(const Renderer& gl, benchmark::State& state) {
+  if (!gl.cache) state.SkipWithError(gl.problem.c_str());
+  return gl.cache != nullptr;
+}
+
+std::unique_ptr<engine::VideoDecoder> StartedVideo() {
+  auto decoder = engine::VideoDecoder::Open((Folder() / "720p.mp4").string(), {.allowFiles = true});
+  decoder->Start(0);
+  return decoder;
+}
+
 bool WaitForFrame(engine::VideoDecoder& decoder, double time, engine::VideoFrame& frame) {
   const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   while (!decoder.TakeFrame(time, frame)) {
@@ -108,12 +120,8 @@ bool WaitForFrame(engine::VideoDecoder& decoder, double time, engine::VideoFrame
 
 void BM_ScreenVideoFrame(benchmark::State& state) {
   Renderer gl;
-  if (!gl.cache) {
-    state.SkipWithError(gl.problem.c_str());
-    return;
-  }
-  auto decoder = engine::VideoDecoder::Open((Folder() / "720p.mp4").string(), {.allowFiles = true});
-  decoder->Start(0);
+  if (!Usable(gl, state)) return;
+  auto decoder = StartedVideo();
   auto texture = engine::Texture2D::Create(16, 16);
   engine::VideoFrame frame;
   double time = 0;
@@ -143,12 +151,8 @@ BENCHMARK(BM_ScreenVideoFrame)->Unit(benchmark::kMillisecond)->Iterations(bench:
 // decoded RGBA rows into a texture of the same context.
 void BM_BareTextureUpload(benchmark::State& state) {
   Renderer gl;
-  if (!gl.cache) {
-    state.SkipWithError(gl.problem.c_str());
-    return;
-  }
-  auto decoder = engine::VideoDecoder::Open((Folder() / "720p.mp4").string(), {.allowFiles = true});
-  decoder->Start(0);
+  if (!Usable(gl, state)) return;
+  auto decoder = StartedVideo();
   engine::VideoFrame frame;
   if (!WaitForFrame(*decoder, 0.5 / 30.0, frame)) {
     state.SkipWithError("no frame");
@@ -172,8 +176,7 @@ int DecodedPictures() { return bench::ShortForm() ? 5 : 300; }
 void BM_ScreenVideoDecode(benchmark::State& state) {
   const int pictures = DecodedPictures();
   for (auto _ : state) {
-    auto decoder = engine::VideoDecoder::Open((Folder() / "720p.mp4").string(), {.allowFiles = true});
-    decoder->Start(0);
+    auto decoder = StartedVideo();
     engine::VideoFrame frame;
     for (int i = 0; i < pictures; ++i) {
       // Each picture's own time: the one due is taken, none passed over.
@@ -249,13 +252,9 @@ BENCHMARK(BM_BareVideoDecode)->Unit(benchmark::kMillisecond)->Iterations(bench::
 
 void BM_ScreenVideo30s(benchmark::State& state) {
   Renderer gl;
-  if (!gl.cache) {
-    state.SkipWithError(gl.problem.c_str());
-    return;
-  }
+  if (!Usable(gl, state)) return;
   for (auto _ : state) {
-    auto decoder = engine::VideoDecoder::Open((Folder() / "720p.mp4").string(), {.allowFiles = true});
-    decoder->Start(0);
+    auto decoder = StartedVideo();
     auto texture = engine::Texture2D::Create(16, 16);
     engine::VideoFrame frame;
     uint64_t shown = 0;
