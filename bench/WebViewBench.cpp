@@ -10,6 +10,7 @@
 // of the transport is the browser engine's own.
 
 #include "Base/ServiceLocatorTestScope.h"
+#include "Base/TemplateLifetimeScope.h"
 #include "Core/Services/WebView/OvraCanvasWebView.h"
 #include "Core/Services/WebView/WebViewPageRelay.h"
 
@@ -44,6 +45,7 @@ void BM_BridgeRoundTrip(benchmark::State& state) {
   setenv("NO_AT_BRIDGE", "1", 0);
   engine::testing::TestLoop loop;
   hv::testing::ServiceLocatorTestScope services;
+  hv::ServiceLocator::Bind<hv::IWebViewPageRelay, hv::WebViewPageRelay>();
   std::string error;
   if (!engine::CanvasWebViews::Current().UseBrowserEngine(&error)) {
     state.SkipWithError(error.c_str());
@@ -56,7 +58,11 @@ void BM_BridgeRoundTrip(benchmark::State& state) {
     server.Start();
     auto* object = engine::SceneObject::Create<engine::RectTransform>("Page");
     engine::RectTransform::Of(object)->SetSizeDelta({800, 600});
+    // Injected before it wakes, as the web view dialogs make it.
+    object->SetActive(false);
     auto* canvas = object->AddComponent<hv::OvraCanvasWebView>();
+    hv::TemplateLifetimeScope::Inject(*object);
+    object->SetActive(true);
     std::vector<Clock::time_point> arrivals;
     auto counting = canvas->Subscribe(hv::WebViewReceiveCommandType::RequestEnvironment,
                                       [&](const hv::OvraCanvasWebView::Arguments&) { arrivals.push_back(Clock::now()); });
