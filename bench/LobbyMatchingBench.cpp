@@ -3,6 +3,11 @@
 // each join answered to every member with the whole list), ask for their group's
 // information, send the host's count, and join and leave matching rooms. One frame is
 // one matching frame of every player; the time is per frame of all 1,000.
+//
+// Budget: 1 ms a frame. The room channel runs on the server's one network thread, which
+// also accepts and upgrades every connection; a client waits for its answer within its
+// own 30 fps frame (33 ms), so the matching of a whole world's frame may take no more
+// than a thirtieth of that frame, leaving the thread to the rest of its work.
 #include "devserver/rooms/RoomChannel.h"
 
 #include <benchmark/benchmark.h>

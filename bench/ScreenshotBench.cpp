@@ -1,7 +1,10 @@
 // A screenshot at 1920 × 1080 on the offscreen (software) GL context: the capture as
 // the screenshot mode takes it (the interface hidden for the frames around the read,
 // the frame read back, bounded and cropped) and its save as a PNG file in the cache's
-// "screenshot" folder, against a bare libpng write of the same pixels to a file.
+// "screenshot" folder, against the same frame done bare: the textured wall drawn by a
+// shader of its own with plain GL calls into a framebuffer of the same size, read back
+// with glReadPixels and written by libpng to a file. The anchor draws the same frame
+// itself, so the two compare the whole capture rather than its PNG part alone.
 #include "AV/SoundEffectServiceFake.h"
 #include "Core/UI/ScreenShot/ScreenCapture.h"
 #include "Core/UI/ScreenShot/ScreenshotService.h"
@@ -19,13 +22,16 @@
 #include "engine/Scene/SceneObject.h"
 
 #include <benchmark/benchmark.h>
+#include <epoxy/gl.h>
 #include <png.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -124,19 +130,109 @@ void BM_CaptureToSavedPng(benchmark::State& state) {
 }
 BENCHMARK(BM_CaptureToSavedPng)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The same frame's pixels written by libpng alone (default compression, no filter choice).
-void BM_BareLibpngWrite(benchmark::State& state) {
+// The wall's texture as the stage makes it, in bytes.
+std::vector<uint8_t> WallTexels() {
+  std::vector<uint8_t> texels;
+  std::mt19937 noise(7);
+  for (int y = 0; y < 256; ++y) {
+    for (int x = 0; x < 256; ++x) {
+      const int n = static_cast<int>(noise() % 32);
+      texels.insert(texels.end(), {static_cast<uint8_t>(std::min(255, x + n)), static_cast<uint8_t>(y),
+                                   static_cast<uint8_t>(102 + n), 255});
+    }
+  }
+  return texels;
+}
+
+GLuint Compile(GLenum kind, const char* source) {
+  const GLuint shader = glCreateShader(kind);
+  glShaderSource(shader, 1, &source, nullptr);
+  glCompileShader(shader);
+  return shader;
+}
+
+// The stage's frame with plain GL: the wall fills the view (its 8 x 5 at 3 m, seen at a
+// 60 degree field, shows its texture tiled 3 x 2 from u 0.345 to 2.655 and v 0.307 to
+// 1.693), drawn over the cleared background with the depth test on, then read back and
+// written by libpng with its defaults.
+void BM_BareGlCaptureToLibpng(benchmark::State& state) {
   Stage& stage = TheStage();
   if (!stage.context) {
     state.SkipWithError(stage.problem.c_str());
     return;
   }
-  stage.renderer->RenderFrame();
-  auto frame = stage.renderer->CaptureFrame();
-  const auto pixels = frame->GetPixels32();
+  stage.context->MakeCurrent();
+  GLuint color = 0, depth = 0, fbo = 0;
+  glGenRenderbuffers(1, &color);
+  glBindRenderbuffer(GL_RENDERBUFFER, color);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, kWidth, kHeight);
+  glGenRenderbuffers(1, &depth);
+  glBindRenderbuffer(GL_RENDERBUFFER, depth);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, kWidth, kHeight);
+  glGenFramebuffers(1, &fbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth);
+
+  const GLuint program = glCreateProgram();
+  const GLuint vs = Compile(GL_VERTEX_SHADER,
+                            "#version 330 core\nlayout(location=0) in vec2 p; layout(location=1) in vec2 t; out vec2 uv;"
+                            "void main() { uv = t; gl_Position = vec4(p, 0.5, 1.0); }");
+  const GLuint fs = Compile(GL_FRAGMENT_SHADER,
+                            "#version 330 core\nin vec2 uv; uniform sampler2D tex; uniform vec4 tint; out vec4 c;"
+                            "void main() { c = texture(tex, uv) * tint; }");
+  glAttachShader(program, vs);
+  glAttachShader(program, fs);
+  glLinkProgram(program);
+  GLint linked = 0;
+  glGetProgramiv(program, GL_LINK_STATUS, &linked);
+
+  const float quad[] = {-1, -1, 0.345f, 0.307f, 1, -1, 2.655f, 0.307f, 1, 1, 2.655f, 1.693f, -1, 1, 0.345f, 1.693f};
+  const GLushort indices[] = {0, 2, 1, 0, 3, 2};
+  GLuint vao = 0, buffers[2] = {};
+  glGenVertexArrays(1, &vao);
+  glBindVertexArray(vao);
+  glGenBuffers(2, buffers);
+  glBindBuffer(GL_ARRAY_BUFFER, buffers[0]);
+  glBufferData(GL_ARRAY_BUFFER, sizeof(quad), quad, GL_STATIC_DRAW);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers[1]);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof(indices), indices, GL_STATIC_DRAW);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float), nullptr);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float), reinterpret_cast<void*>(2 * sizeof(float)));
+  glEnableVertexAttribArray(0);
+  glEnableVertexAttribArray(1);
+
+  const std::vector<uint8_t> texels = WallTexels();
+  GLuint texture = 0;
+  glGenTextures(1, &texture);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, texture);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 256, 256, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+  glUseProgram(program);
+  glUniform1i(glGetUniformLocation(program, "tex"), 0);
+  glUniform4f(glGetUniformLocation(program, "tint"), 1, 1, 1, 1);
+
+  std::vector<uint8_t> pixels(static_cast<size_t>(kWidth) * kHeight * 4);
   fs::create_directories(stage.folder);
   const fs::path file = stage.folder / "bare.png";
   for (auto _ : state) {
+    if (!linked || glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+      state.SkipWithError("the bare frame cannot be drawn");
+      break;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glViewport(0, 0, kWidth, kHeight);
+    glEnable(GL_DEPTH_TEST);
+    glClearColor(0.3f, 0.5f, 0.8f, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, nullptr);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+
     FILE* out = std::fopen(file.c_str(), "wb");
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
@@ -144,23 +240,32 @@ void BM_BareLibpngWrite(benchmark::State& state) {
       png_destroy_write_struct(&png, &info);
       std::fclose(out);
       state.SkipWithError("libpng failed");
-      return;
+      break;
     }
     png_init_io(png, out);
     png_set_IHDR(png, info, kWidth, kHeight, 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
-    // Texture rows are bottom first; a PNG's are top first.
-    for (int y = kHeight - 1; y >= 0; --y) {
-      png_write_row(png, reinterpret_cast<png_const_bytep>(&pixels[static_cast<size_t>(y) * kWidth]));
-    }
+    // GL's rows are bottom first; a PNG's are top first.
+    for (int y = kHeight - 1; y >= 0; --y) png_write_row(png, &pixels[static_cast<size_t>(y) * kWidth * 4]);
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
     std::fclose(out);
   }
-  frame->Destroy();
+  glDeleteTextures(1, &texture);
+  glDeleteBuffers(2, buffers);
+  glDeleteVertexArrays(1, &vao);
+  glDeleteProgram(program);
+  glDeleteShader(vs);
+  glDeleteShader(fs);
+  glDeleteFramebuffers(1, &fbo);
+  glDeleteRenderbuffers(1, &depth);
+  glDeleteRenderbuffers(1, &color);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glUseProgram(0);
+  glBindVertexArray(0);
   state.SetLabel("1920x1080");
 }
-BENCHMARK(BM_BareLibpngWrite)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BareGlCaptureToLibpng)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

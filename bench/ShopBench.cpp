@@ -1,6 +1,10 @@
 // The avatar shop opened on a 500-item catalogue, headless: the time from the lineup
 // to its first drawn list (the list's cells laid out and bound) in the icon and list
 // styles, and the cost of one frame while the list scrolls.
+//
+// Budgets: the open within 100 ms, the time under which a tap's answer is seen as
+// instant; a scroll frame within 4 ms, an eighth of a 30 fps frame, as the shop is
+// drawn over the world, whose render and game logic keep the rest of the frame.
 #include "Base/ServiceLocatorTestScope.h"
 #include "Core/Shops/Shop/List/ShopListStyles.h"
 #include "Localize/LocalizeServiceBindings.h"

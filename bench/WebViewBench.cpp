@@ -3,8 +3,14 @@
 // page posts the next request as soon as the answer arrives. Each round trip is the
 // time between two requests reaching the client; the median over 1,000 messages is
 // the counter "round_trip_us". Needs a display (xvfb-run -a bench/WebViewBench).
+//
+// Budget: one 30 fps frame (33 ms). A page waits for the client's answer before it
+// draws its next state, so an answer within the frame it was asked in keeps the page
+// from lagging a frame behind the world; no bare anchor exists here, as the page's side
+// of the transport is the browser engine's own.
 
 #include "Base/ServiceLocatorTestScope.h"
+#include "Base/TemplateLifetimeScope.h"
 #include "Core/Services/WebView/OvraCanvasWebView.h"
 #include "Core/Services/WebView/WebViewPageRelay.h"
 
@@ -39,6 +45,7 @@ void BM_BridgeRoundTrip(benchmark::State& state) {
   setenv("NO_AT_BRIDGE", "1", 0);
   engine::testing::TestLoop loop;
   hv::testing::ServiceLocatorTestScope services;
+  hv::ServiceLocator::Bind<hv::IWebViewPageRelay, hv::WebViewPageRelay>();
   std::string error;
   if (!engine::CanvasWebViews::Current().UseBrowserEngine(&error)) {
     state.SkipWithError(error.c_str());
@@ -51,7 +58,11 @@ void BM_BridgeRoundTrip(benchmark::State& state) {
     server.Start();
     auto* object = engine::SceneObject::Create<engine::RectTransform>("Page");
     engine::RectTransform::Of(object)->SetSizeDelta({800, 600});
+    // Injected before it wakes, as the web view dialogs make it.
+    object->SetActive(false);
     auto* canvas = object->AddComponent<hv::OvraCanvasWebView>();
+    hv::TemplateLifetimeScope::Inject(*object);
+    object->SetActive(true);
     std::vector<Clock::time_point> arrivals;
     auto counting = canvas->Subscribe(hv::WebViewReceiveCommandType::RequestEnvironment,
                                       [&](const hv::OvraCanvasWebView::Arguments&) { arrivals.push_back(Clock::now()); });
