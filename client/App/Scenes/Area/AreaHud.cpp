@@ -659,7 +659,9 @@ engine::SceneObject* MakeHome(engine::SceneObject* base, engine::SceneObject* ro
   auto* cameraObject = engine::SceneObject::Create("HomeUICamera", root);
   auto* homeCamera = cameraObject->AddComponent<engine::Camera>();
   homeCamera->SetRect({1.f, 0.f, 1.f, 1.f});
-  // The strip above the panel, by the menu button, in the panel's colour.
+  // It draws no world (it stood at the world's origin and showed whatever was there in
+  // the strip above the panel): only the panel's colour, by the menu button.
+  homeCamera->SetCullingMask(0);
   homeCamera->SetClearFlags(engine::CameraClearFlags::SolidColor);
   homeCamera->SetBackgroundColor(kHomePanelColor);
   auto* view = home->AddComponent<InGameHomeUI>();
