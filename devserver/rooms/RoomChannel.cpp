@@ -722,8 +722,14 @@ void RoomChannel::HandleGroupMatching(RoomPeer& from, Presence& presence, const 
     SendGroupState(presence.group, request->type, "", uid, &from, nullptr);
   } else if (request->type == "group-matching-msg") {
     if (!AcceptLobbyMessage(presence, request->json)) {
-      engine::Debug::Log("devserver: dropped a lobby message of uid {}: it is no host's, or its start names no new group",
-                         uid);
+      const std::uint64_t dropped = ++presence.droppedLobbyMessages;
+      std::uint64_t mark = 1;
+      while (mark * 10 <= dropped) mark *= 10;
+      if (dropped == mark) {
+        engine::Debug::Log("devserver: dropped lobby message {} of uid {}: it is no host's, or its start names no new "
+                           "group (logged at 1, 10, 100, ...)",
+                           dropped, uid);
+      }
       return;
     }
     SendGroupState(presence.group, request->type, request->json, uid, nullptr, &from);

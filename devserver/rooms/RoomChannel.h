@@ -118,6 +118,9 @@ struct Presence {
   std::string group;      // the matching group's key (room + "\n" + group id); empty when none
   std::uint64_t groupJoin = 0;  // when it joined `group` (a sequence number): the earliest is host
   std::string matchRoom;  // the matching room's id; empty when none
+  // Lobby messages refused so far: the log names the 1st, 10th, 100th..., so that a
+  // member who keeps sending them cannot fill the server's log.
+  std::uint64_t droppedLobbyMessages = 0;
 };
 
 // What an operator sends into a room through the server.

@@ -4,7 +4,11 @@
 
 #include "devserver/testing/DevServerFixture.h"
 
+#include "engine/Core/Debug.h"
+
 #include <gtest/gtest.h>
+
+#include <atomic>
 
 #include <fmt/format.h>
 
@@ -481,6 +485,21 @@ TEST_F(RoomChannelTest, GroupMatchingKeepsMembersByGroupIdWithinTheRoom) {
   Json msg = Next(*b);
   EXPECT_EQ(msg.value("hn", ""), "101");
   EXPECT_EQ(data(msg)["json"], R"({"type":0,"count":1,"groupID":""})");
+
+  // A member that is no host keeps sending them: each is dropped, and the log names only
+  // the 1st, 10th and 100th, so that it cannot fill the server's log.
+  std::atomic<int> logged{0};
+  const int sink = engine::Debug::AddSink([&](engine::LogLevel, const std::string& line) {
+    if (line.find("dropped lobby message") != std::string::npos) ++logged;
+  });
+  for (int i = 0; i < 100; ++i) {
+    ASSERT_TRUE(b->Send(request("group-matching-msg", "matching-test-1", R"({"type":0,"count":2,"groupID":""})")));
+  }
+  ASSERT_TRUE(b->Send(request("group-matching-info", "matching-test-1")));  // answered after all of them
+  EXPECT_EQ(data(Next(*b))["type"], "group-matching-info");
+  engine::Debug::RemoveSink(sink);
+  EXPECT_EQ(logged.load(), 3);
+  ExpectNothingPending(*a);
 
   a.reset();  // a member that goes leaves its group
   Json left = Next(*b);
