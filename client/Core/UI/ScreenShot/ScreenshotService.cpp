@@ -126,7 +126,10 @@ engine::Task<std::shared_ptr<engine::Texture2D>> ScreenshotService::TakeScreenSh
     throw;
   }
   raw->Destroy();
-  if (cropped->width() > MaxWidth - 1) {
+  // A capture already of the bounds' size is kept as it is: resampling it to its own
+  // size is a whole pass over the picture for the same picture.
+  const bool ofTheBounds = cropped->width() == MaxWidth && cropped->height() == MaxHeight;
+  if (cropped->width() > MaxWidth - 1 && !ofTheBounds) {
     std::shared_ptr<engine::Texture2D> bounded;
     try {
       bounded = Texture2DExtension::GetResized(*cropped, MaxWidth, MaxHeight, false);
