@@ -133,7 +133,7 @@ void BM_ScreenVideoFrame(benchmark::State& state) {
     }
     state.ResumeTiming();
     if (texture->width() != frame.width) texture->Reinitialize(frame.width, frame.height, engine::TextureFormat::RGBA32, false);
-    texture->LoadRawTextureData(frame.rgba);
+    texture->SwapRawTextureData(frame.rgba);
     texture->Apply();
     benchmark::DoNotOptimize(gl.cache->NameFor(texture));
     time += 1.0 / 30.0;

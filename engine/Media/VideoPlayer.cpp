@@ -186,7 +186,9 @@ void VideoPlayer::ShowPicture() {
       target_->format() != TextureFormat::RGBA32) {
     target_->Reinitialize(frame.width, frame.height, TextureFormat::RGBA32, false);
   }
-  target_->LoadRawTextureData(frame.rgba);
+  // The decoded picture becomes the texture's pixels: a frame of video is too large to
+  // copy on the main thread each time.
+  target_->SwapRawTextureData(frame.rgba);
   target_->Apply();
   ++framesShown_;
 }

@@ -157,6 +157,13 @@ void Texture2D::LoadRawTextureData(std::span<const uint8_t> bytes) {
   std::copy(bytes.begin(), bytes.end(), data_.begin());
 }
 
+void Texture2D::SwapRawTextureData(std::vector<uint8_t>& bytes) {
+  CheckAlive();
+  if (bytes.size() != data_.size())
+    throw ArgumentException(fmt::format("{} bytes given, the texture holds {}", bytes.size(), data_.size()));
+  data_.swap(bytes);
+}
+
 bool Texture2D::LoadImage(std::span<const uint8_t> bytes) {
   CheckAlive();
   std::optional<DecodedImage> image;

@@ -70,6 +70,9 @@ class Texture2D : public Texture {
   void SetPixels32(std::span<const Color8> pixels);
   const std::vector<uint8_t>& GetRawTextureData() const;
   void LoadRawTextureData(std::span<const uint8_t> bytes);
+  // The same without a copy: the texture takes `bytes` and hands its earlier pixels
+  // back in it. Throws ArgumentException, changing nothing, when the size differs.
+  void SwapRawTextureData(std::vector<uint8_t>& bytes);
   // Marks the CPU pixels as uploaded; counted for tests of code that must apply.
   void Apply() { ++applyCount_; }
   int applyCount() const { return applyCount_; }

@@ -151,6 +151,20 @@ TEST(Texture2D, ResizeGivesTheAskedSizeInRgba32AndCopyIsIndependent) {
   EXPECT_NE(copy->GetInstanceID(), tex->GetInstanceID());
 }
 
+TEST(Texture2D, SwappedRawDataBecomesThePixelsAndTheEarlierOnesComeBack) {
+  auto tex = Texture2D::Create(2, 1, TextureFormat::RGBA32, false);
+  tex->SetPixels32(std::vector<Color8>{Color8(1, 2, 3, 4), Color8(5, 6, 7, 8)});
+  std::vector<uint8_t> picture{10, 20, 30, 40, 50, 60, 70, 80};
+  tex->SwapRawTextureData(picture);
+  EXPECT_EQ(tex->GetPixel32(1, 0), Color8(50, 60, 70, 80));
+  EXPECT_EQ(picture, (std::vector<uint8_t>{1, 2, 3, 4, 5, 6, 7, 8}));
+
+  std::vector<uint8_t> wrong(4, 9);
+  EXPECT_THROW(tex->SwapRawTextureData(wrong), ArgumentException);
+  EXPECT_EQ(wrong.size(), 4u) << "nothing taken";
+  EXPECT_EQ(tex->GetPixel32(0, 0), Color8(10, 20, 30, 40));
+}
+
 TEST(Texture2D, DestroyedTexturesReadAsGoneAndTheLiveCountReturns) {
   const int before = Texture::LiveCount();
   {
