@@ -22,6 +22,7 @@
 
 #include "engine/App/AppTestSupport.h"
 #include "engine/App/Application.h"
+#include "engine/Async/Waits.h"
 #include "engine/Core/Testing.h"
 #include "engine/Storage/Preferences.h"
 
@@ -94,6 +95,14 @@ class SessionFixture : public devserver::testing::DevServerFixture {
     ServiceLocator::Add<IDeviceContextProvider>(new FixedDeviceContext(SampleContext()));
   }
   void TearDown() override {
+    // Writes still on worker threads finish on this one: a loop torn down before they
+    // land leaves their waiting coroutines behind (a busy machine makes that likely).
+    int idleFrames = 0;
+    EXPECT_TRUE(engine::testing::RunUntilReal([&] {
+      engine::testing::RunFrames(1);
+      idleFrames = engine::detail::ThreadPoolJobsInFlight() == 0 ? idleFrames + 1 : 0;
+      return idleFrames >= 3;
+    })) << "worker jobs still running at the end of the test";
     engine::Preferences::SetDefaultPath({});
     DevServerFixture::TearDown();
   }
