@@ -27,11 +27,17 @@ constexpr int kPlayers = 1000;
 constexpr int kAreas = 10;
 constexpr const char* kRoom = "novim-bomb";
 
+// As the server's connections do, a relayed answer is queued as its shared text, not
+// copied per receiver.
 class CountingPeer : public RoomPeer {
  public:
   void SendText(std::string text) override {
     ++frames;
     bytes += text.size();
+  }
+  void SendRelayed(std::shared_ptr<const std::string> text, std::int64_t /*senderUserId*/) override {
+    ++frames;
+    bytes += text->size();
   }
   std::size_t frames = 0;
   std::size_t bytes = 0;
@@ -94,6 +100,8 @@ void BM_LobbyMatchingFrameOfAThousandPlayers(benchmark::State& state) {
   for (int r = 0; r < kRounds; ++r) {
     for (int p = 0; p < kPlayers; ++p) rounds[r].push_back(FrameOf(p, r));
   }
+  // The presences of the set-up are not the matching's answers.
+  for (auto& peer : world.peers) peer.frames = peer.bytes = 0;
   int round = 0;
   for (auto _ : state) {
     const auto& frames = rounds[round];
