@@ -590,15 +590,22 @@ namespace {
 // the writer itself. Escaping goes character by character, so parts cut at ASCII
 // characters of valid UTF-8 escape as their whole does.
 void AppendEscaped(std::string& out, std::string_view text) {
-  if (std::any_of(text.begin(), text.end(), [](char c) { return c < 0x20 || c > 0x7e; })) {
-    const std::string quoted = WriteRoomFrame(RoomFrame(std::string(text)));
-    out.append(quoted, 1, quoted.size() - 2);
-    return;
+  const std::size_t start = out.size();
+  std::size_t run = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c >= 0x20 && c <= 0x7e && c != '"' && c != '\\') continue;
+    if (c < 0x20 || c > 0x7e) {
+      out.resize(start);
+      const std::string quoted = WriteRoomFrame(RoomFrame(std::string(text)));
+      out.append(quoted, 1, quoted.size() - 2);
+      return;
+    }
+    out.append(text, run, i - run);
+    out += '\\';
+    run = i;
   }
-  for (char c : text) {
-    if (c == '"' || c == '\\') out += '\\';
-    out += c;
-  }
+  out.append(text, run, text.size() - run);
 }
 
 void AppendString(std::string& out, std::string_view text) {
