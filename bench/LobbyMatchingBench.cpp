@@ -1,8 +1,11 @@
 // The lobby matching of the development server's room channel: 1,000 players of one
-// world walk in and out of matching groups (ten areas, so groups of up to about 100,
-// each join answered to every member with the whole list), ask for their group's
-// information, send the host's count, and join and leave matching rooms. One frame is
-// one matching frame of every player; the time is per frame of all 1,000.
+// world walk in and out of matching groups (ten areas, each player in one for three
+// frames of every seven, so groups of about 40; each join and leave answered to every
+// member with the whole list), ask for their group's information, send the host's count, and join
+// and leave matching rooms of 8. One frame is one matching frame of every player, read
+// from its text as the server reads it; the time is per frame of all 1,000, and
+// frames_out_per_frame counts the answers those frames are sent (the set-up's presences
+// not among them).
 //
 // Budget: 1 ms a frame. The room channel runs on the server's one network thread, which
 // also accepts and upgrades every connection; a client waits for its answer within its

@@ -614,6 +614,14 @@ void AppendString(std::string& out, std::string_view text) {
   out += '"';
 }
 
+// `text` as a JSON string inside the JSON string of a frame's "data": that text is
+// written escaped in place, not written and then escaped as a whole.
+void AppendNestedString(std::string& out, std::string_view text) {
+  std::string quoted;
+  AppendString(quoted, text);
+  AppendEscaped(out, quoted);
+}
+
 }  // namespace
 
 std::shared_ptr<const std::string> RoomChannel::GroupState(const std::string& group, const std::string& type,
@@ -633,29 +641,25 @@ std::shared_ptr<const std::string> RoomChannel::GroupState(const std::string& gr
     }
   }
   std::sort(members.begin(), members.end());
-  std::string data = R"({"members":[)";
-  data.reserve(members.size() * 13 + json.size() + 128);
-  for (std::size_t i = 0; i < members.size(); ++i) {
-    if (i != 0) data += ',';
-    data += '"';
-    data += std::to_string(members[i]);
-    data += '"';
-  }
-  data += R"(],"type":)";
-  AppendString(data, type);
-  data += R"(,"group_id":)";
-  AppendString(data, groupId);
-  data += R"(,"json":)";
-  AppendString(data, json);
-  data += R"(,"host":)";
-  AppendString(data, host ? std::to_string(*host) : std::string());
-  data += '}';
   std::string out = R"({"action":"group-matching","room":)";
-  out.reserve(data.size() * 5 / 4 + room.size() + 64);
+  out.reserve(members.size() * 14 + json.size() * 2 + room.size() + groupId.size() * 2 + 160);
   AppendString(out, room);
-  out += R"(,"hn":")" + std::to_string(sender) + R"(","data":)";
-  AppendString(out, data);
-  out += '}';
+  out += R"(,"hn":")" + std::to_string(sender) + R"(","data":"{\"members\":[)";
+  for (std::size_t i = 0; i < members.size(); ++i) {
+    if (i != 0) out += ',';
+    out += R"(\")";
+    out += std::to_string(members[i]);
+    out += R"(\")";
+  }
+  out += R"(],\"type\":)";
+  AppendNestedString(out, type);
+  out += R"(,\"group_id\":)";
+  AppendNestedString(out, groupId);
+  out += R"(,\"json\":)";
+  AppendNestedString(out, json);
+  out += R"(,\"host\":)";
+  AppendNestedString(out, host ? std::to_string(*host) : std::string());
+  out += R"(}"})";
   return std::make_shared<const std::string>(std::move(out));
 }
 
@@ -672,36 +676,34 @@ void RoomChannel::SendMatchState(const std::string& id, const std::string& type,
                                  std::uint32_t sender, RoomPeer* only, RoomPeer* except) {
   auto room = matchRooms_.find(id);
   const bool found = room != matchRooms_.end();
-  // Each receiver is told its own slot; the rest is written once for all of them.
-  int occupied = 0;
+  // Each receiver is told its own slot; the rest of "data" is written once for all of
+  // them, escaped in place.
   std::string players = "[";
+  int occupied = 0;
   if (found) {
     const auto& slots = room->second.slots;
     for (std::size_t slot = 0; slot < slots.size(); ++slot) {
       const auto& holder = slots[slot];
       if (holder) ++occupied;
       if (slot != 0) players += ',';
-      players += R"({"slot_number":)" + std::to_string(slot) + R"(,"player_id":")";
+      players += R"({\"slot_number\":)" + std::to_string(slot) + R"(,\"player_id\":\")";
       if (holder) players += std::to_string(*holder);
-      players += holder ? R"(","is_occupied":true})" : R"(","is_occupied":false})";
+      players += holder ? R"(\",\"is_occupied\":true})" : R"(\",\"is_occupied\":false})";
     }
   }
   players += ']';
   const int available = found ? static_cast<int>(room->second.slots.size()) - occupied : 0;
-  std::string head = R"({"type":)";
-  AppendString(head, type);
-  head += R"(,"success":)";
-  head += found ? "true" : "false";
-  head += R"(,"room_id":)";
-  AppendString(head, found ? std::string_view(id) : std::string_view());
-  head += R"(,"slot_number":)";
-  std::string tail = R"(,"total_players":)" + std::to_string(occupied) + R"(,"available_slots":)" +
-                     std::to_string(available) + R"(,"json":)";
-  AppendString(tail, json);
-  tail += R"(,"players":)" + players + '}';
-  std::string escapedHead, escapedTail;
-  AppendEscaped(escapedHead, head);
-  AppendEscaped(escapedTail, tail);
+  std::string escapedHead = R"({\"type\":)";
+  AppendNestedString(escapedHead, type);
+  escapedHead += R"(,\"success\":)";
+  escapedHead += found ? "true" : "false";
+  escapedHead += R"(,\"room_id\":)";
+  AppendNestedString(escapedHead, found ? std::string_view(id) : std::string_view());
+  escapedHead += R"(,\"slot_number\":)";
+  std::string escapedTail = R"(,\"total_players\":)" + std::to_string(occupied) + R"(,\"available_slots\":)" +
+                            std::to_string(available) + R"(,\"json\":)";
+  AppendNestedString(escapedTail, json);
+  escapedTail += R"(,\"players\":)" + players + '}';
   const std::string stamp = R"(,"hn":")" + std::to_string(sender) + R"(","data":")";
   std::string roomText;
   if (found) AppendString(roomText, room->second.channelRoom);
