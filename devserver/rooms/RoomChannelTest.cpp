@@ -923,6 +923,15 @@ TEST(RoomChannelMatchingTest, AnswersAreTheWritersBytesSharedByTheirReceiversAnd
                                  .dump(-1, ' ', false, Json::error_handler_t::replace);
     channel.HandleFrame(from, Frame(action, room, "0", data), 0);
   };
+  // An answer as the JSON writer makes it: its data written, then the frame.
+  auto written = [&](const char* action, const char* hn, const RoomFrame& data) {
+    RoomFrame out;
+    out["action"] = action;
+    out["room"] = room;
+    out["hn"] = hn;
+    out["data"] = WriteRoomFrame(data);
+    return WriteRoomFrame(out);
+  };
   auto groupAnswer = [&](std::vector<std::string> members, const char* type, const std::string& json,
                          const char* host, const char* hn) {
     RoomFrame data;
@@ -931,12 +940,7 @@ TEST(RoomChannelMatchingTest, AnswersAreTheWritersBytesSharedByTheirReceiversAnd
     data["group_id"] = group;
     data["json"] = json;
     data["host"] = host;
-    RoomFrame out;
-    out["action"] = "group-matching";
-    out["room"] = room;
-    out["hn"] = hn;
-    out["data"] = WriteRoomFrame(data);
-    return WriteRoomFrame(out);
+    return written("group-matching", hn, data);
   };
   using Texts = std::vector<std::string>;
 
@@ -984,12 +988,7 @@ TEST(RoomChannelMatchingTest, AnswersAreTheWritersBytesSharedByTheirReceiversAnd
     data["available_slots"] = static_cast<int>(slots.size()) - occupied;
     data["json"] = json;
     data["players"] = players;
-    RoomFrame out;
-    out["action"] = "room-matching";
-    out["room"] = room;
-    out["hn"] = hn;
-    out["data"] = WriteRoomFrame(data);
-    return WriteRoomFrame(out);
+    return written("room-matching", hn, data);
   };
   const std::string seats = R"({"maxPlayers":3,"x":"é\u0001"})";
   send(a, "room-matching", "room-matching-join", seats);
