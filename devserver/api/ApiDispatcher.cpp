@@ -63,10 +63,11 @@ void ApiDispatcher::ParseRequest(const Json& data, google::protobuf::Message& re
   ProtoCommands::ParseData(data, request);
 }
 
-std::string ApiDispatcher::AnswerBody(const google::protobuf::Message& response, const Json& patch) {
+std::string ApiDispatcher::AnswerBody(const google::protobuf::Message& response, const Json& patch, EnumForm enums) {
   // Through nlohmann's JSON, so that members come in the same (sorted) order as every
   // other answer of this server.
   Json answer = ProtoCommands::AnswerJson(response);
+  if (enums == EnumForm::Names) ProtoCommands::NameEnums(response, answer);
   if (!patch.is_null()) answer.merge_patch(patch);
   return answer.dump(-1, ' ', false, Json::error_handler_t::replace);
 }

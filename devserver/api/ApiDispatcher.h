@@ -25,6 +25,8 @@
 // that the schema lacks, or one left out as the client expects), the handler returns
 // Answer{message, patch}: `patch` is a JSON merge patch (RFC 7386) of the message's
 // JSON; a null member removes one.
+// A feature whose answers have always named their enum values (the client reads names
+// and numbers alike) registers with EnumForm::Names; the rest write numbers.
 //
 // The JSON forms stay for answers that are documents the server keeps as JSON, and
 // for tests of clients facing broken answers: RegisterSignedIn (checked as Handle is;
@@ -90,6 +92,10 @@ struct Refusal : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// How a typed answer writes enum values: as numbers, the client's own mapping, or by
+// their names.
+enum class EnumForm { Numbers, Names };
+
 // A response message and a JSON merge patch of its JSON (see the top of this file).
 template <class Response>
 struct Answer {
@@ -142,12 +148,12 @@ class ApiDispatcher {
   // The typed forms. `handler(const Caller&, const Request&)` returns a Response or an
   // Answer<Response>. Throws std::invalid_argument when Response is not Request's pair.
   template <class Request, class Response, class F>
-  void Handle(F handler) {
-    RegisterTyped<Request, Response>(true, std::move(handler));
+  void Handle(F handler, EnumForm enums = EnumForm::Numbers) {
+    RegisterTyped<Request, Response>(true, std::move(handler), enums);
   }
   template <class Request, class Response, class F>
-  void HandleAnonymous(F handler) {
-    RegisterTyped<Request, Response>(false, std::move(handler));
+  void HandleAnonymous(F handler, EnumForm enums = EnumForm::Numbers) {
+    RegisterTyped<Request, Response>(false, std::move(handler), enums);
   }
   // Who a token belongs to, for the signed-in commands; unset: nobody is signed in.
   void SetAccountOfToken(AccountOfToken accountOfToken);
@@ -169,7 +175,8 @@ class ApiDispatcher {
 
   static std::string FailureBody(std::string_view note);
   // A response message in the client's JSON mapping, with `patch` merged in.
-  static std::string AnswerBody(const google::protobuf::Message& response, const Json& patch = nullptr);
+  static std::string AnswerBody(const google::protobuf::Message& response, const Json& patch = nullptr,
+                                EnumForm enums = EnumForm::Numbers);
 
  private:
   // Checks that `response` is `request`'s pair and returns the command's name.
@@ -179,14 +186,14 @@ class ApiDispatcher {
   static void ParseRequest(const Json& data, google::protobuf::Message& request);
 
   template <class Request, class Response, class F>
-  void RegisterTyped(bool signedIn, F handler) {
+  void RegisterTyped(bool signedIn, F handler, EnumForm enums) {
     static_assert(std::is_base_of_v<google::protobuf::Message, Request> &&
                   std::is_base_of_v<google::protobuf::Message, Response>);
     using Result = std::invoke_result_t<F&, const Caller&, const Request&>;
     static_assert(std::is_same_v<Result, Response> || std::is_same_v<Result, Answer<Response>>,
                   "a typed handler returns its response message or an Answer of it");
     std::string name = TypedCommand(*Request::descriptor(), *Response::descriptor());
-    RegisterRawCommand(std::move(name), [this, signedIn, handler = std::move(handler)](const Json& data) -> ApiAnswer {
+    RegisterRawCommand(std::move(name), [this, signedIn, enums, handler = std::move(handler)](const Json& data) -> ApiAnswer {
       Request request;
       ParseRequest(data, request);
       const std::optional<std::int32_t> account = AccountOf(data);
@@ -194,9 +201,9 @@ class ApiDispatcher {
       try {
         Result result = handler(Caller{account.value_or(0), data}, request);
         if constexpr (std::is_same_v<Result, Response>) {
-          return {200, AnswerBody(result)};
+          return {200, AnswerBody(result, nullptr, enums)};
         } else {
-          return {200, AnswerBody(result.message, result.patch)};
+          return {200, AnswerBody(result.message, result.patch, enums)};
         }
       } catch (const Refusal& refusal) {
         return {200, FailureBody(refusal.what())};

@@ -159,6 +159,39 @@ Json ProtoCommands::AnswerJson(const pb::Message& message) {
   return Json::parse(engine::ProtoJson::Format(message));
 }
 
+void ProtoCommands::NameEnums(const pb::Message& message, Json& json) {
+  const pb::Descriptor* type = message.GetDescriptor();
+  // The well-known types have JSON forms of their own and hold no enums of ours.
+  if (!json.is_object() || type->file()->package() == "google.protobuf") return;
+  const pb::Reflection* reflection = message.GetReflection();
+  for (int i = 0; i < type->field_count(); ++i) {
+    const pb::FieldDescriptor* field = type->field(i);
+    auto member = json.find(field->json_name());
+    if (member == json.end() || field->is_map()) continue;
+    const auto name = [&](int number) -> Json {
+      const pb::EnumValueDescriptor* value = field->enum_type()->FindValueByNumber(number);
+      return value != nullptr ? Json(value->name()) : Json(number);
+    };
+    if (field->cpp_type() == pb::FieldDescriptor::CPPTYPE_ENUM) {
+      if (!field->is_repeated()) {
+        *member = name(reflection->GetEnumValue(message, field));
+      } else {
+        for (int k = 0; k < reflection->FieldSize(message, field) && k < static_cast<int>(member->size()); ++k) {
+          (*member)[k] = name(reflection->GetRepeatedEnumValue(message, field, k));
+        }
+      }
+    } else if (field->cpp_type() == pb::FieldDescriptor::CPPTYPE_MESSAGE) {
+      if (!field->is_repeated()) {
+        NameEnums(reflection->GetMessage(message, field), *member);
+      } else {
+        for (int k = 0; k < reflection->FieldSize(message, field) && k < static_cast<int>(member->size()); ++k) {
+          NameEnums(reflection->GetRepeatedMessage(message, field, k), (*member)[k]);
+        }
+      }
+    }
+  }
+}
+
 std::vector<const pb::Descriptor*> ProtoCommands::RequestTypes() {
   static const std::vector<const pb::Descriptor*> types = CollectRequestTypes();
   return types;
