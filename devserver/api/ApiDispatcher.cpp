@@ -9,7 +9,6 @@
 #include <google/protobuf/message.h>
 
 #include <exception>
-#include <memory>
 #include <stdexcept>
 #include <utility>
 
@@ -24,17 +23,6 @@ void ApiDispatcher::RegisterCommand(std::string name, CommandHandler handler) {
 void ApiDispatcher::RegisterRawCommand(std::string name, RawCommandHandler handler) {
   std::lock_guard lock(mutex_);
   handlers_[std::move(name)] = std::move(handler);
-}
-
-void ApiDispatcher::RegisterSignedIn(std::string name, SignedInHandler handler) {
-  const google::protobuf::Descriptor* type = ProtoCommands::RequestType(name);
-  if (type == nullptr) throw std::invalid_argument("no request message is named " + name);
-  RegisterCommand(std::move(name), [this, type, handler = std::move(handler)](const Json& data) -> Json {
-    const std::unique_ptr<google::protobuf::Message> message = ProtoCommands::Parse(*type, data.dump());
-    const std::optional<std::int32_t> userId = AccountOf(data);
-    if (!userId) return Json{{"success", false}, {"note", "not signed in"}};
-    return handler(SignedInRequest{*userId, data, *message});
-  });
 }
 
 void ApiDispatcher::RegisterForCaller(std::string name, CallerHandler handler) {

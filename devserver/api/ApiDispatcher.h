@@ -29,10 +29,9 @@
 // and numbers alike) registers with EnumForm::Names; the rest write numbers.
 //
 // The JSON forms stay for answers that are documents the server keeps as JSON, and
-// for tests of clients facing broken answers: RegisterSignedIn (checked as Handle is;
-// the handler gets the account, the data and the parsed message), RegisterForCaller
-// (parsed as the request, the caller named or user 0), RegisterCommand (JSON in, JSON
-// out) and RegisterRawCommand (status and body).
+// for tests of clients facing broken answers: RegisterForCaller (parsed as the
+// request, the caller named or user 0), RegisterCommand (JSON in, JSON out) and
+// RegisterRawCommand (status and body).
 //
 // A command of the schemas that nobody registered is answered generically
 // (ProtoCommands): its data must parse as the request message, and the answer is the
@@ -111,13 +110,6 @@ Response Succeeded() {
   return response;
 }
 
-struct SignedInRequest {
-  std::int32_t userId = 0;
-  const Json& data;
-  const google::protobuf::Message& message;  // the data as the command's request message
-};
-using SignedInHandler = std::function<Json(const SignedInRequest& request)>;
-
 struct RateLimit {
   std::size_t count = 0;                // requests answered within any one window
   std::chrono::steady_clock::duration window{};
@@ -142,8 +134,6 @@ class ApiDispatcher {
   // The JSON form with the caller named, for commands answered signed in or not; the
   // data must parse as the request message `name` first.
   void RegisterForCaller(std::string name, CallerHandler handler);
-  // `name` must be a request message of the schemas.
-  void RegisterSignedIn(std::string name, SignedInHandler handler);
 
   // The typed forms. `handler(const Caller&, const Request&)` returns a Response or an
   // Answer<Response>. Throws std::invalid_argument when Response is not Request's pair.
