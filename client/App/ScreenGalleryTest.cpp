@@ -48,10 +48,12 @@
 
 #include "engine/App/DesktopRendering.h"
 #include "engine/Core/Testing.h"
+#include "engine/Render/Camera.h"
 #include "engine/Scene/SceneManager.h"
 #include "engine/Render/GL/GlTestSupport.h"
 #include "engine/Render/Texture2D.h"
 #include "engine/Text/DateTime.h"
+#include "engine/UI/Canvas.h"
 #include "engine/UI/UiTestDriver.h"
 
 #include <nlohmann/json.hpp>
@@ -70,6 +72,17 @@ namespace {
 using Json = nlohmann::json;
 constexpr uint32_t kRinUid = 2002;
 
+// A still tile's share of pixels that may differ from its golden (text's antialiasing).
+constexpr double kMaxTileFraction = 0.1;
+
+// The sizes users tried: a desktop window, a phone upright, a large and a small window.
+struct ScreenSize {
+  int width, height;
+  const char* suffix;  // of the picture's name; none for the first
+};
+constexpr ScreenSize kScreenSizes[] = {
+    {1280, 720, ""}, {720, 1280, "@720x1280"}, {1920, 1080, "@1920x1080"}, {960, 540, "@960x540"}};
+
 // The offscreen drawing of the frame loop and the comparison with the gallery.
 class Gallery {
  public:
@@ -80,21 +93,83 @@ class Gallery {
   }
   void Stop() { rendering_.reset(); }
 
-  // Lets pictures finish decoding and animations end, then draws the frame and compares
-  // it with docs/screens/<name>.png. `maxFraction` allows for what moves by itself (an
-  // avatar's idle, a world's effects).
+  // At each of the four sizes (the screen turned or resized with it open, then back):
+  // lets pictures finish decoding and animations end, then compares the frame with
+  // docs/screens/<name><size>.png, where `maxFraction` allows for what moves by itself
+  // (an avatar's idle, a world's effects); and the interface alone, drawn without the
+  // world, with docs/screens/ui/<name><size>.png tile by tile, where a tile that stayed
+  // still over half a second may differ in only a few pixels, so a lost caption or
+  // button fails however small.
   void Shows(const std::string& name, double maxFraction = 0.005) {
-    engine::testing::RunUntilReal([] { return engine::detail::ThreadPoolJobsInFlight() == 0; });
-    engine::testing::AdvanceSeconds(1.0);
-    engine::testing::RunUntilReal([] { return engine::detail::ThreadPoolJobsInFlight() == 0; });
-    std::string error;
-    auto frame = rendering_->Capture(&error);
-    ASSERT_TRUE(frame) << error;
-    engine::gl::testing::ExpectGoldenFile(*frame, std::filesystem::path(HV_SOURCE_ROOT) / "docs/screens" / (name + ".png"),
-                                          3, maxFraction);
+    for (const ScreenSize& size : kScreenSizes) {
+      SCOPED_TRACE(std::string(name) + " at " + std::to_string(size.width) + "x" + std::to_string(size.height));
+      Resize(size);
+      const std::filesystem::path screens = std::filesystem::path(HV_SOURCE_ROOT) / "docs/screens";
+      std::string error;
+      auto frame = rendering_->Capture(&error);
+      ASSERT_TRUE(frame) << error;
+      engine::gl::testing::ExpectGoldenFile(*frame, screens / (name + size.suffix + ".png"), 3, maxFraction);
+      auto earlier = CaptureInterface(&error);
+      ASSERT_TRUE(earlier) << error;
+      engine::testing::AdvanceSeconds(0.5);
+      auto later = CaptureInterface(&error);
+      ASSERT_TRUE(later) << error;
+      engine::gl::testing::ExpectGoldenFile(*later, screens / "ui" / (name + size.suffix + ".png"), 3, 1.0,
+                                            kMaxTileFraction, engine::gl::testing::ChangingTiles(*earlier, *later, 3));
+    }
+    Resize(kScreenSizes[0]);
   }
 
  private:
+  void Resize(const ScreenSize& size) {
+    if (rendering_->width() != size.width || rendering_->height() != size.height) {
+      rendering_->ResizeOffscreen(size.width, size.height);
+    }
+    engine::testing::RunUntilReal([] { return engine::detail::ThreadPoolJobsInFlight() == 0; });
+    engine::testing::AdvanceSeconds(1.0);
+    engine::testing::RunUntilReal([] { return engine::detail::ThreadPoolJobsInFlight() == 0; });
+  }
+
+  // The frame with the cameras that draw the world to the screen drawing nothing but a
+  // plain background, and no canvas placed in the world (its screens, posters, name
+  // plates); the interface's own cameras (previews, panels) draw as ever.
+  std::shared_ptr<engine::Texture2D> CaptureInterface(std::string* error) {
+    std::vector<engine::Ref<engine::Canvas>> inWorld;
+    for (engine::Canvas* canvas : engine::SceneManager::Instance().FindObjectsByType<engine::Canvas>()) {
+      if (canvas->renderMode() != engine::RenderMode::WorldSpace || !canvas->enabled()) continue;
+      inWorld.emplace_back(canvas);
+      canvas->SetEnabled(false);
+    }
+    struct Saved {
+      engine::Ref<engine::Camera> camera;
+      int32_t mask;
+      engine::CameraClearFlags clear;
+      engine::Color background;
+    };
+    std::vector<Saved> saved;
+    for (engine::Camera* camera : engine::Camera::allCameras()) {
+      if (camera->targetTexture() || camera->cullingMask() == 0) continue;
+      saved.push_back({engine::Ref<engine::Camera>(camera), camera->cullingMask(), camera->clearFlags(),
+                       camera->backgroundColor()});
+      camera->SetCullingMask(0);
+      if (camera->renderType() == engine::CameraRenderType::Base) {
+        camera->SetClearFlags(engine::CameraClearFlags::SolidColor);
+        camera->SetBackgroundColor(engine::Color(0.3f, 0.3f, 0.3f, 1.f));
+      }
+    }
+    auto frame = rendering_->Capture(error);
+    for (const Saved& s : saved) {
+      if (!s.camera) continue;
+      s.camera->SetCullingMask(s.mask);
+      s.camera->SetClearFlags(s.clear);
+      s.camera->SetBackgroundColor(s.background);
+    }
+    for (const auto& canvas : inWorld) {
+      if (canvas) canvas->SetEnabled(true);
+    }
+    return frame;
+  }
+
   std::unique_ptr<engine::DesktopRendering> rendering_;
 };
 

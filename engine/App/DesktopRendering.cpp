@@ -66,6 +66,12 @@ std::string DesktopRendering::rendererName() const { return context_->rendererNa
 int DesktopRendering::width() const { return context_->width(); }
 int DesktopRendering::height() const { return context_->height(); }
 
+void DesktopRendering::ResizeOffscreen(int width, int height) {
+  if (window_) return;
+  context_->Resize(width, height);
+  Screen::SetSize(width, height);
+}
+
 void DesktopRendering::DrawFrame(bool present) {
   if (window_) {
     window_->MakeCurrent();

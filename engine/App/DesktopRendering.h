@@ -52,6 +52,9 @@ class DesktopRendering {
   int width() const;
   int height() const;
   int64_t framesDrawn() const { return frames_; }
+  // An offscreen surface takes a new size, as a turned phone's screen does; a window
+  // follows its own size instead.
+  void ResizeOffscreen(int width, int height);
 
   // Draws the current state now; `present` swaps a window's buffers.
   void DrawFrame(bool present);

@@ -169,7 +169,9 @@ std::vector<TextRun> RichText::Parse(std::string_view text) {
   flushText(text.size());
 
   // 2. Balance: a close pairs with the innermost open tag of its kind only when
-  //    that tag is the innermost of all; everything unpaired becomes text.
+  //    that tag is the innermost of all; a tag still open at the end holds to the end
+  //    (texts such as a price's "<size=80%><color=…>+15 bonus" leave theirs open);
+  //    every other unpaired tag becomes text.
   std::vector<size_t> stack;
   std::vector<bool> paired(tokens.size(), false);
   for (size_t i = 0; i < tokens.size(); ++i) {
@@ -182,6 +184,7 @@ std::vector<TextRun> RichText::Parse(std::string_view text) {
       }
     }
   }
+  for (size_t open : stack) paired[open] = true;
   for (size_t i = 0; i < tokens.size(); ++i) {
     if ((tokens[i].kind == Kind::Open || tokens[i].kind == Kind::Close) && !paired[i]) tokens[i].kind = Kind::Text;
   }

@@ -7,8 +7,8 @@
 //
 // Colours are #RGB, #RRGGBB, #RRGGBBAA or a name (red, green, blue, white, black,
 // yellow, orange, purple, grey); sizes are pixels or a percentage of the label's
-// size. A tag that is unknown, malformed, closes what is not open, or is never
-// closed is shown as the text it is. <lt> shows a literal '<': Escape(text) writes
+// size. A tag never closed holds to the end of the text; one that is unknown,
+// malformed or closes what is not open is shown as the text it is. <lt> shows a literal '<': Escape(text) writes
 // every '<' so, and text from other people (names, chat) goes through it before it
 // reaches a rich-text label, so that "<color=red>" typed by a peer reads as typed.
 // Stateless and thread-safe.

@@ -16,6 +16,7 @@
 #include "Base/TemplateLifetimeScope.h"
 #include "View/UI/ButtonArt.h"
 #include "View/UI/ButtonTapSound.h"
+#include "View/UI/DialogCanvasScale.h"
 #include "View/UI/InvisibleRaycastTarget.h"
 
 #include "engine/Math/Color.h"
@@ -87,11 +88,13 @@ inline engine::Image* AttachCaret(engine::InputField& field, engine::SceneObject
   return caret;
 }
 
-// The "UI" root of a scene, under which the dialog service opens the scene's dialogs.
+// The "UI" root of a scene, under which the dialog service opens the scene's dialogs;
+// on a screen smaller than the dialogs' 1280x720 they shrink with it.
 inline engine::SceneObject* BuildUIRoot() {
   auto* ui = engine::SceneObject::Create("UI");
   auto* canvas = MakeRect("Canvas", ui);
   canvas->AddComponent<engine::Canvas>();
+  canvas->AddComponent<DialogCanvasScale>();
   canvas->AddComponent<engine::CanvasRaycaster>();
   return ui;
 }

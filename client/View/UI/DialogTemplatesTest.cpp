@@ -1,6 +1,7 @@
 #include "View/UI/DialogTestSupport.h"
 
 #include "View/UI/ButtonArt.h"
+#include "View/UI/DialogCanvasScale.h"
 
 #include "engine/Assets/AssetCatalog.h"
 #include "engine/Assets/AssetRegistry.h"
@@ -58,6 +59,30 @@ TEST_F(DialogTemplatesTest, TheTouchProofAreaSwallowsTapsMeantForTheSceneBelow) 
   EXPECT_EQ(clicks, 1) << "the transparent touch-proof area still takes every tap outside the body";
   EXPECT_TRUE(dialog->IsShowing());
   EXPECT_EQ(dialog->touchProof()->GetComponent<engine::Image>(), nullptr) << "it draws nothing";
+}
+
+// Dialogs are laid out for 1280x720: a smaller screen shrinks them by the HUD's scale
+// (width and height weighed alike), a larger one keeps them; the canvas follows a turn.
+TEST_F(DialogTemplatesTest, TheDialogCanvasShrinksOnSmallScreensOnlyAndFollowsTheScreen) {
+  struct Case {
+    float width, height, scale;
+  };
+  for (const Case c : {Case{1280, 720, 1.f}, Case{960, 540, 0.75f}, Case{640, 360, 0.5f}, Case{1920, 1080, 1.f},
+                       Case{720, 1280, 1.f}, Case{540, 960, 0.75f}}) {
+    EXPECT_NEAR(DialogCanvasScale::ScaleFor({c.width, c.height}), c.scale, 1e-4f) << c.width << "x" << c.height;
+  }
+  // As the scenes' dialog root has it (BuildUIRoot).
+  ui.Find("UI/Canvas")->AddComponent<DialogCanvasScale>();
+  auto* canvas = ui.Find("UI/Canvas")->GetComponent<engine::Canvas>();
+  engine::Screen::SetSize(960, 540);
+  RunFrames(1);
+  EXPECT_NEAR(canvas->scaleFactor(), 0.75f, 1e-4f);
+  auto* dialog = Open<NoticeDialog>();
+  ASSERT_NE(dialog, nullptr);
+  engine::Screen::SetSize(1280, 720);
+  RunFrames(1);
+  EXPECT_NEAR(canvas->scaleFactor(), 1.f, 1e-4f);
+  EXPECT_NEAR(dialog->canvas()->scaleFactor(), 1.f, 1e-4f) << "a dialog's canvas takes the root's";
 }
 
 // Text buttons take the UI art's rounded frame once they start; cells and picture

@@ -11,8 +11,9 @@
 //
 // Goldens are PNGs in engine/Render/GL/golden/. With HV_UPDATE_GOLDENS=1 in the
 // environment a golden that is missing or differs is (re)written instead of failing,
-// and its name printed (scripts/update-goldens). A test whose context cannot be made
-// is skipped with the reason.
+// and its name printed (scripts/update-goldens). With HV_GOLDEN_STATS=1 each comparison
+// prints its figures and leaves its frame in the temporary folder, matched or not. A
+// test whose context cannot be made is skipped with the reason.
 
 #include "engine/Core/Testing.h"
 #include "engine/Math/Quaternion.h"
@@ -47,34 +48,89 @@ inline std::filesystem::path GoldenPath(const std::string& name) {
   return std::filesystem::path(HV_SOURCE_ROOT) / "engine/Render/GL/golden" / (name + ".png");
 }
 
+// Differences are also counted per square tile: a lost caption or button is a small
+// share of the whole picture but most of the tiles it stood on.
+constexpr int kGoldenTile = 32;
+
 struct ImageDiff {
   int differing = 0;  // pixels with a channel off by more than the tolerance
   int worst = 0;      // largest channel difference
   bool sizeMismatch = false;
+  std::vector<int> tileDiffering;  // per tile, rows of tiles from the bottom
+  double worstTileFraction = 0;    // the largest share of differing pixels in one tile not skipped
+  int worstTileX = 0, worstTileY = 0;  // that tile's top-left pixel, from the top
 };
 
-inline ImageDiff CompareImages(const Texture2D& a, const Texture2D& b, int tolerance) {
+inline int TilesAcross(int width) { return (width + kGoldenTile - 1) / kGoldenTile; }
+
+// `skipTiles` (per tile, as ImageDiff's) leaves tiles out of the worst tile, not of the whole.
+inline ImageDiff CompareImages(const Texture2D& a, const Texture2D& b, int tolerance,
+                               const std::vector<bool>& skipTiles = {}) {
   ImageDiff d;
   if (a.width() != b.width() || a.height() != b.height()) {
     d.sizeMismatch = true;
     return d;
   }
   const auto pa = a.GetPixels32(), pb = b.GetPixels32();
+  const int w = a.width(), h = a.height();
+  const int tilesX = TilesAcross(w), tilesY = TilesAcross(h);
+  d.tileDiffering.assign(static_cast<size_t>(tilesX) * tilesY, 0);
   for (size_t i = 0; i < pa.size(); ++i) {
     const int diffs[4] = {std::abs(pa[i].r - pb[i].r), std::abs(pa[i].g - pb[i].g), std::abs(pa[i].b - pb[i].b),
                           std::abs(pa[i].a - pb[i].a)};
     int m = 0;
     for (int x : diffs) m = std::max(m, x);
     d.worst = std::max(d.worst, m);
-    if (m > tolerance) ++d.differing;
+    if (m > tolerance) {
+      ++d.differing;
+      const int x = static_cast<int>(i % w), y = static_cast<int>(i / w);
+      ++d.tileDiffering[static_cast<size_t>(y / kGoldenTile) * tilesX + x / kGoldenTile];
+    }
+  }
+  for (int ty = 0; ty < tilesY; ++ty) {
+    for (int tx = 0; tx < tilesX; ++tx) {
+      const size_t tile = static_cast<size_t>(ty) * tilesX + tx;
+      if (tile < skipTiles.size() && skipTiles[tile]) continue;
+      const int tw = std::min(kGoldenTile, w - tx * kGoldenTile), th = std::min(kGoldenTile, h - ty * kGoldenTile);
+      const double fraction = static_cast<double>(d.tileDiffering[tile]) / (tw * th);
+      if (fraction > d.worstTileFraction) {
+        d.worstTileFraction = fraction;
+        d.worstTileX = tx * kGoldenTile;
+        // Rows are stored from the bottom.
+        d.worstTileY = h - (ty * kGoldenTile + th);
+      }
+    }
   }
   return d;
 }
 
-// Per channel at most `tolerance` levels off, on all but `maxFraction` of the pixels.
+// The tiles where two frames of one scene differ, and their neighbours: what moves by
+// itself (particles, a world's screens), which no golden can hold tile by tile.
+inline std::vector<bool> ChangingTiles(const Texture2D& a, const Texture2D& b, int tolerance) {
+  const ImageDiff d = CompareImages(a, b, tolerance);
+  if (d.sizeMismatch) return {};
+  const int tilesX = TilesAcross(a.width()), tilesY = TilesAcross(a.height());
+  std::vector<bool> changing(d.tileDiffering.size(), false);
+  for (int ty = 0; ty < tilesY; ++ty) {
+    for (int tx = 0; tx < tilesX; ++tx) {
+      if (d.tileDiffering[static_cast<size_t>(ty) * tilesX + tx] == 0) continue;
+      for (int ny = std::max(0, ty - 1); ny <= std::min(tilesY - 1, ty + 1); ++ny) {
+        for (int nx = std::max(0, tx - 1); nx <= std::min(tilesX - 1, tx + 1); ++nx) {
+          changing[static_cast<size_t>(ny) * tilesX + nx] = true;
+        }
+      }
+    }
+  }
+  return changing;
+}
+
+// Per channel at most `tolerance` levels off, on all but `maxFraction` of the pixels and
+// on all but `maxTileFraction` of any one tile's, leaving out the `changing` tiles (as
+// ChangingTiles gives them).
 // As ExpectGolden, with the golden at `path` (e.g. the screen gallery's own folder).
 inline void ExpectGoldenFile(const Texture2D& actual, const std::filesystem::path& path, int tolerance = 3,
-                             double maxFraction = 0.005) {
+                             double maxFraction = 0.005, double maxTileFraction = 1.0,
+                             const std::vector<bool>& changing = {}) {
   const std::string name = path.stem().string();
   std::shared_ptr<Texture2D> golden;
   if (std::filesystem::exists(path)) {
@@ -86,11 +142,21 @@ inline void ExpectGoldenFile(const Texture2D& actual, const std::filesystem::pat
   bool matches = false;
   ImageDiff diff;
   if (golden) {
-    diff = CompareImages(actual, *golden, tolerance);
-    matches = !diff.sizeMismatch && diff.differing <= static_cast<int>(maxFraction * total);
+    diff = CompareImages(actual, *golden, tolerance, changing);
+    matches = !diff.sizeMismatch && diff.differing <= static_cast<int>(maxFraction * total) &&
+              diff.worstTileFraction <= maxTileFraction;
+    if (std::getenv("HV_GOLDEN_STATS")) {
+      std::printf("golden stats %s/%s: %.4f whole, %.3f worst tile at %d,%d\n", path.parent_path().filename().c_str(), name.c_str(),
+                  static_cast<double>(diff.differing) / total, diff.worstTileFraction, diff.worstTileX, diff.worstTileY);
+    }
   }
-  if (matches) return;
+  if (matches && !std::getenv("HV_GOLDEN_STATS")) return;
   const auto png = actual.EncodeToPNG();
+  if (matches) {
+    std::ofstream(std::filesystem::temp_directory_path() / ("actual_" + name + ".png"), std::ios::binary)
+        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    return;
+  }
   if (UpdatingGoldens()) {
     std::filesystem::create_directories(path.parent_path());
     std::ofstream(path, std::ios::binary)
@@ -108,7 +174,9 @@ inline void ExpectGoldenFile(const Texture2D& actual, const std::filesystem::pat
                   << actual.width() << "x" << actual.height() << "; the frame is in " << out;
   } else {
     ADD_FAILURE() << "golden " << name << ": " << diff.differing << " of " << total << " pixels differ by more than "
-                  << tolerance << " (worst " << diff.worst << "); the frame is in " << out;
+                  << tolerance << " (worst " << diff.worst << "), and " << static_cast<int>(diff.worstTileFraction * 100)
+                  << " % of the " << kGoldenTile << "-pixel tile at " << diff.worstTileX << "," << diff.worstTileY
+                  << " from the top left; the frame is in " << out;
   }
 }
 

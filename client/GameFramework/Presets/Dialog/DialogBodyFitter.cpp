@@ -12,6 +12,12 @@ void DialogBodyFitter::OnCreate() {
   Apply();
 }
 
+void DialogBodyFitter::OnLateUpdate() {
+  // The canvas takes the new screen's scale in its own update: both are compared.
+  const float scale = canvas_ ? canvas_->scaleFactor() : 1.f;
+  if (engine::Screen::Version() != fittedScreen_ || scale != fittedScale_) Apply();
+}
+
 engine::Vector2 DialogBodyFitter::Fit(engine::Vector2 wanted, int screenWidth, int screenHeight, float scaleFactor,
                                       engine::ScreenOrientation orientation) const {
   // Only upright portrait takes the portrait pair; every other value, automatic
@@ -29,6 +35,8 @@ void DialogBodyFitter::Apply() {
   auto* own = engine::RectTransform::Of(&object());
   if (!content || !own) return;
   const float scale = canvas_ ? canvas_->scaleFactor() : 1.f;
+  fittedScreen_ = engine::Screen::Version();
+  fittedScale_ = scale;
   const engine::Vector2 size = Fit(content->rect().size(), engine::Screen::width(), engine::Screen::height(), scale,
                                    engine::Screen::orientation());
   own->SetSizeWithCurrentAnchors(engine::RectTransform::Axis::Horizontal, size.x);

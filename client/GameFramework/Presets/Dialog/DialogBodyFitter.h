@@ -3,7 +3,8 @@
 // share of the screen and at most the orientation's maximum, in canvas units.
 //
 //   body->AddComponent<hv::DialogBodyFitter>()->SetContent(&contentRect);
-//   fitter->Apply();   // again whenever the screen turns
+//
+// It fits again by itself when the screen turns or resizes, or the canvas's scale changes.
 //
 // Main thread only.
 
@@ -40,8 +41,11 @@ class DialogBodyFitter : public engine::Behaviour {
 
  protected:
   void OnCreate() override;
+  void OnLateUpdate() override;
 
  private:
+  uint64_t fittedScreen_ = 0;
+  float fittedScale_ = 0;
   engine::Ref<engine::RectTransform> content_;
   engine::Ref<engine::Canvas> canvas_;
 };

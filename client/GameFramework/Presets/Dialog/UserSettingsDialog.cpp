@@ -7,6 +7,7 @@
 #include "engine/UI/Layout.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace hv {
 
@@ -102,6 +103,17 @@ void UserSettingsContent::OnStart() {
     if (auto* rect = engine::RectTransform::Of(&table->object())) engine::LayoutRebuilder::ForceRebuildLayoutImmediate(*rect);
     table->SetDataSource(this);
   }
+  if (auto* body = body_.Get()) laidOutWidth_ = body->rect().width;
+}
+
+void UserSettingsContent::OnLateUpdate() {
+  auto* body = body_.Get();
+  auto* table = tableView_.Get();
+  if (!body || !table || laidOutWidth_ < 0 || std::abs(body->rect().width - laidOutWidth_) < 0.5f) return;
+  laidOutWidth_ = body->rect().width;
+  const engine::Vector2 offset = table->GetOffset();
+  table->ReloadData();
+  table->SetOffset(offset);
 }
 
 std::vector<SettingsCellContent*> UserSettingsContent::Prototypes() const {

@@ -91,6 +91,8 @@ class UserSettingsContent : public engine::Behaviour, public ITableViewDataSourc
 
  protected:
   void OnStart() override;
+  // Rows as wide as the body: laid out again when the body is fitted to a new screen.
+  void OnLateUpdate() override;
   // Builds the prototypes; the settings list filters by the table, others need not.
   virtual void InstantiateCellContents();
   // Builds a hidden prototype of `factory` under the table view.
@@ -103,6 +105,7 @@ class UserSettingsContent : public engine::Behaviour, public ITableViewDataSourc
   UserSettingsDialogSettings* table_ = nullptr;
 
  private:
+  float laidOutWidth_ = -1;
   struct Prototype {
     SettingsCellFactory factory;
     engine::Ref<SettingsCellContent> cell;

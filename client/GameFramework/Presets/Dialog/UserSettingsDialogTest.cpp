@@ -353,6 +353,34 @@ TEST_F(UserSettingsDialogTest, TheListFitsEveryScreenAndReachesTheFooterByWheelA
   engine::Screen::SetSize(1280, 720);
 }
 
+// A phone turned with the list open: the body is fitted again and its rows follow its width.
+TEST_F(UserSettingsDialogTest, TurningTheScreenWithTheListOpenFitsTheBodyAndItsRowsAgain) {
+  auto rect = [](engine::SceneObject* o) { return engine::RectTransform::Of(o)->WorldRect(); };
+  engine::Screen::SetSize(1280, 720);
+  auto* dialog = OpenSettings();
+  ASSERT_NE(dialog, nullptr);
+  engine::testing::RunFrames(2);
+  engine::Screen::SetSize(720, 1280);
+  engine::testing::RunFrames(3);
+  const engine::Rect body = rect(dialog->Body());
+  EXPECT_TRUE(body.xMin() >= -0.5f && body.xMax() <= 720.5f) << body.x << " " << body.width;
+  int parts = 0;
+  for (auto* cell : dialog->content()->tableView()->GetCells()) {
+    for (auto* row : cell->object().GetComponentsInChildren<SettingsCellContent>()) {
+      for (const char* part : {"Title", "Toggle", "Slider"}) {
+        auto* t = row->object().transform().Find(part);
+        if (t == nullptr || !t->owner()->IsActiveInHierarchy()) continue;
+        const engine::Rect r = rect(t->owner());
+        ++parts;
+        EXPECT_TRUE(r.xMin() >= body.xMin() - 0.5f && r.xMax() <= body.xMax() + 0.5f)
+            << row->EntryKey() << "/" << part << " leaves the turned dialog";
+      }
+    }
+  }
+  EXPECT_GT(parts, 4);
+  engine::Screen::SetSize(1280, 720);
+}
+
 class FooterTest : public UserSettingsDialogTest {
  protected:
   FooterContent* OpenFooter() {
