@@ -62,6 +62,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -101,7 +102,14 @@ class Gallery {
   // still over half a second may differ in only a few pixels, so a lost caption or
   // button fails however small.
   void Shows(const std::string& name, double maxFraction = 0.005) {
-    for (const ScreenSize& size : kScreenSizes) {
+#if defined(__SANITIZE_ADDRESS__)
+    // The sanitizer's build checks the first size alone: the pictures are the same, and
+    // the optimised suite draws all four within its time.
+    const std::vector<ScreenSize> sizes(std::begin(kScreenSizes), std::begin(kScreenSizes) + 1);
+#else
+    const std::vector<ScreenSize> sizes(std::begin(kScreenSizes), std::end(kScreenSizes));
+#endif
+    for (const ScreenSize& size : sizes) {
       SCOPED_TRACE(std::string(name) + " at " + std::to_string(size.width) + "x" + std::to_string(size.height));
       Resize(size);
       const std::filesystem::path screens = std::filesystem::path(HV_SOURCE_ROOT) / "docs/screens";
