@@ -13,9 +13,11 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cfloat>
 #include <cmath>
 #include <limits>
+#include <thread>
 
 namespace engine {
 
@@ -25,6 +27,7 @@ constexpr unsigned short kWalkableFlag = 1;  // area 0's bit of an area mask
 constexpr int kMaxPathPolys = 4096;
 constexpr int kMaxCorners = 512;
 constexpr int kQueryNodes = 8192;
+constexpr int kMostBuildThreads = 4;  // the build shares the machine with the frame
 
 bool Finite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
@@ -412,19 +415,37 @@ NavMesh::BuildResult NavMesh::Build(const NavMeshSource& source, const NavMeshBu
   params.maxPolys = 1 << polyBits;
   if (dtStatusFailed(impl->nav->init(&params))) return fail("navigation mesh: could not be set up");
 
+  // Tiles are voxelised apart from each other, on several threads (the plaza's take
+  // about 10 ms on one), then added in row order, so the mesh is the same either way.
   const TileInput in{&verts, &tris, &triBounds};
-  for (int z = 0; z < std::max(th, 1); ++z) {
-    for (int x = 0; x < std::max(tw, 1); ++x) {
-      TileData built;
-      std::string error;
-      if (!BuildTile(in, s, bmin, bmax, x, z, params.maxPolys, built, error)) return fail(error);
-      if (!built.data) continue;
-      if (dtStatusFailed(impl->nav->addTile(built.data, built.size, DT_TILE_FREE_DATA, 0, nullptr))) {
-        dtFree(built.data);
-        return fail("navigation mesh: a tile could not be added");
-      }
+  const int columns = std::max(tw, 1);
+  const int count = columns * std::max(th, 1);
+  std::vector<TileData> built(static_cast<size_t>(count));
+  std::vector<std::string> errors(static_cast<size_t>(count));
+  std::vector<char> failed(static_cast<size_t>(count), 0);
+  std::atomic<int> next{0};
+  auto work = [&] {
+    for (int i = next++; i < count; i = next++) {
+      const auto at = static_cast<size_t>(i);
+      failed[at] = !BuildTile(in, s, bmin, bmax, i % columns, i / columns, params.maxPolys, built[at], errors[at]);
+    }
+  };
+  const int threads = std::min(count, std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, kMostBuildThreads));
+  {
+    std::vector<std::jthread> helpers;
+    for (int t = 1; t < threads; ++t) helpers.emplace_back(work);
+    work();
+  }
+  std::string error;
+  for (size_t i = 0; i < built.size(); ++i) {
+    if (error.empty() && failed[i]) error = errors[i];
+    if (!built[i].data) continue;
+    if (!error.empty() || dtStatusFailed(impl->nav->addTile(built[i].data, built[i].size, DT_TILE_FREE_DATA, 0, nullptr))) {
+      dtFree(built[i].data);
+      if (error.empty()) error = "navigation mesh: a tile could not be added";
     }
   }
+  if (!error.empty()) return fail(error);
   for (int i = 0; i < impl->nav->getMaxTiles(); ++i) {
     const dtMeshTile* tile = static_cast<const dtNavMesh*>(impl->nav)->getTile(i);
     if (tile && tile->header) impl->polygons += tile->header->polyCount;

@@ -85,6 +85,26 @@ TEST(NavMesh, PathGoesAroundTheWallByItsCorners) {
   EXPECT_FALSE(mesh->SamplePosition({0, 1, 0}, hit, 0.5f));
 }
 
+// Tiles are built on several threads and joined in order: many small tiles make the
+// same walkable area as one large one, and the same mesh on every build.
+TEST(NavMesh, ManyTilesBuiltTogetherJoinIntoOneMesh) {
+  NavMeshBuildSettings small;
+  small.tileCells = 16;  // 80 cells across the floor: 25 tiles
+  NavMeshBuildSettings whole;
+  whole.tileCells = 1024;
+  auto tiled = NavMesh::Build(Area(), small);
+  auto again = NavMesh::Build(Area(), small);
+  auto single = NavMesh::Build(Area(), whole);
+  ASSERT_TRUE(tiled.mesh && again.mesh && single.mesh) << tiled.error << single.error;
+  EXPECT_GT(tiled.mesh->polygonCount(), single.mesh->polygonCount());
+  EXPECT_EQ(again.mesh->polygonCount(), tiled.mesh->polygonCount());
+  NavMeshPath across, reference;
+  ASSERT_TRUE(tiled.mesh->CalculatePath({-5, 0, 0}, {5, 0, 0}, NavMesh::kAllAreas, across));
+  ASSERT_TRUE(single.mesh->CalculatePath({-5, 0, 0}, {5, 0, 0}, NavMesh::kAllAreas, reference));
+  EXPECT_EQ(across.status, NavMeshPathStatus::Complete);
+  EXPECT_NEAR(Length(across.corners), Length(reference.corners), 0.5f);
+}
+
 TEST(NavMesh, UnreachableTargetsGivePartialOrNoPaths) {
   auto mesh = AreaMesh();
   ASSERT_TRUE(mesh);

@@ -39,6 +39,7 @@ engine::Task<std::optional<ThumbnailMasterData>> AvatarThumbnailService::GetThum
 engine::Task<std::shared_ptr<engine::Sprite>> AvatarThumbnailService::LoadThumbnailAsync(std::string address,
                                                                                        std::string size,
                                                                                        engine::CancellationToken ct) {
+  const std::weak_ptr<const bool> alive = alive_;
   std::optional<ThumbnailMasterData> thumbnail;
   try {
     auto finding = GetThumbnailMasterDataAsync(masters_, std::move(address), std::move(size), ct);
@@ -46,7 +47,7 @@ engine::Task<std::shared_ptr<engine::Sprite>> AvatarThumbnailService::LoadThumbn
   } catch (const engine::OperationCanceledException&) {
     co_return nullptr;  // a cancelled request has no thumbnail
   }
-  if (ct.IsCancellationRequested() || !thumbnail) co_return nullptr;
+  if (alive.expired() || ct.IsCancellationRequested() || !thumbnail) co_return nullptr;
 
   auto record = std::make_shared<ThumbnailMasterData>(*thumbnail);
   std::optional<engine::Bytes> data = engine::Bytes{};
@@ -58,6 +59,7 @@ engine::Task<std::shared_ptr<engine::Sprite>> AvatarThumbnailService::LoadThumbn
   } catch (const std::exception& e) {
     engine::Debug::LogWarning("thumbnail {} failed: {}", record->GetRemoteUri(), e.what());
   }
+  if (alive.expired()) co_return nullptr;
   if (!data) {
     debug_->Log("Thumbnail: Image not found. url=" + record->GetRemoteUri());
     co_return SpriteOf(WhiteTexture());

@@ -65,6 +65,9 @@ class AvatarThumbnailService : public Service<AvatarThumbnailService> {
   std::shared_ptr<engine::Texture2D> WhiteTexture();
 
   std::shared_ptr<engine::Texture2D> white_;
+  // Gone with the service: a download that ends during the shutdown resumes a load that
+  // must not touch the service any more.
+  std::shared_ptr<const bool> alive_ = std::make_shared<const bool>(true);
 };
 
 }  // namespace hv

@@ -58,14 +58,19 @@ engine::Task<void> AreaBuilderBase::StartAsync() {
   creatorName_.clear();
   engine::Debug::Log("AreaBuilder Start 2");
 
-  auto import = areaImporter_->LoadAsync(areaName, [this](float p) { OnImportProgress(p); });
+  // The colliders are read as soon as the models are set up: the mesh is built on a
+  // worker while the import's minimum time runs out, the master data is read and the
+  // player placed (spawn points add no colliders).
+  navigation_.reset();
+  auto import = areaImporter_->LoadAsync(areaName, [this](float p) { OnImportProgress(p); },
+                                         [self = engine::Ref<AreaBuilderBase>(this), areaName] {
+                                           if (self && !self->navigation_) self->navigation_.emplace(self->BuildNavigationMeshAsync(areaName));
+                                         });
   co_await import;
 
   engine::Debug::Log("AreaBuilder Start 3");
   CreateSpawnPoints();
-  // The colliders are read now; the mesh is built on a worker while the master data is
-  // read and the player placed.
-  auto navigation = BuildNavigationMeshAsync(areaName);
+  if (!navigation_) navigation_.emplace(BuildNavigationMeshAsync(areaName));
   loadingProgressProperty_.SetValue(0.99f);
   engine::Debug::Log("AreaBuilder Start 4");
 
@@ -82,6 +87,8 @@ engine::Task<void> AreaBuilderBase::StartAsync() {
   }
 
   // Before the stage: what it starts may walk on the mesh.
+  auto navigation = std::move(*navigation_);
+  navigation_.reset();
   co_await navigation;
   stageManager_->Constructor(wsClientReceiver_, CollectEnvironmentLists());
   auto stage = stageManager_->Setup();

@@ -31,6 +31,7 @@
 #include "engine/Scene/Ref.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -115,6 +116,7 @@ class AreaBuilderBase : public engine::Behaviour, public engine::Injectable {
   engine::Ref<NFTObjectReplacer> nftObjectReplacer_;
   engine::Ref<engine::SceneObject> spawnPointTemplate_;
   std::shared_ptr<engine::NavMesh> navMesh_;
+  std::optional<engine::Task<void>> navigation_;  // the mesh's build, from the models' set-up
   std::shared_ptr<WSClientReceiver> wsClientReceiver_;
 
   engine::ReactiveProperty<bool> isCompleteReactiveProperty_{false};

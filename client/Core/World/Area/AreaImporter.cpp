@@ -78,7 +78,8 @@ std::vector<engine::Ref<engine::Transform>> ChildrenOf(engine::Transform& parent
 
 }  // namespace
 
-engine::Task<void> AreaImporter::LoadAsync(std::string modelName, std::function<void(float)> progress) {
+engine::Task<void> AreaImporter::LoadAsync(std::string modelName, std::function<void(float)> progress,
+                                           std::function<void()> modelsSetUp) {
   if (!gimmickImporter_ || !stageImporter_ || !areas_) {
     throw engine::InvalidOperationException("AreaImporter: Constructor must run before the import");
   }
@@ -94,7 +95,7 @@ engine::Task<void> AreaImporter::LoadAsync(std::string modelName, std::function<
   std::vector<engine::Task<void>> branches;
   branches.push_back(engine::DelaySeconds(MinimumLoadSec, DestroyToken()));
   branches.push_back(DownloadThumbnailAsync());
-  branches.push_back(LoadModelsAsync(std::move(progress)));
+  branches.push_back(LoadModelsAsync(std::move(progress), std::move(modelsSetUp)));
   auto all = engine::WhenAll(std::move(branches));
   co_await all;
 
@@ -127,7 +128,7 @@ void AreaImporter::ReportSlot(size_t slot, float value) {
   progress_(mean);
 }
 
-engine::Task<void> AreaImporter::LoadModelsAsync(std::function<void(float)> progress) {
+engine::Task<void> AreaImporter::LoadModelsAsync(std::function<void(float)> progress, std::function<void()> setUp) {
   if (!areaMasterData_) throw engine::InvalidOperationException("AreaImporter: the area has no master data");
   auto base = std::make_shared<ModelMasterData>(areaMasterData_->GetFieldBaseModelMasterData());
   if (base->Uri().empty()) throw engine::InvalidOperationException("AreaImporter: the area's base model has no URL");
@@ -151,6 +152,7 @@ engine::Task<void> AreaImporter::LoadModelsAsync(std::function<void(float)> prog
 
   auto nodes = SetupWrapperNodesAsync();
   co_await nodes;
+  if (setUp) setUp();
 }
 
 engine::Task<void> AreaImporter::SetupWrapperNodesAsync() {

@@ -73,8 +73,11 @@ class AreaImporter : public engine::Behaviour, public engine::Injectable {
   void SetWrapper(engine::SceneObject* wrapper) { wrapper_ = wrapper; }
   engine::SceneObject* Wrapper() const { return wrapper_.Get(); }
 
-  // Imports the area `modelName`; `progress` receives fractions 0..1.
-  engine::Task<void> LoadAsync(std::string modelName, std::function<void(float)> progress);
+  // Imports the area `modelName`; `progress` receives fractions 0..1. `modelsSetUp` runs
+  // once every model is in and its nodes are set up, which may be before the minimum
+  // time has passed (what needs only the models starts there).
+  engine::Task<void> LoadAsync(std::string modelName, std::function<void(float)> progress,
+                               std::function<void()> modelsSetUp = {});
 
   bool IsComplete() const { return isCompleteReactiveProperty_.Value(); }
   engine::ReadOnlyReactiveProperty<bool> IsCompleteReactiveProperty() const {
@@ -118,7 +121,7 @@ class AreaImporter : public engine::Behaviour, public engine::Injectable {
   void OnDestroy() override;
 
  private:
-  engine::Task<void> LoadModelsAsync(std::function<void(float)> progress);
+  engine::Task<void> LoadModelsAsync(std::function<void(float)> progress, std::function<void()> setUp);
   engine::Task<void> ImportModelAsync(std::shared_ptr<const IModelMasterData> entry, size_t slot);
   engine::Task<void> DownloadThumbnailAsync();
   engine::Task<void> SetupWrapperNodesAsync();
