@@ -171,13 +171,7 @@ void DevServer::Start() {
     impl_->context.economy.SetReceiptRedeemer(
         [this](const std::string& receipt) { return impl_->context.store.Redeem(receipt); });
     impl_->context.economy.Register(impl_->context.api);
-    for (const char* name : {"UserAccountTwitterConnectRequest", "UserAccountTwitterDisconnectRequest"}) {
-      const bool connect = std::string_view(name) == "UserAccountTwitterConnectRequest";
-      impl_->context.api.RegisterSignedIn(name, [this, connect](const SignedInRequest& request) -> Json {
-        return connect ? impl_->context.twitter.ConnectAccount(request.userId, request.data)
-                       : impl_->context.twitter.DisconnectAccount(request.userId);
-      });
-    }
+    impl_->context.twitter.Register(impl_->context.api);
     impl_->context.screenshots.Register(impl_->context.api,
                                         {.baseUrl = [this] { return BaseUrl(); },
                                          .createUploadAddress = [this] { return CreateUploadAddress(); },

@@ -9,7 +9,6 @@
 #include <google/protobuf/message.h>
 
 #include <exception>
-#include <memory>
 #include <stdexcept>
 #include <utility>
 
@@ -24,17 +23,6 @@ void ApiDispatcher::RegisterCommand(std::string name, CommandHandler handler) {
 void ApiDispatcher::RegisterRawCommand(std::string name, RawCommandHandler handler) {
   std::lock_guard lock(mutex_);
   handlers_[std::move(name)] = std::move(handler);
-}
-
-void ApiDispatcher::RegisterSignedIn(std::string name, SignedInHandler handler) {
-  const google::protobuf::Descriptor* type = ProtoCommands::RequestType(name);
-  if (type == nullptr) throw std::invalid_argument("no request message is named " + name);
-  RegisterCommand(std::move(name), [this, type, handler = std::move(handler)](const Json& data) -> Json {
-    const std::unique_ptr<google::protobuf::Message> message = ProtoCommands::Parse(*type, data.dump());
-    const std::optional<std::int32_t> userId = AccountOf(data);
-    if (!userId) return Json{{"success", false}, {"note", "not signed in"}};
-    return handler(SignedInRequest{*userId, data, *message});
-  });
 }
 
 void ApiDispatcher::RegisterForCaller(std::string name, CallerHandler handler) {
@@ -63,10 +51,11 @@ void ApiDispatcher::ParseRequest(const Json& data, google::protobuf::Message& re
   ProtoCommands::ParseData(data, request);
 }
 
-std::string ApiDispatcher::AnswerBody(const google::protobuf::Message& response, const Json& patch) {
+std::string ApiDispatcher::AnswerBody(const google::protobuf::Message& response, const Json& patch, EnumForm enums) {
   // Through nlohmann's JSON, so that members come in the same (sorted) order as every
   // other answer of this server.
   Json answer = ProtoCommands::AnswerJson(response);
+  if (enums == EnumForm::Names) ProtoCommands::NameEnums(response, answer);
   if (!patch.is_null()) answer.merge_patch(patch);
   return answer.dump(-1, ' ', false, Json::error_handler_t::replace);
 }

@@ -25,12 +25,13 @@
 // that the schema lacks, or one left out as the client expects), the handler returns
 // Answer{message, patch}: `patch` is a JSON merge patch (RFC 7386) of the message's
 // JSON; a null member removes one.
+// A feature whose answers have always named their enum values (the client reads names
+// and numbers alike) registers with EnumForm::Names; the rest write numbers.
 //
 // The JSON forms stay for answers that are documents the server keeps as JSON, and
-// for tests of clients facing broken answers: RegisterSignedIn (checked as Handle is;
-// the handler gets the account, the data and the parsed message), RegisterForCaller
-// (parsed as the request, the caller named or user 0), RegisterCommand (JSON in, JSON
-// out) and RegisterRawCommand (status and body).
+// for tests of clients facing broken answers: RegisterForCaller (parsed as the
+// request, the caller named or user 0), RegisterCommand (JSON in, JSON out) and
+// RegisterRawCommand (status and body).
 //
 // A command of the schemas that nobody registered is answered generically
 // (ProtoCommands): its data must parse as the request message, and the answer is the
@@ -90,6 +91,10 @@ struct Refusal : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// How a typed answer writes enum values: as numbers, the client's own mapping, or by
+// their names.
+enum class EnumForm { Numbers, Names };
+
 // A response message and a JSON merge patch of its JSON (see the top of this file).
 template <class Response>
 struct Answer {
@@ -104,13 +109,6 @@ Response Succeeded() {
   response.set_success(true);
   return response;
 }
-
-struct SignedInRequest {
-  std::int32_t userId = 0;
-  const Json& data;
-  const google::protobuf::Message& message;  // the data as the command's request message
-};
-using SignedInHandler = std::function<Json(const SignedInRequest& request)>;
 
 struct RateLimit {
   std::size_t count = 0;                // requests answered within any one window
@@ -136,18 +134,16 @@ class ApiDispatcher {
   // The JSON form with the caller named, for commands answered signed in or not; the
   // data must parse as the request message `name` first.
   void RegisterForCaller(std::string name, CallerHandler handler);
-  // `name` must be a request message of the schemas.
-  void RegisterSignedIn(std::string name, SignedInHandler handler);
 
   // The typed forms. `handler(const Caller&, const Request&)` returns a Response or an
   // Answer<Response>. Throws std::invalid_argument when Response is not Request's pair.
   template <class Request, class Response, class F>
-  void Handle(F handler) {
-    RegisterTyped<Request, Response>(true, std::move(handler));
+  void Handle(F handler, EnumForm enums = EnumForm::Numbers) {
+    RegisterTyped<Request, Response>(true, std::move(handler), enums);
   }
   template <class Request, class Response, class F>
-  void HandleAnonymous(F handler) {
-    RegisterTyped<Request, Response>(false, std::move(handler));
+  void HandleAnonymous(F handler, EnumForm enums = EnumForm::Numbers) {
+    RegisterTyped<Request, Response>(false, std::move(handler), enums);
   }
   // Who a token belongs to, for the signed-in commands; unset: nobody is signed in.
   void SetAccountOfToken(AccountOfToken accountOfToken);
@@ -169,7 +165,8 @@ class ApiDispatcher {
 
   static std::string FailureBody(std::string_view note);
   // A response message in the client's JSON mapping, with `patch` merged in.
-  static std::string AnswerBody(const google::protobuf::Message& response, const Json& patch = nullptr);
+  static std::string AnswerBody(const google::protobuf::Message& response, const Json& patch = nullptr,
+                                EnumForm enums = EnumForm::Numbers);
 
  private:
   // Checks that `response` is `request`'s pair and returns the command's name.
@@ -179,14 +176,14 @@ class ApiDispatcher {
   static void ParseRequest(const Json& data, google::protobuf::Message& request);
 
   template <class Request, class Response, class F>
-  void RegisterTyped(bool signedIn, F handler) {
+  void RegisterTyped(bool signedIn, F handler, EnumForm enums) {
     static_assert(std::is_base_of_v<google::protobuf::Message, Request> &&
                   std::is_base_of_v<google::protobuf::Message, Response>);
     using Result = std::invoke_result_t<F&, const Caller&, const Request&>;
     static_assert(std::is_same_v<Result, Response> || std::is_same_v<Result, Answer<Response>>,
                   "a typed handler returns its response message or an Answer of it");
     std::string name = TypedCommand(*Request::descriptor(), *Response::descriptor());
-    RegisterRawCommand(std::move(name), [this, signedIn, handler = std::move(handler)](const Json& data) -> ApiAnswer {
+    RegisterRawCommand(std::move(name), [this, signedIn, enums, handler = std::move(handler)](const Json& data) -> ApiAnswer {
       Request request;
       ParseRequest(data, request);
       const std::optional<std::int32_t> account = AccountOf(data);
@@ -194,9 +191,9 @@ class ApiDispatcher {
       try {
         Result result = handler(Caller{account.value_or(0), data}, request);
         if constexpr (std::is_same_v<Result, Response>) {
-          return {200, AnswerBody(result)};
+          return {200, AnswerBody(result, nullptr, enums)};
         } else {
-          return {200, AnswerBody(result.message, result.patch)};
+          return {200, AnswerBody(result.message, result.patch, enums)};
         }
       } catch (const Refusal& refusal) {
         return {200, FailureBody(refusal.what())};

@@ -5,10 +5,13 @@
 #include "engine/Data/Proto/ProtoJson.h"
 
 #include <google/protobuf/descriptor_database.h>
+#include <google/protobuf/struct.pb.h>
 #include <google/protobuf/util/json_util.h>
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 namespace hv::devserver {
 
@@ -79,10 +82,114 @@ std::unique_ptr<pb::Message> ProtoCommands::ParseData(const pb::Descriptor& type
   return NewFromData(type, data);
 }
 
-void ProtoCommands::FromJson(const Json& json, pb::Message& message) { ParseInto(json.dump(), message); }
+namespace {
+
+void ToValue(const Json& json, pb::Value& value);
+
+void ToStruct(const Json& json, pb::Struct& out) {
+  auto& fields = *out.mutable_fields();
+  for (const auto& [key, member] : json.items()) ToValue(member, fields[key]);
+}
+
+void ToValue(const Json& json, pb::Value& value) {
+  if (json.is_null()) {
+    value.set_null_value(pb::NULL_VALUE);
+  } else if (json.is_boolean()) {
+    value.set_bool_value(json.get<bool>());
+  } else if (json.is_number()) {
+    value.set_number_value(json.get<double>());
+  } else if (json.is_string()) {
+    value.set_string_value(json.get_ref<const std::string&>());
+  } else if (json.is_array()) {
+    pb::ListValue& list = *value.mutable_list_value();
+    for (const Json& element : json) ToValue(element, *list.add_values());
+  } else {
+    ToStruct(json, *value.mutable_struct_value());
+  }
+}
+
+bool IsPlainMessage(const pb::FieldDescriptor& field) {
+  return field.cpp_type() == pb::FieldDescriptor::CPPTYPE_MESSAGE && !field.is_map() &&
+         field.message_type()->file()->package() != "google.protobuf";
+}
+
+bool IsStruct(const pb::FieldDescriptor& field) {
+  return field.cpp_type() == pb::FieldDescriptor::CPPTYPE_MESSAGE && !field.is_repeated() &&
+         field.message_type()->full_name() == "google.protobuf.Struct";
+}
+
+// Documents of voxels reach many megabytes: their Struct members are built directly,
+// and only the rest goes through the library's (strict, but slow) parser.
+void FromJsonInto(const Json& json, pb::Message& message) {
+  if (!json.is_object()) return ParseInto(json.dump(), message);
+  const pb::Descriptor* type = message.GetDescriptor();
+  const pb::Reflection* reflection = message.GetReflection();
+  Json rest = json;
+  std::vector<std::pair<const pb::FieldDescriptor*, Json>> direct;
+  for (int i = 0; i < type->field_count(); ++i) {
+    const pb::FieldDescriptor* field = type->field(i);
+    auto member = rest.find(field->json_name());
+    if (member == rest.end()) member = rest.find(field->name());
+    if (member == rest.end()) continue;
+    const bool structure = IsStruct(*field) && member->is_object();
+    const bool one = IsPlainMessage(*field) && !field->is_repeated() && member->is_object();
+    const bool many = IsPlainMessage(*field) && field->is_repeated() && member->is_array() &&
+                      std::all_of(member->begin(), member->end(), [](const Json& e) { return e.is_object(); });
+    if (!structure && !one && !many) continue;
+    direct.emplace_back(field, std::move(*member));
+    rest.erase(member);
+  }
+  ParseInto(rest.dump(), message);
+  for (auto& [field, member] : direct) {
+    if (IsStruct(*field)) {
+      ToStruct(member, static_cast<pb::Struct&>(*reflection->MutableMessage(&message, field)));
+    } else if (!field->is_repeated()) {
+      FromJsonInto(member, *reflection->MutableMessage(&message, field));
+    } else {
+      for (const Json& element : member) FromJsonInto(element, *reflection->AddMessage(&message, field));
+    }
+  }
+}
+
+}  // namespace
+
+void ProtoCommands::FromJson(const Json& json, pb::Message& message) { FromJsonInto(json, message); }
 
 Json ProtoCommands::AnswerJson(const pb::Message& message) {
   return Json::parse(engine::ProtoJson::Format(message));
+}
+
+void ProtoCommands::NameEnums(const pb::Message& message, Json& json) {
+  const pb::Descriptor* type = message.GetDescriptor();
+  // The well-known types have JSON forms of their own and hold no enums of ours.
+  if (!json.is_object() || type->file()->package() == "google.protobuf") return;
+  const pb::Reflection* reflection = message.GetReflection();
+  for (int i = 0; i < type->field_count(); ++i) {
+    const pb::FieldDescriptor* field = type->field(i);
+    auto member = json.find(field->json_name());
+    if (member == json.end() || field->is_map()) continue;
+    const auto name = [&](int number) -> Json {
+      const pb::EnumValueDescriptor* value = field->enum_type()->FindValueByNumber(number);
+      return value != nullptr ? Json(value->name()) : Json(number);
+    };
+    if (field->cpp_type() == pb::FieldDescriptor::CPPTYPE_ENUM) {
+      if (!field->is_repeated()) {
+        *member = name(reflection->GetEnumValue(message, field));
+      } else {
+        for (int k = 0; k < reflection->FieldSize(message, field) && k < static_cast<int>(member->size()); ++k) {
+          (*member)[k] = name(reflection->GetRepeatedEnumValue(message, field, k));
+        }
+      }
+    } else if (field->cpp_type() == pb::FieldDescriptor::CPPTYPE_MESSAGE) {
+      if (!field->is_repeated()) {
+        NameEnums(reflection->GetMessage(message, field), *member);
+      } else {
+        for (int k = 0; k < reflection->FieldSize(message, field) && k < static_cast<int>(member->size()); ++k) {
+          NameEnums(reflection->GetRepeatedMessage(message, field, k), (*member)[k]);
+        }
+      }
+    }
+  }
 }
 
 std::vector<const pb::Descriptor*> ProtoCommands::RequestTypes() {

@@ -47,6 +47,9 @@ class ProtoCommands {
   // A message in the JSON mapping the client reads answers with (engine::ProtoJson:
   // fields without presence at their defaults, enums as numbers).
   static Json AnswerJson(const google::protobuf::Message& message);
+  // Writes the enum values of `message`'s AnswerJson by name (a number without a name
+  // stays a number).
+  static void NameEnums(const google::protobuf::Message& message, Json& json);
 
   // A message from a JSON document of the server's own, strictly: a member the message
   // has no field for throws std::runtime_error rather than vanish from an answer.

@@ -139,6 +139,26 @@ TEST_F(TypedRouter, RefusalsMalformedRequestsAndPatchesAnswerAsBefore) {
   EXPECT_EQ(claim({{"presentId", 3}}).body, patched.dump());
 }
 
+TEST_F(TypedRouter, AnswersOfTheNamedEnumFormNameTheirEnumsAndReadBackAsTheMessage) {
+  api.Handle<proto::PresentClaimRequest, proto::PresentClaimResponse>(
+      [](const Caller&, const proto::PresentClaimRequest& request) {
+        auto answer = SampleClaim();
+        // A number the enum has no name for stays a number.
+        if (request.presentid() == 2) answer.mutable_prizebox()->set_prizeboxtype(static_cast<proto::PrizeBoxType>(99));
+        return answer;
+      },
+      EnumForm::Names);
+  for (const auto& [presentId, written] : {std::pair{1, Json("BRONZE")}, std::pair{2, Json(99)}}) {
+    const ApiAnswer answer = api.Dispatch(Envelope("PresentClaimRequest", Signed("token-of-7", {{"presentId", presentId}})));
+    Json expected = kHandWrittenClaim;
+    expected["prizeBox"]["prizeBoxType"] = written;
+    EXPECT_EQ(answer.body, expected.dump());
+    const auto read = engine::ProtoJson::Parse<proto::PresentClaimResponse>(answer.body);
+    EXPECT_EQ(static_cast<int>(read.prizebox().prizeboxtype()), presentId == 1 ? proto::BRONZE : 99);
+    EXPECT_EQ(read.prizebox().prizeitems(0).quantity(), 500);
+  }
+}
+
 TEST(ApiDispatcher, ATypedHandlerMustAnswerWithItsRequestsPair) {
   ApiDispatcher api;
   auto mismatched = [](const Caller&, const proto::PresentClaimRequest&) { return proto::PresentListResponse(); };

@@ -1,6 +1,11 @@
 #include "devserver/api/creations/NovimCreations.h"
 
+#include "devserver/api/ProtoCommands.h"
+
 #include "engine/Core/Debug.h"
+
+#include "novim-character.pb.h"
+#include "novim-cube.pb.h"
 
 #include <algorithm>
 #include <array>
@@ -17,9 +22,6 @@ constexpr std::string_view kCubeCommand = "!novim-cube-create";
 constexpr std::string_view kCharacterCommand = "!novim-character-create";
 constexpr std::array<std::string_view, 5> kCommands = {"!voxel-create", kCubeCommand, "!novim-create",
                                                        kCharacterCommand, "!novim-world-create"};
-
-Json Refused(std::string note) { return Json{{"success", false}, {"note", std::move(note)}}; }
-Json Success() { return Json{{"success", true}, {"note", ""}}; }
 
 std::string Now() {
   const std::time_t t = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
@@ -355,19 +357,6 @@ std::optional<NovimCreations::Stream> NovimCreations::BeginStream(std::int32_t u
   return stream;
 }
 
-void NovimCreations::Register(ApiDispatcher& api, InWorld inWorld) {
-  inWorld_ = std::move(inWorld);
-  for (const char* command :
-       {"NovimCubeGetListRequest", "NovimCubeGetRequest", "NovimCubeUpdateRequest", "NovimCubeUpdateDataRequest",
-        "NovimCubeCreateRequest", "NovimCubeDeleteRequest", "NovimCharacterGetListRequest", "NovimCharacterGetRequest",
-        "NovimCharacterUpdateRequest", "NovimCharacterCreateRequest", "NovimCharacterDeleteRequest",
-        "NovimPlaceCreateRequest", "NovimPlaceGetListRequest", "NovimPlaceGetRequest", "NovimPlaceDeleteRequest"}) {
-    api.RegisterSignedIn(command, [this, name = std::string(command)](const SignedInRequest& request) {
-      return Handle(name, request.userId, request.data);
-    });
-  }
-}
-
 namespace {
 
 // A voxel document: {"voxels": [...]} for cubes, {"data": [...], "bones"?} for
@@ -400,161 +389,271 @@ Json WithCubeData(Json& state, const Json& place) {
 
 }  // namespace
 
-Json NovimCreations::Handle(const std::string& command, std::int32_t userId, const Json& data) {
+NovimCreations::Part NovimCreations::PartOf(const char* name) {
+  const bool cube = std::string_view(name) == "cubes";
+  return {name, cube ? "cubeId" : "characterId", cube ? "voxels" : "data"};
+}
 
+Json NovimCreations::List(const Part& part, std::int32_t userId) {
+  std::lock_guard lock(mutex_);
+  Json list = Json::array();
+  for (const auto& [id, record] : State()[part.name].items()) {
+    if (record.value("userId", 0) == userId) list.push_back(record);
+  }
+  std::sort(list.begin(), list.end(), [&](const Json& a, const Json& b) { return a[part.idKey] < b[part.idKey]; });
+  return list;
+}
+
+Json NovimCreations::Create(const Part& part, std::int32_t userId, const Json& document) {
+  std::lock_guard lock(mutex_);
+  Json& records = State()[part.name];
+  Owned& owned = owned_[userId];
+  if (!IsVoxelDocument(document, part.docKey)) throw Refusal("not a voxel document");
+  const std::uint64_t bytes = document.dump().size();
+  if (owned.creations >= kMaxCreationsPerAccount) throw Refusal("this account holds as many creations as it may");
+  if (owned.bytes + bytes > maxBytesPerAccount_) throw Refusal("this account's creations take all the room it has");
+  const std::int32_t id = NextId();
+  const std::string now = Now();
+  records[std::to_string(id)] = {
+      {part.idKey, id}, {"userId", userId}, {"data", document}, {"createdAt", now}, {"updatedAt", now}};
+  ++owned.creations;
+  owned.bytes += bytes;
+  Store(part.name, std::to_string(id));
+  return records[std::to_string(id)];
+}
+
+Json* NovimCreations::OwnedRecord(const Part& part, std::int32_t userId, std::int32_t id) {
+  Json& records = State()[part.name];
+  auto found = records.find(std::to_string(id));
+  // Another user's record answers as a missing one: ids tell nothing about others.
+  if (found == records.end() || found->value("userId", 0) != userId) throw Refusal("no such record");
+  return &*found;
+}
+
+Json NovimCreations::Get(const Part& part, std::int32_t userId, std::int32_t id) {
+  std::lock_guard lock(mutex_);
+  return *OwnedRecord(part, userId, id);
+}
+
+void NovimCreations::Delete(const Part& part, std::int32_t userId, std::int32_t id) {
+  std::lock_guard lock(mutex_);
+  const Json* found = OwnedRecord(part, userId, id);
+  Owned& owned = owned_[userId];
+  --owned.creations;
+  owned.bytes -= std::min(owned.bytes, DocumentBytes(*found));
+  State()[part.name].erase(std::to_string(id));
+  Unstore(part.name, std::to_string(id));
+}
+
+Json NovimCreations::Update(const Part& part, std::int32_t userId, std::int32_t id, const Json& document) {
+  std::lock_guard lock(mutex_);
+  State();
+  if (!IsVoxelDocument(document, part.docKey)) throw Refusal("not a voxel document");
+  // The first save of a streamed id makes its record.
+  MakePending(userId, part.name, id);
+  Json& found = *OwnedRecord(part, userId, id);
+  Owned& owned = owned_[userId];
+  const std::uint64_t before = DocumentBytes(found), bytes = document.dump().size();
+  if (owned.bytes - std::min(owned.bytes, before) + bytes > maxBytesPerAccount_) {
+    throw Refusal("this account's creations take all the room it has");
+  }
+  owned.bytes = owned.bytes - std::min(owned.bytes, before) + bytes;
+  found["data"] = document;
+  found["updatedAt"] = Now();
+  Store(part.name, std::to_string(id));
+  return found;
+}
+
+Json NovimCreations::Place(std::int32_t userId, const proto::NovimPlaceCreateRequest& request, const Json& metadata) {
   std::lock_guard lock(mutex_);
   Json& state = State();
+  if (request.type() != "cube") throw Refusal("only cubes are placed");
+  const std::int32_t objectId = request.objectid();
+  // A placement may come before the save of a streamed cube: either makes the record.
+  MakePending(userId, "cubes", objectId);
+  auto placed = state["cubes"].find(std::to_string(objectId));
+  if (placed == state["cubes"].end() || placed->value("userId", 0) != userId) throw Refusal("no such cube");
   Owned& owned = owned_[userId];
-  const bool cube = command.starts_with("NovimCube");
-  const bool character = command.starts_with("NovimCharacter");
-  if (cube || character) {
-    const char* part = cube ? "cubes" : "characters";
-    Json& records = state[part];
-    const char* idKey = cube ? "cubeId" : "characterId";
-    const char* docKey = cube ? "voxels" : "data";
-    const char* one = cube ? "novimCube" : "novimCharacter";
-    const std::string verb = command.substr(cube ? 9 : 14);
-    if (verb == "GetListRequest") {
-      Json list = Json::array();
-      for (const auto& [id, record] : records.items()) {
-        if (record.value("userId", 0) == userId) list.push_back(record);
-      }
-      std::sort(list.begin(), list.end(), [&](const Json& a, const Json& b) { return a[idKey] < b[idKey]; });
-      Json answer = Success();
-      answer[cube ? "novimCubes" : "novimCharacters"] = std::move(list);
-      return answer;
-    }
-    if (verb == "CreateRequest") {
-      const Json document = data.value("data", Json::object());
-      if (!IsVoxelDocument(document, docKey)) return Refused("not a voxel document");
-      const std::uint64_t bytes = document.dump().size();
-      if (owned.creations >= kMaxCreationsPerAccount) return Refused("this account holds as many creations as it may");
-      if (owned.bytes + bytes > maxBytesPerAccount_) return Refused("this account's creations take all the room it has");
-      const std::int32_t id = NextId();
-      const std::string now = Now();
-      records[std::to_string(id)] = {{idKey, id}, {"userId", userId}, {"data", document}, {"createdAt", now}, {"updatedAt", now}};
-      ++owned.creations;
-      owned.bytes += bytes;
-      Store(part, std::to_string(id));
-      Json answer = Success();
-      answer[one] = records[std::to_string(id)];
-      return answer;
-    }
-    const std::int32_t asked = data.value(idKey, 0);
-    const std::string id = std::to_string(asked);
-    const bool update = verb == "UpdateRequest" || verb == "UpdateDataRequest";
-    const Json document = update ? data.value("data", Json::object()) : Json();
-    if (update && !IsVoxelDocument(document, docKey)) return Refused("not a voxel document");
-    // The first save of a streamed id makes its record.
-    if (update) MakePending(userId, part, asked);
-    auto found = records.find(id);
-    // Another user's record answers as a missing one: ids tell nothing about others.
-    if (found == records.end() || found->value("userId", 0) != userId) return Refused("no such record");
-    if (verb == "GetRequest") {
-      Json answer = Success();
-      answer[one] = *found;
-      return answer;
-    }
-    if (verb == "DeleteRequest") {
-      --owned.creations;
-      owned.bytes -= std::min(owned.bytes, DocumentBytes(*found));
-      records.erase(id);
-      Unstore(part, id);
-      return Success();
-    }
-    // UpdateRequest, UpdateDataRequest: the owner fills or changes the voxels.
-    const std::uint64_t before = DocumentBytes(*found), bytes = document.dump().size();
-    if (owned.bytes - std::min(owned.bytes, before) + bytes > maxBytesPerAccount_) {
-      return Refused("this account's creations take all the room it has");
-    }
-    owned.bytes = owned.bytes - std::min(owned.bytes, before) + bytes;
-    (*found)["data"] = document;
-    (*found)["updatedAt"] = Now();
-    Store(part, id);
-    Json answer = Success();
-    answer[one] = *found;
-    return answer;
-  }
+  if (owned.places >= kMaxPlacesPerAccount) throw Refusal("this account has placed as many cubes as it may");
+  const std::int32_t placeId = NextId();
+  const std::string now = Now();
+  Json place = {{"placeId", placeId},
+                {"worldId", request.worldid()},
+                {"userId", userId},
+                {"type", "cube"},
+                {"objectId", objectId},
+                {"metadata", metadata},
+                {"url", ""},
+                {"createdAt", now},
+                {"updatedAt", now},
+                {"cubeData", Json::object()}};
+  state["places"][std::to_string(placeId)] = place;
+  ++owned.places;
+  Store("places", std::to_string(placeId));
+  // A creation stores its voxels and its placement at the same time: the placement
+  // shows the cube's voxels as they are when it is read.
+  place["cubeData"] = (*placed)["data"];
+  return place;
+}
 
-  Json& places = state["places"];
-  if (command == "NovimPlaceCreateRequest") {
-    if (data.value("type", "") != "cube") return Refused("only cubes are placed");
-    const std::int32_t objectId = data.value("objectId", 0);
-    // A placement may come before the save of a streamed cube: either makes the record.
-    MakePending(userId, "cubes", objectId);
-    const std::string cubeId = std::to_string(objectId);
-    auto placed = state["cubes"].find(cubeId);
-    if (placed == state["cubes"].end() || placed->value("userId", 0) != userId) return Refused("no such cube");
-    if (owned.places >= kMaxPlacesPerAccount) return Refused("this account has placed as many cubes as it may");
-    const std::int32_t placeId = NextId();
-    const std::string now = Now();
-    Json place = {{"placeId", placeId},
-                  {"worldId", data.value("worldId", "")},
-                  {"userId", userId},
-                  {"type", "cube"},
-                  {"objectId", objectId},
-                  {"metadata", data.value("metadata", Json::object())},
-                  {"url", ""},
-                  {"createdAt", now},
-                  {"updatedAt", now},
-                  {"cubeData", Json::object()}};
-    places[std::to_string(placeId)] = place;
-    ++owned.places;
-    Store("places", std::to_string(placeId));
-    // A creation stores its voxels and its placement at the same time: the placement
-    // shows the cube's voxels as they are when it is read.
-    place["cubeData"] = (*placed)["data"];
-    Json answer = Success();
-    answer["novimPlace"] = std::move(place);
-    return answer;
-  }
-  if (command == "NovimPlaceGetListRequest") {
-    const std::string worldId = data.value("worldId", "");
-    const std::int32_t asked = data.value("limit", 0);
-    const std::int32_t limit = asked <= 0 ? kMaxPlaceList : std::min(asked, kMaxPlaceList);
-    const std::int32_t offset = std::max(0, data.value("offset", 0));
-    Json list = Json::array();
-    std::int32_t total = 0;
-    std::uint64_t bytes = 0;
-    bool full = false;
-    for (const auto& [id, place] : places.items()) {
-      if (place.value("worldId", "") != worldId) continue;
-      if (total >= offset && !full && static_cast<std::int32_t>(list.size()) < limit) {
-        Json read = WithCubeData(state, place);
-        const std::uint64_t size = read.dump().size();
-        // A page stops short of its byte bound (but holds one placement at least): the
-        // rest follows at the next offset, as totalCount tells.
-        if (!list.empty() && bytes + size > kMaxPlacePageBytes) {
-          full = true;
-        } else {
-          bytes += size;
-          list.push_back(std::move(read));
-        }
+std::pair<Json, std::int32_t> NovimCreations::PlacePage(const proto::NovimPlaceGetListRequest& request) {
+  std::lock_guard lock(mutex_);
+  Json& state = State();
+  const std::int32_t limit = request.limit() <= 0 ? kMaxPlaceList : std::min(request.limit(), kMaxPlaceList);
+  const std::int32_t offset = std::max(0, request.offset());
+  Json list = Json::array();
+  std::int32_t total = 0;
+  std::uint64_t bytes = 0;
+  bool full = false;
+  for (const auto& [id, place] : state["places"].items()) {
+    if (place.value("worldId", "") != request.worldid()) continue;
+    if (total >= offset && !full && static_cast<std::int32_t>(list.size()) < limit) {
+      Json read = WithCubeData(state, place);
+      const std::uint64_t size = read.dump().size();
+      // A page stops short of its byte bound (but holds one placement at least): the
+      // rest follows at the next offset, as totalCount tells.
+      if (!list.empty() && bytes + size > kMaxPlacePageBytes) {
+        full = true;
+      } else {
+        bytes += size;
+        list.push_back(std::move(read));
       }
-      ++total;
     }
-    Json answer = Success();
-    answer["novimPlaces"] = std::move(list);
-    answer["totalCount"] = total;
-    return answer;
+    ++total;
   }
-  const std::string placeId = std::to_string(data.value("placeId", 0));
-  auto found = places.find(placeId);
-  if (found == places.end()) return Refused("no such placement");
-  if (command == "NovimPlaceGetRequest") {
-    Json answer = Success();
-    answer["novimPlace"] = WithCubeData(state, *found);
-    return answer;
-  }
-  // Delete: the owner, or a bomb of anybody in that world; never by id from elsewhere.
+  return {std::move(list), total};
+}
+
+Json NovimCreations::GetPlace(std::int32_t placeId) {
+  std::lock_guard lock(mutex_);
+  Json& state = State();
+  auto found = state["places"].find(std::to_string(placeId));
+  if (found == state["places"].end()) throw Refusal("no such placement");
+  return WithCubeData(state, *found);
+}
+
+void NovimCreations::DeletePlace(std::int32_t userId, std::int32_t placeId) {
+  std::lock_guard lock(mutex_);
+  Json& places = State()["places"];
+  const std::string id = std::to_string(placeId);
+  auto found = places.find(id);
+  if (found == places.end()) throw Refusal("no such placement");
+  // The owner, or a bomb of anybody in that world; never by id from elsewhere.
   const std::int32_t owner = found->value("userId", 0);
   const std::string worldId = found->value("worldId", "");
-  if (owner != userId && !(inWorld_ && inWorld_(userId, worldId))) return Refused("no such placement");
+  if (owner != userId && !(inWorld_ && inWorld_(userId, worldId))) throw Refusal("no such placement");
   Owned& placer = owned_[owner];
   if (placer.places > 0) --placer.places;
-  places.erase(placeId);
-  Unstore("places", placeId);
-  return Success();
+  places.erase(id);
+  Unstore("places", id);
+}
+
+namespace {
+
+// A successful answer holding the store's JSON as one member, read strictly into the
+// message: a record member the schema lacks fails rather than vanish from the answer.
+template <class Response>
+Response With(const char* member, Json value) {
+  Json members = Json::object();
+  members[member] = std::move(value);
+  auto answer = ProtoCommands::FromJson<Response>(members);
+  answer.set_success(true);
+  return answer;
+}
+
+// The voxels as the client sent them: they are stored and counted as given.
+Json Document(const Caller& caller) { return caller.data.value("data", Json::object()); }
+
+// The commands of cubes and of characters, which differ only in their names.
+struct CubeCommands {
+  using GetList = std::pair<proto::NovimCubeGetListRequest, proto::NovimCubeGetListResponse>;
+  using Get = std::pair<proto::NovimCubeGetRequest, proto::NovimCubeGetResponse>;
+  using Create = std::pair<proto::NovimCubeCreateRequest, proto::NovimCubeCreateResponse>;
+  using Update = std::pair<proto::NovimCubeUpdateRequest, proto::NovimCubeUpdateResponse>;
+  using Delete = std::pair<proto::NovimCubeDeleteRequest, proto::NovimCubeDeleteResponse>;
+  static constexpr const char* kPart = "cubes";
+  static constexpr const char* kOne = "novimCube";
+  static constexpr const char* kMany = "novimCubes";
+  template <class Request>
+  static std::int32_t Id(const Request& request) { return request.cubeid(); }
+};
+struct CharacterCommands {
+  using GetList = std::pair<proto::NovimCharacterGetListRequest, proto::NovimCharacterGetListResponse>;
+  using Get = std::pair<proto::NovimCharacterGetRequest, proto::NovimCharacterGetResponse>;
+  using Create = std::pair<proto::NovimCharacterCreateRequest, proto::NovimCharacterCreateResponse>;
+  using Update = std::pair<proto::NovimCharacterUpdateRequest, proto::NovimCharacterUpdateResponse>;
+  using Delete = std::pair<proto::NovimCharacterDeleteRequest, proto::NovimCharacterDeleteResponse>;
+  static constexpr const char* kPart = "characters";
+  static constexpr const char* kOne = "novimCharacter";
+  static constexpr const char* kMany = "novimCharacters";
+  template <class Request>
+  static std::int32_t Id(const Request& request) { return request.characterid(); }
+};
+
+}  // namespace
+
+template <class Commands>
+void NovimCreations::RegisterPart(ApiDispatcher& api) {
+  const Part part = PartOf(Commands::kPart);
+  using GetListPair = typename Commands::GetList;
+  using GetPair = typename Commands::Get;
+  using CreatePair = typename Commands::Create;
+  using UpdatePair = typename Commands::Update;
+  using DeletePair = typename Commands::Delete;
+  api.Handle<typename GetListPair::first_type, typename GetListPair::second_type>(
+      [this, part](const Caller& caller, const typename GetListPair::first_type&) {
+        return With<typename GetListPair::second_type>(Commands::kMany, List(part, caller.userId));
+      });
+  api.Handle<typename GetPair::first_type, typename GetPair::second_type>(
+      [this, part](const Caller& caller, const typename GetPair::first_type& request) {
+        return With<typename GetPair::second_type>(Commands::kOne, Get(part, caller.userId, Commands::Id(request)));
+      });
+  api.Handle<typename CreatePair::first_type, typename CreatePair::second_type>(
+      [this, part](const Caller& caller, const typename CreatePair::first_type&) {
+        return With<typename CreatePair::second_type>(Commands::kOne, Create(part, caller.userId, Document(caller)));
+      });
+  api.Handle<typename UpdatePair::first_type, typename UpdatePair::second_type>(
+      [this, part](const Caller& caller, const typename UpdatePair::first_type& request) {
+        return With<typename UpdatePair::second_type>(
+            Commands::kOne, Update(part, caller.userId, Commands::Id(request), Document(caller)));
+      });
+  api.Handle<typename DeletePair::first_type, typename DeletePair::second_type>(
+      [this, part](const Caller& caller, const typename DeletePair::first_type& request) {
+        Delete(part, caller.userId, Commands::Id(request));
+        return Succeeded<typename DeletePair::second_type>();
+      });
+}
+
+void NovimCreations::Register(ApiDispatcher& api, InWorld inWorld) {
+  inWorld_ = std::move(inWorld);
+  RegisterPart<CubeCommands>(api);
+  RegisterPart<CharacterCommands>(api);
+  api.Handle<proto::NovimCubeUpdateDataRequest, proto::NovimCubeUpdateDataResponse>(
+      [this](const Caller& caller, const proto::NovimCubeUpdateDataRequest& request) {
+        return With<proto::NovimCubeUpdateDataResponse>(
+            "novimCube", Update(PartOf("cubes"), caller.userId, request.cubeid(), Document(caller)));
+      });
+  api.Handle<proto::NovimPlaceCreateRequest, proto::NovimPlaceCreateResponse>(
+      [this](const Caller& caller, const proto::NovimPlaceCreateRequest& request) {
+        return With<proto::NovimPlaceCreateResponse>(
+            "novimPlace", Place(caller.userId, request, caller.data.value("metadata", Json::object())));
+      });
+  api.Handle<proto::NovimPlaceGetListRequest, proto::NovimPlaceGetListResponse>(
+      [this](const Caller&, const proto::NovimPlaceGetListRequest& request) {
+        auto [places, total] = PlacePage(request);
+        auto answer = With<proto::NovimPlaceGetListResponse>("novimPlaces", std::move(places));
+        answer.set_totalcount(total);
+        return answer;
+      });
+  api.Handle<proto::NovimPlaceGetRequest, proto::NovimPlaceGetResponse>(
+      [this](const Caller&, const proto::NovimPlaceGetRequest& request) {
+        return With<proto::NovimPlaceGetResponse>("novimPlace", GetPlace(request.placeid()));
+      });
+  api.Handle<proto::NovimPlaceDeleteRequest, proto::NovimPlaceDeleteResponse>(
+      [this](const Caller& caller, const proto::NovimPlaceDeleteRequest& request) {
+        DeletePlace(caller.userId, request.placeid());
+        return Succeeded<proto::NovimPlaceDeleteResponse>();
+      });
 }
 
 }  // namespace hv::devserver

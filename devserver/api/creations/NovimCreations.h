@@ -24,12 +24,17 @@
 // placement is deleted by its owner, or by a member of its world's room (a bomb there
 // blows anybody's cube up), never by id from elsewhere.
 //
+// The commands are typed handlers of the router; a voxel document is stored and counted
+// against the quota as the client sent it (its JSON, not the message's re-encoding).
+//
 // State lives in SQLite (FortressStateStore), one row a record, and survives a restart;
 // each change writes its own rows, on the store's writer thread, so a slow disk holds
 // no request. Thread-safe.
 
 #include "devserver/api/ApiDispatcher.h"
 #include "devserver/storage/FortressStateStore.h"
+
+#include "novim-place.pb.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -39,6 +44,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace hv::devserver {
@@ -96,7 +102,27 @@ class NovimCreations {
     std::int32_t id = 0;
     const char* part = "";  // "cubes" or "characters"
   };
-  Json Handle(const std::string& command, std::int32_t userId, const Json& data);
+  // A kind of record: "cubes" or "characters", with the names of its id and voxels.
+  struct Part {
+    const char* name;
+    const char* idKey;
+    const char* docKey;
+  };
+  static Part PartOf(const char* name);
+  template <class Commands>
+  void RegisterPart(ApiDispatcher& api);
+  // The commands' work on the stored JSON; a refusal throws Refusal.
+  Json List(const Part& part, std::int32_t userId);
+  Json Create(const Part& part, std::int32_t userId, const Json& document);
+  Json Get(const Part& part, std::int32_t userId, std::int32_t id);
+  void Delete(const Part& part, std::int32_t userId, std::int32_t id);
+  Json Update(const Part& part, std::int32_t userId, std::int32_t id, const Json& document);
+  Json Place(std::int32_t userId, const proto::NovimPlaceCreateRequest& request, const Json& metadata);
+  std::pair<Json, std::int32_t> PlacePage(const proto::NovimPlaceGetListRequest& request);  // the page, the total
+  Json GetPlace(std::int32_t placeId);
+  void DeletePlace(std::int32_t userId, std::int32_t placeId);
+  // The caller's record; under mutex_.
+  Json* OwnedRecord(const Part& part, std::int32_t userId, std::int32_t id);
   Json& State();
   // Makes the record a streamed id stands for, when `userId` reserved it; false else.
   bool MakePending(std::int32_t userId, const char* part, std::int32_t id);

@@ -2,10 +2,17 @@
 
 #include "devserver/api/fortress/FortressMaster.h"
 #include "devserver/api/fortress/UserLevel.h"
+#include "devserver/api/ProtoCommands.h"
 #include "engine/Core/Debug.h"
 
-#include <google/protobuf/descriptor.h>
-#include <google/protobuf/message.h>
+#include "qk-ad-reward.pb.h"
+#include "qk-gacha.pb.h"
+#include "qk-shop-avatar.pb.h"
+#include "qk-shop-emote.pb.h"
+#include "qk-shop-worker.pb.h"
+#include "qk-user-asset.pb.h"
+#include "qk-user-facility.pb.h"
+#include "qk-wallet.pb.h"
 
 #include <algorithm>
 #include <cmath>
@@ -37,8 +44,8 @@ const char* AdKindName(std::int32_t kind) {
   return "";
 }
 
-Json Failure(std::string note) { return Json{{"success", false}, {"note", std::move(note)}}; }
-Json Success() { return Json{{"success", true}, {"note", ""}}; }
+// A successful answer to fill in; the router adds `success` and `note`.
+Json Success() { return Json::object(); }
 
 std::string Rfc3339(std::int64_t unixMs) {
   const std::time_t seconds = static_cast<std::time_t>(unixMs / 1000);
@@ -114,25 +121,6 @@ Json FreshState() {
           {"reservations", Json::object()}};
 }
 
-std::string StringField(const google::protobuf::Message& message, const char* name) {
-  const auto* field = message.GetDescriptor()->FindFieldByName(name);
-  return field != nullptr ? message.GetReflection()->GetString(message, field) : std::string();
-}
-
-std::int32_t IntField(const google::protobuf::Message& message, const char* name) {
-  const auto* field = message.GetDescriptor()->FindFieldByName(name);
-  if (field == nullptr) return 0;
-  if (field->cpp_type() == google::protobuf::FieldDescriptor::CPPTYPE_ENUM) {
-    return message.GetReflection()->GetEnumValue(message, field);
-  }
-  return message.GetReflection()->GetInt32(message, field);
-}
-
-bool HasField(const google::protobuf::Message& message, const char* name) {
-  const auto* field = message.GetDescriptor()->FindFieldByName(name);
-  return field != nullptr && message.GetReflection()->HasField(message, field);
-}
-
 }  // namespace
 
 /* RULES */
@@ -197,46 +185,77 @@ FortressEconomy::FortressEconomy(const fs::path& dataDirectory, std::unique_ptr<
 
 FortressEconomy::~FortressEconomy() = default;
 
+namespace {
+
+// An answer the economy wrote as JSON, read strictly as its response message: a member
+// the schema lacks fails rather than vanish.
+template <class Response>
+Answer<Response> Typed(const Json& answer) {
+  Answer<Response> typed{ProtoCommands::FromJson<Response>(answer)};
+  typed.message.set_success(true);
+  // The wallet has never named the app stores' own gem balances, which this server
+  // does not keep (the client reads them as 0 either way).
+  if (answer.contains("wallet")) typed.patch["wallet"] = {{"gemAndroid", nullptr}, {"gemIos", nullptr}, {"gemWeb", nullptr}};
+  return typed;
+}
+
+}  // namespace
+
+template <class Request, class Response, class F>
+void FortressEconomy::Serve(ApiDispatcher& api, F work) {
+  api.Handle<Request, Response>([this, work](const Caller& caller, const Request& request) {
+    const std::int32_t baseExp = baseExp_ ? baseExp_(caller.userId) : 0;
+    std::lock_guard lock(mutex_);
+    State& state = Load(caller.userId);
+    Settle(state);
+    return Typed<Response>(work(*this, state, request, baseExp));
+  }, EnumForm::Names);
+}
+
 void FortressEconomy::Register(ApiDispatcher& api) {
   using E = FortressEconomy;
-  using M = const google::protobuf::Message&;
-  static constexpr std::pair<const char*, Work> kCommands[] = {
-      {"WalletBalanceGetRequest", [](E& e, State& s, M, std::int32_t) { return e.WalletGet(s); }},
-      {"UserAssetListRequest",
-       [](E& e, State& s, M r, std::int32_t) { return e.AssetList(s, StringField(r, "assetType"), HasField(r, "assetType")); }},
-      {"UserAssetUpgradeRequest", [](E& e, State& s, M r, std::int32_t exp) { return e.Upgrade(s, StringField(r, "assetId"), exp); }},
-      {"UserAssetUpgradeNowRequest",
-       [](E& e, State& s, M r, std::int32_t) { return e.UpgradeNow(s, StringField(r, "assetId"), IntField(r, "expendCost")); }},
-      {"UserAssetUpgradeReduceTimeRequest",
-       [](E& e, State& s, M r, std::int32_t) { return e.ReduceTime(s, StringField(r, "assetId")); }},
-      {"AdRewardStatusRequest", [](E& e, State& s, M, std::int32_t) { return e.AdStatus(s); }},
-      {"AdRewardReserveRequest", [](E& e, State& s, M r, std::int32_t) { return e.AdReserve(s, IntField(r, "rewardType")); }},
-      {"AdRewardReceiveGemRequest", [](E& e, State& s, M, std::int32_t) { return e.AdReceiveGem(s); }},
-      {"ShopWorkerListRequest", [](E& e, State& s, M, std::int32_t) { return e.WorkerList(s); }},
-      {"ShopWorkerPurchaseRequest",
-       [](E& e, State& s, M r, std::int32_t) { return e.WorkerPurchase(s, StringField(r, "workerId")); }},
-      {"UserFacilityUpgradeRequest",
-       [](E& e, State& s, M r, std::int32_t exp) { return e.FacilityUpgrade(s, StringField(r, "modelId"), exp); }},
-      {"UserFacilityUpgradeNowRequest",
-       [](E& e, State& s, M r, std::int32_t) {
-         return e.FacilityUpgradeNow(s, StringField(r, "modelId"), IntField(r, "expendCost"));
-       }},
-      {"UserFacilityReduceTimeRequest",
-       [](E& e, State& s, M r, std::int32_t) { return e.FacilityReduceTime(s, StringField(r, "modelId")); }},
-      {"ShopLineupRequest", [](E& e, State& s, M, std::int32_t) { return e.ShopLineup(s); }},
-      {"ShopItemPurchaseRequest",
-       [](E& e, State& s, M r, std::int32_t) {
-         return e.ShopItemPurchase(s, StringField(r, "itemId"), StringField(r, "receipt"));
-       }},
-      {"ShopEmoteListRequest", [](E& e, State& s, M, std::int32_t) { return e.EmoteList(s); }},
-      {"ShopEmotePurchaseRequest",
-       [](E& e, State& s, M r, std::int32_t) { return e.EmotePurchase(s, StringField(r, "emoteId")); }},
-      {"GachaListRequest", [](E& e, State& s, M, std::int32_t) { return e.GachaList(s); }},
-      {"GachaExecuteRequest", [](E& e, State& s, M r, std::int32_t) { return e.GachaExecute(s, StringField(r, "gachaId")); }},
-  };
-  for (const auto& [command, work] : kCommands) {
-    api.RegisterSignedIn(command, [this, work](const SignedInRequest& request) { return Handle(work, request); });
-  }
+  using S = State;
+  using I = std::int32_t;
+  Serve<proto::WalletBalanceGetRequest, proto::WalletBalanceGetResponse>(
+      api, [](E& e, S& s, const proto::WalletBalanceGetRequest&, I) { return e.WalletGet(s); });
+  Serve<proto::UserAssetListRequest, proto::UserAssetListResponse>(
+      api, [](E& e, S& s, const proto::UserAssetListRequest& r, I) { return e.AssetList(s, r.assettype(), r.has_assettype()); });
+  Serve<proto::UserAssetUpgradeRequest, proto::UserAssetUpgradeResponse>(
+      api, [](E& e, S& s, const proto::UserAssetUpgradeRequest& r, I exp) { return e.Upgrade(s, r.assetid(), exp); });
+  Serve<proto::UserAssetUpgradeNowRequest, proto::UserAssetUpgradeNowResponse>(
+      api, [](E& e, S& s, const proto::UserAssetUpgradeNowRequest& r, I) { return e.UpgradeNow(s, r.assetid(), r.expendcost()); });
+  Serve<proto::UserAssetUpgradeReduceTimeRequest, proto::UserAssetUpgradeReduceTimeResponse>(
+      api, [](E& e, S& s, const proto::UserAssetUpgradeReduceTimeRequest& r, I) { return e.ReduceTime(s, r.assetid()); });
+  Serve<proto::AdRewardStatusRequest, proto::AdRewardStatusResponse>(
+      api, [](E& e, S& s, const proto::AdRewardStatusRequest&, I) { return e.AdStatus(s); });
+  Serve<proto::AdRewardReserveRequest, proto::AdRewardReserveResponse>(
+      api, [](E& e, S& s, const proto::AdRewardReserveRequest& r, I) { return e.AdReserve(s, r.rewardtype()); });
+  Serve<proto::AdRewardReceiveGemRequest, proto::AdRewardReceiveGemResponse>(
+      api, [](E& e, S& s, const proto::AdRewardReceiveGemRequest&, I) { return e.AdReceiveGem(s); });
+  Serve<proto::ShopWorkerListRequest, proto::ShopWorkerListResponse>(
+      api, [](E& e, S& s, const proto::ShopWorkerListRequest&, I) { return e.WorkerList(s); });
+  Serve<proto::ShopWorkerPurchaseRequest, proto::ShopWorkerPurchaseResponse>(
+      api, [](E& e, S& s, const proto::ShopWorkerPurchaseRequest& r, I) { return e.WorkerPurchase(s, r.workerid()); });
+  Serve<proto::UserFacilityUpgradeRequest, proto::UserFacilityUpgradeResponse>(
+      api, [](E& e, S& s, const proto::UserFacilityUpgradeRequest& r, I exp) { return e.FacilityUpgrade(s, r.modelid(), exp); });
+  Serve<proto::UserFacilityUpgradeNowRequest, proto::UserFacilityUpgradeNowResponse>(
+      api, [](E& e, S& s, const proto::UserFacilityUpgradeNowRequest& r, I) {
+        return e.FacilityUpgradeNow(s, r.modelid(), r.expendcost());
+      });
+  Serve<proto::UserFacilityReduceTimeRequest, proto::UserFacilityReduceTimeResponse>(
+      api, [](E& e, S& s, const proto::UserFacilityReduceTimeRequest& r, I) { return e.FacilityReduceTime(s, r.modelid()); });
+  Serve<proto::ShopLineupRequest, proto::ShopLineupResponse>(
+      api, [](E& e, S& s, const proto::ShopLineupRequest&, I) { return e.ShopLineup(s); });
+  Serve<proto::ShopItemPurchaseRequest, proto::ShopItemPurchaseResponse>(
+      api, [](E& e, S& s, const proto::ShopItemPurchaseRequest& r, I) { return e.ShopItemPurchase(s, r.itemid(), r.receipt()); });
+  Serve<proto::ShopEmoteListRequest, proto::ShopEmoteListResponse>(
+      api, [](E& e, S& s, const proto::ShopEmoteListRequest&, I) { return e.EmoteList(s); });
+  Serve<proto::ShopEmotePurchaseRequest, proto::ShopEmotePurchaseResponse>(
+      api, [](E& e, S& s, const proto::ShopEmotePurchaseRequest& r, I) { return e.EmotePurchase(s, r.emoteid()); });
+  Serve<proto::GachaListRequest, proto::GachaListResponse>(
+      api, [](E& e, S& s, const proto::GachaListRequest&, I) { return e.GachaList(s); });
+  Serve<proto::GachaExecuteRequest, proto::GachaExecuteResponse>(
+      api, [](E& e, S& s, const proto::GachaExecuteRequest& r, I) { return e.GachaExecute(s, r.gachaid()); });
 }
 
 void FortressEconomy::SetClock(Clock clock) {
@@ -341,14 +360,6 @@ void FortressEconomy::Settle(State& state) {
 
 /* COMMANDS */
 
-Json FortressEconomy::Handle(Work work, const SignedInRequest& request) {
-  const std::int32_t baseExp = baseExp_ ? baseExp_(request.userId) : 0;
-  std::lock_guard lock(mutex_);
-  State& state = Load(request.userId);
-  Settle(state);
-  return work(*this, state, request.message, baseExp);
-}
-
 Json FortressEconomy::WalletGet(State& state) {
   Json answer = Success();
   answer["wallet"] = WalletJson(state.doc["wallet"]);
@@ -445,16 +456,16 @@ void SpendGems(Json& wallet, std::int32_t amount) {
 
 Json FortressEconomy::Upgrade(State& state, const std::string& assetId, std::int32_t baseExp) {
   Json* asset = FindAsset(state.doc, assetId);
-  if (asset == nullptr) return Failure("no such asset");
-  if (asset->value("isUpgrading", false)) return Failure("this asset is upgrading already");
-  if (RunningUpgrades(state.doc) >= state.doc.value("workers", kWorkers)) return Failure("no free worker");
+  if (asset == nullptr) throw Refusal("no such asset");
+  if (asset->value("isUpgrading", false)) throw Refusal("this asset is upgrading already");
+  if (RunningUpgrades(state.doc) >= state.doc.value("workers", kWorkers)) throw Refusal("no free worker");
   const std::string type = (*asset)["assetType"];
   const auto step = rules_->AssetUpgradeStep(rules_->AssetRarity(type, assetId), asset->value("level", 1));
-  if (!step) return Failure("this asset is at its highest level");
+  if (!step) throw Refusal("this asset is at its highest level");
   const char* currency = type == "character" ? "purple" : "blue";
   Json& wallet = state.doc["wallet"];
   const std::int32_t before = wallet.value(currency, 0);
-  if (before < step->upgradeCost) return Failure(std::string("not enough ") + currency);
+  if (before < step->upgradeCost) throw Refusal(std::string("not enough ") + currency);
 
   const std::int64_t now = Now();
   wallet[currency] = before - step->upgradeCost;
@@ -482,14 +493,14 @@ Json FortressEconomy::Upgrade(State& state, const std::string& assetId, std::int
 
 Json FortressEconomy::UpgradeNow(State& state, const std::string& assetId, std::int32_t expendCost) {
   Json* asset = FindAsset(state.doc, assetId);
-  if (asset == nullptr || !asset->value("isUpgrading", false)) return Failure("this asset is not upgrading");
+  if (asset == nullptr || !asset->value("isUpgrading", false)) throw Refusal("this asset is not upgrading");
   const std::int64_t left = std::max<std::int64_t>(0, asset->value("upgradeEndAt", std::int64_t{0}) - Now());
   const std::int32_t price = rules_->UpgradeNowCost(static_cast<double>(left) / 3'600'000.0);
   // The client's price was computed a moment earlier, so it is never lower than ours
   // unless it was made up.
-  if (expendCost < price) return Failure("the price has changed");
+  if (expendCost < price) throw Refusal("the price has changed");
   Json& wallet = state.doc["wallet"];
-  if (wallet.value("gem", 0) < price) return Failure("not enough gems");
+  if (wallet.value("gem", 0) < price) throw Refusal("not enough gems");
   wallet["gem"] = wallet.value("gem", 0) - price;
   wallet["gemFree"] = std::max(0, wallet.value("gemFree", 0) - price);
   (*asset)["isUpgrading"] = false;
@@ -505,8 +516,8 @@ Json FortressEconomy::UpgradeNow(State& state, const std::string& assetId, std::
 
 Json FortressEconomy::ReduceTime(State& state, const std::string& assetId) {
   Json* asset = FindAsset(state.doc, assetId);
-  if (asset == nullptr || !asset->value("isUpgrading", false)) return Failure("this asset is not upgrading");
-  if (!TakeReservation(state, kAssetReduceTime)) return Failure("no advertisement was reserved");
+  if (asset == nullptr || !asset->value("isUpgrading", false)) throw Refusal("this asset is not upgrading");
+  if (!TakeReservation(state, kAssetReduceTime)) throw Refusal("no advertisement was reserved");
   const std::int64_t now = Now();
   const std::int64_t end = asset->value("upgradeEndAt", std::int64_t{0});
   const std::int64_t left = std::max<std::int64_t>(0, end - now);
@@ -550,7 +561,7 @@ Json FortressEconomy::AdStatus(State& state) {
 }
 
 Json FortressEconomy::AdReserve(State& state, std::int32_t kind) {
-  if (AdKindName(kind)[0] == '\0') return Failure("unknown advertisement reward");
+  if (AdKindName(kind)[0] == '\0') throw Refusal("unknown advertisement reward");
   Json status = AdStatusOf(state, kind);
   Json answer = Success();
   if (status["remainingCount"] == 0) {
@@ -592,7 +603,7 @@ bool FortressEconomy::TakeReservation(State& state, std::int32_t kind) {
 }
 
 Json FortressEconomy::AdReceiveGem(State& state) {
-  if (!TakeReservation(state, kGemFree)) return Failure("no advertisement was reserved");
+  if (!TakeReservation(state, kGemFree)) throw Refusal("no advertisement was reserved");
   Json& wallet = state.doc["wallet"];
   const std::int32_t before = wallet.value("gem", 0);
   wallet["gem"] = before + kAdGems;
@@ -633,13 +644,13 @@ Json FortressEconomy::WorkerPurchase(State& state, const std::string& workerId) 
   for (const SampleWorker& worker : kShopWorkers) {
     if (workerId == worker.id) found = &worker;
   }
-  if (found == nullptr) return Failure("no such worker");
+  if (found == nullptr) throw Refusal("no such worker");
   const std::int32_t workers = state.doc.value("workers", kWorkers);
-  if (workers >= found->slot) return Failure("this worker is yours already");
-  if (workers + 1 != found->slot) return Failure("the workers are sold in order");
+  if (workers >= found->slot) throw Refusal("this worker is yours already");
+  if (workers + 1 != found->slot) throw Refusal("the workers are sold in order");
   Json& wallet = state.doc["wallet"];
   const std::int32_t gems = wallet.value("gem", 0);
-  if (gems < found->price) return Failure("not enough gems");
+  if (gems < found->price) throw Refusal("not enough gems");
   wallet["gem"] = gems - found->price;
   wallet["gemFree"] = std::max(0, wallet.value("gemFree", 0) - found->price);
   state.doc["workers"] = found->slot;
@@ -695,22 +706,22 @@ Json FortressEconomy::FacilityUpgrade(State& state, const std::string& modelId, 
   Json* facility = FindFacility(state.doc, modelId);
   const std::int32_t level = facility != nullptr ? facility->value("level", 0) : 0;
   if (facility != nullptr && facility->value("isUpgrading", false)) {
-    return Failure("this facility is upgrading already");
+    throw Refusal("this facility is upgrading already");
   }
   const auto step = rules_->FacilityUpgradeStep(modelId, level);
   if (!step) {
-    return Failure(fortress::SlotFacilityId(modelId) ? "this facility is at its highest level" : "no such facility");
+    throw Refusal(fortress::SlotFacilityId(modelId) ? "this facility is at its highest level" : "no such facility");
   }
-  if (RunningUpgrades(state.doc) >= state.doc.value("workers", kWorkers)) return Failure("no free worker");
+  if (RunningUpgrades(state.doc) >= state.doc.value("workers", kWorkers)) throw Refusal("no free worker");
   const std::int32_t expBefore = state.doc.value("expGained", 0);
   const std::int32_t needed = std::max(step->upgradeNeedsUserLevel, step->unlockLevel);
   if (rules_->PlayerLevel(baseExp + expBefore) < needed) {
-    return Failure("player level " + std::to_string(needed) + " is needed");
+    throw Refusal("player level " + std::to_string(needed) + " is needed");
   }
   const std::string& currency = step->upgradeCostType;
   Json& wallet = state.doc["wallet"];
   const std::int32_t before = IsWalletCurrency(currency) ? wallet.value(currency, 0) : 0;
-  if (before < step->upgradeCost) return Failure("not enough " + currency);
+  if (before < step->upgradeCost) throw Refusal("not enough " + currency);
 
   const std::int64_t now = Now();
   if (currency == "gem") {
@@ -745,13 +756,13 @@ Json FortressEconomy::FacilityUpgrade(State& state, const std::string& modelId, 
 
 Json FortressEconomy::FacilityUpgradeNow(State& state, const std::string& modelId, std::int32_t expendCost) {
   Json* facility = FindFacility(state.doc, modelId);
-  if (facility == nullptr || !facility->value("isUpgrading", false)) return Failure("this facility is not upgrading");
+  if (facility == nullptr || !facility->value("isUpgrading", false)) throw Refusal("this facility is not upgrading");
   const std::int64_t left = std::max<std::int64_t>(0, facility->value("upgradeEndAt", std::int64_t{0}) - Now());
   const std::int32_t price = rules_->UpgradeNowCost(static_cast<double>(left) / 3'600'000.0);
   // As for assets: a price below ours was made up, not rounded.
-  if (expendCost < price) return Failure("the price has changed");
+  if (expendCost < price) throw Refusal("the price has changed");
   Json& wallet = state.doc["wallet"];
-  if (wallet.value("gem", 0) < price) return Failure("not enough gems");
+  if (wallet.value("gem", 0) < price) throw Refusal("not enough gems");
   SpendGems(wallet, price);
   (*facility)["isUpgrading"] = false;
   (*facility)["level"] = facility->value("level", 0) + 1;
@@ -766,8 +777,8 @@ Json FortressEconomy::FacilityUpgradeNow(State& state, const std::string& modelI
 
 Json FortressEconomy::FacilityReduceTime(State& state, const std::string& modelId) {
   Json* facility = FindFacility(state.doc, modelId);
-  if (facility == nullptr || !facility->value("isUpgrading", false)) return Failure("this facility is not upgrading");
-  if (!TakeReservation(state, kFacilityReduceTime)) return Failure("no advertisement was reserved");
+  if (facility == nullptr || !facility->value("isUpgrading", false)) throw Refusal("this facility is not upgrading");
+  if (!TakeReservation(state, kFacilityReduceTime)) throw Refusal("no advertisement was reserved");
   const std::int64_t now = Now();
   const std::int64_t end = facility->value("upgradeEndAt", std::int64_t{0});
   const std::int64_t left = std::max<std::int64_t>(0, end - now);

@@ -4,7 +4,7 @@
 // rewarded-advertisement counts and reservations.
 //
 //   FortressEconomy economy(dataDir);                       // "<data dir>/economy.db"
-//   economy.Register(api, [&](std::string_view token) { return accounts.UserIdForToken(token); });
+//   economy.Register(api);
 //   accounts.AddUserDetailPart([&](std::int32_t id, Json& d) { economy.FillUserDetail(id, d); });
 //
 // The server decides every balance: an upgrade needs a free worker and the step's cost
@@ -32,8 +32,10 @@
 //
 // Each account's state is one JSON file, written whole (to a temporary file, then
 // renamed) at each change, so a restarted server keeps it; an unreadable file is moved
-// aside (".damaged") and the account starts afresh. Requests are parsed strictly first,
-// as the game server does. Thread-safe.
+// aside (".damaged") and the account starts afresh. The commands are typed handlers of
+// the router: a command's work writes its answer as JSON from that state, and the answer
+// goes out as the response message read strictly from it, enums by name as they always
+// were. Thread-safe.
 
 #include "devserver/api/ApiDispatcher.h"
 #include "devserver/storage/FortressStateStore.h"
@@ -150,10 +152,11 @@ class FortressEconomy {
     Json doc;
   };
 
-  // A command's work on the caller's settled state; `exp` is the caller's experience
-  // before the command, which the upgrades' level checks read.
-  using Work = Json (*)(FortressEconomy&, State&, const google::protobuf::Message& request, std::int32_t exp);
-  Json Handle(Work work, const SignedInRequest& request);
+  // Serves Request with `work(*this, state, request, exp)` on the caller's settled
+  // state; `exp` is the caller's experience before the command, which the upgrades'
+  // level checks read. The work answers the JSON of Response or throws Refusal.
+  template <class Request, class Response, class F>
+  void Serve(ApiDispatcher& api, F work);
   Json WalletGet(State& state);
   Json AssetList(State& state, const std::string& assetType, bool typeGiven);
   Json Upgrade(State& state, const std::string& assetId, std::int32_t baseExp);

@@ -13,8 +13,8 @@ namespace hv::devserver {
 
 namespace {
 
-Json Failure(std::string note) { return Json{{"success", false}, {"note", std::move(note)}}; }
-Json Success() { return Json{{"success", true}, {"note", ""}}; }
+// A successful answer to fill in; the router adds `success` and `note`.
+Json Success() { return Json::object(); }
 
 constexpr std::int32_t kGachaFreeKind = 2;  // AdRewardType GACHA_FREE
 
@@ -211,11 +211,11 @@ Json FortressEconomy::ShopLineup(State& state) {
 // A paid gem pack: paid at the app store, whose receipt is redeemed here once; the
 // pack's gems go to the wallet, the paid ones counted as the desktop store's.
 Json FortressEconomy::GemPackPurchase(State& state, const Json& item, const std::string& receipt) {
-  if (!redeemReceipt_) return Failure("the store is closed");
-  if (receipt.empty()) return Failure("a gem pack is bought at the store");
+  if (!redeemReceipt_) throw Refusal("the store is closed");
+  if (receipt.empty()) throw Refusal("a gem pack is bought at the store");
   const std::optional<std::string> product = redeemReceipt_(receipt);
-  if (!product) return Failure("the store does not know this receipt");
-  if (*product != item.value("id", "")) return Failure("the receipt is for another product");
+  if (!product) throw Refusal("the store does not know this receipt");
+  if (*product != item.value("id", "")) throw Refusal("the receipt is for another product");
   const Json info = item.value("gem_info", Json::object());
   const std::int32_t total = info.value("total", 0);
   const std::int32_t paid = info.value("paid", 0);
@@ -236,22 +236,22 @@ Json FortressEconomy::GemPackPurchase(State& state, const Json& item, const std:
 Json FortressEconomy::ShopItemPurchase(State& state, const std::string& itemId, const std::string& receipt) {
   const Json lineup = SampleLineup();
   const Json* item = FindSellable(lineup, itemId);
-  if (item == nullptr) return Failure("no such item");
+  if (item == nullptr) throw Refusal("no such item");
   if ((*item)["currency"] == "iap") return GemPackPurchase(state, *item, receipt);
-  if ((*item)["currency"] != "gem") return Failure("this item is not sold for gems");
+  if ((*item)["currency"] != "gem") throw Refusal("this item is not sold for gems");
   const std::string type = (*item)["type"];
   const Json includes = item->value("includes", Json::array());
   if (type == "campain") {
     bool missing = false;
     for (const Json& entry : includes) missing = missing || !OwnsShopItem(state, entry["type"], entry["id"]);
-    if (!missing) return Failure("you own everything in this package already");
+    if (!missing) throw Refusal("you own everything in this package already");
   } else if (OwnsShopItem(state, type, itemId)) {
-    return Failure("you own this item already");
+    throw Refusal("you own this item already");
   }
   const std::int32_t price = (*item)["price"];
   Json& wallet = state.doc["wallet"];
   const std::int32_t gems = wallet.value("gem", 0);
-  if (gems < price) return Failure("not enough gems");
+  if (gems < price) throw Refusal("not enough gems");
   wallet["gem"] = gems - price;
   wallet["gemFree"] = std::max(0, wallet.value("gemFree", 0) - price);
   GrantShopItem(state, type, itemId);
@@ -286,11 +286,11 @@ Json FortressEconomy::EmotePurchase(State& state, const std::string& emoteId) {
   for (const SampleEmote& emote : kEmotes) {
     if (emoteId == emote.id) found = &emote;
   }
-  if (found == nullptr) return Failure("no such emote");
-  if (OwnsShopItem(state, "emote", emoteId)) return Failure("you own this emote already");
+  if (found == nullptr) throw Refusal("no such emote");
+  if (OwnsShopItem(state, "emote", emoteId)) throw Refusal("you own this emote already");
   Json& wallet = state.doc["wallet"];
   const std::int32_t gems = wallet.value("gem", 0);
-  if (gems < found->price) return Failure("not enough gems");
+  if (gems < found->price) throw Refusal("not enough gems");
   wallet["gem"] = gems - found->price;
   wallet["gemFree"] = std::max(0, wallet.value("gemFree", 0) - found->price);
   GrantShopItem(state, "emote", emoteId);
@@ -334,14 +334,14 @@ Json FortressEconomy::GachaList(State& state) {
 
 Json FortressEconomy::GachaExecute(State& state, const std::string& gachaId) {
   const bool free = gachaId == "gacha-free";
-  if (!free && gachaId != "gacha-gem") return Failure("no such gacha");
+  if (!free && gachaId != "gacha-gem") throw Refusal("no such gacha");
   constexpr std::int32_t kCost = 30;
   Json& wallet = state.doc["wallet"];
   const std::int32_t gems = wallet.value("gem", 0);
   if (free) {
-    if (!TakeReservation(state, kGachaFreeKind)) return Failure("no advertisement was reserved");
+    if (!TakeReservation(state, kGachaFreeKind)) throw Refusal("no advertisement was reserved");
   } else {
-    if (gems < kCost) return Failure("not enough gems");
+    if (gems < kCost) throw Refusal("not enough gems");
     wallet["gem"] = gems - kCost;
     wallet["gemFree"] = std::max(0, wallet.value("gemFree", 0) - kCost);
   }

@@ -4,6 +4,8 @@
 #include "engine/Core/Debug.h"
 #include "engine/Data/Crypto.h"
 
+#include "qk-user.pb.h"
+
 #include <fcntl.h>
 #include <openssl/crypto.h>
 #include <sys/stat.h>
@@ -333,26 +335,25 @@ nlohmann::json TwitterPeer::V1User(const User& user, const std::string& base) co
 
 /* ACCOUNT LINK */
 
-nlohmann::json TwitterPeer::ConnectAccount(std::int32_t gameUserId, const nlohmann::json& data) {
-  std::lock_guard lock(mutex_);
-  auto text = [&](const char* name) {
-    auto it = data.find(name);
-    return it != data.end() && it->is_string() ? it->get<std::string>() : std::string();
-  };
-  auto bearer = userBearers_.find(text("twitterToken"));
-  if (bearer == userBearers_.end()) return {{"success", false}, {"note", "The Twitter sign-in is not valid."}};
-  const User user = *FindUser(bearer->second);
-  if (text("twitterRowId") != user.id || text("twitterId") != user.screenName) {
-    return {{"success", false}, {"note", "The Twitter account does not match the sign-in."}};
-  }
-  links_[gameUserId] = user.screenName;
-  return {{"success", true}, {"note", ""}};
-}
-
-nlohmann::json TwitterPeer::DisconnectAccount(std::int32_t gameUserId) {
-  std::lock_guard lock(mutex_);
-  if (links_.erase(gameUserId) == 0) return {{"success", false}, {"note", "No Twitter account is linked."}};
-  return {{"success", true}, {"note", ""}};
+void TwitterPeer::Register(ApiDispatcher& api) {
+  api.Handle<proto::UserAccountTwitterConnectRequest, proto::UserAccountTwitterConnectResponse>(
+      [this](const Caller& caller, const proto::UserAccountTwitterConnectRequest& request) {
+        std::lock_guard lock(mutex_);
+        auto bearer = userBearers_.find(request.twittertoken());
+        if (bearer == userBearers_.end()) throw Refusal("The Twitter sign-in is not valid.");
+        const User user = *FindUser(bearer->second);
+        if (request.twitterrowid() != user.id || request.twitterid() != user.screenName) {
+          throw Refusal("The Twitter account does not match the sign-in.");
+        }
+        links_[caller.userId] = user.screenName;
+        return Succeeded<proto::UserAccountTwitterConnectResponse>();
+      });
+  api.Handle<proto::UserAccountTwitterDisconnectRequest, proto::UserAccountTwitterDisconnectResponse>(
+      [this](const Caller& caller, const proto::UserAccountTwitterDisconnectRequest&) {
+        std::lock_guard lock(mutex_);
+        if (links_.erase(caller.userId) == 0) throw Refusal("No Twitter account is linked.");
+        return Succeeded<proto::UserAccountTwitterDisconnectResponse>();
+      });
 }
 
 std::optional<std::string> TwitterPeer::LinkedHandle(std::int32_t gameUserId) const {

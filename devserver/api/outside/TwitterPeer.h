@@ -19,6 +19,8 @@
 //
 // Thread-safe.
 
+#include "devserver/api/ApiDispatcher.h"
+
 #include <nlohmann/json.hpp>
 
 #include <chrono>
@@ -85,11 +87,11 @@ class TwitterPeer {
   // "HV_TWITTER_…=value" lines for the client, with addresses under `baseUrl`.
   std::string ClientConfig(const std::string& baseUrl) const;
 
-  /* THE GAME ACCOUNT'S LINK (UserAccountTwitterConnect/DisconnectRequest) */
-  // Links when the request's twitterToken is a user token of this peer whose user is
-  // the request's twitterRowId and twitterId; answers {success, note}.
-  nlohmann::json ConnectAccount(std::int32_t gameUserId, const nlohmann::json& data);
-  nlohmann::json DisconnectAccount(std::int32_t gameUserId);
+  /* THE GAME ACCOUNT'S LINK */
+  // Serves UserAccountTwitterConnectRequest, which links when the request's twitterToken
+  // is a user token of this peer whose user is the request's twitterRowId and twitterId,
+  // and UserAccountTwitterDisconnectRequest.
+  void Register(ApiDispatcher& api);
   std::optional<std::string> LinkedHandle(std::int32_t gameUserId) const;
 
   /* WHAT HAPPENED, for tests */
