@@ -37,6 +37,9 @@ struct Vector3 {
   constexpr glm::vec3 ToGlm() const { return {x, y, z}; }
   // Drops z.
   explicit constexpr operator Vector2() const { return {x, y}; }
+  // No component is a NaN or an infinity: what a record or a script hands in is checked
+  // before it reaches physics or navigation.
+  bool IsFinite() const { return std::isfinite(x) && std::isfinite(y) && std::isfinite(z); }
 
   static constexpr Vector3 Zero() { return {0.f, 0.f, 0.f}; }
   static constexpr Vector3 One() { return {1.f, 1.f, 1.f}; }

@@ -16,13 +16,6 @@ namespace {
 
 using namespace engine::testing::gltf;
 
-// The peak resident size of this process so far, in MiB.
-long PeakMiB() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return usage.ru_maxrss / 1024;
-}
-
 // A Draco mesh stream of version 2.2: the header, then body as given.
 Bytes DracoStream(uint8_t method, const Bytes& body, uint8_t flagsHigh = 0, uint8_t major = 2, uint8_t type = 1) {
   Bytes b = {'D', 'R', 'A', 'C', 'O', major, 2, type, method, 0, flagsHigh};

@@ -14,13 +14,6 @@ namespace {
 
 using namespace engine::testing::gltf;
 
-// The peak resident size of this process so far, in MiB.
-long PeakMiB() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return usage.ru_maxrss / 1024;
-}
-
 Loaded LoadWith(GltfModel& model, std::string json, GltfLimits limits) {
   GltfImportSettings settings;
   settings.limits = limits;

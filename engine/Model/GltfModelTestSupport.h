@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/resource.h>
+
 namespace engine::testing::gltf {
 
 inline std::string ReadFile(const std::filesystem::path& path) {
@@ -87,5 +89,12 @@ class GltfModelTest : public ::testing::Test {
   engine::testing::TestLoop loop;
   SceneObject* parent = SceneObject::Create("Parent");
 };
+
+// The peak resident size of this process so far, in MiB.
+inline long PeakMiB() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss / 1024;
+}
 
 }  // namespace engine::testing::gltf

@@ -29,7 +29,6 @@ constexpr int kMaxCorners = 512;
 constexpr int kQueryNodes = 8192;
 constexpr int kMostBuildThreads = 4;  // the build shares the machine with the frame
 
-bool Finite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 std::array<float, 3> Cross(const float* a, const float* b, const float* c) {
   const float e0[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
@@ -469,7 +468,7 @@ int NavMesh::polygonCount() const { return impl_->polygons; }
 
 bool NavMesh::CalculatePath(Vector3 from, Vector3 to, int areaMask, NavMeshPath& path) const {
   path.ClearCorners();
-  if (!Finite(from) || !Finite(to)) return false;
+  if (!from.IsFinite() || !to.IsFinite()) return false;
   const dtQueryFilter filter = impl_->Filter(areaMask);
   float start[3], end[3];
   const dtPolyRef startRef = impl_->Nearest(from, filter, impl_->halfExtents, start);
@@ -497,7 +496,7 @@ bool NavMesh::CalculatePath(Vector3 from, Vector3 to, int areaMask, NavMeshPath&
 
 bool NavMesh::SamplePosition(Vector3 point, NavMeshHit& hit, float maxDistance, int areaMask) const {
   hit = {};
-  if (!Finite(point) || !(maxDistance >= 0)) return false;
+  if (!point.IsFinite() || !(maxDistance >= 0)) return false;
   const dtQueryFilter filter = impl_->Filter(areaMask);
   const float d = std::min(maxDistance, 1e6f);
   const float extents[3] = {d, d, d};
@@ -515,7 +514,7 @@ bool NavMesh::SamplePosition(Vector3 point, NavMeshHit& hit, float maxDistance, 
 
 bool NavMesh::Raycast(Vector3 from, Vector3 to, NavMeshHit& hit, int areaMask) const {
   hit = {};
-  if (!Finite(from) || !Finite(to)) return false;
+  if (!from.IsFinite() || !to.IsFinite()) return false;
   const dtQueryFilter filter = impl_->Filter(areaMask);
   float start[3];
   const dtPolyRef startRef = impl_->Nearest(from, filter, impl_->halfExtents, start);
@@ -542,7 +541,7 @@ bool NavMesh::Raycast(Vector3 from, Vector3 to, NavMeshHit& hit, int areaMask) c
 }
 
 bool NavMesh::RandomPointInRadius(Vector3 center, float radius, Xorshift128& rng, Vector3& out, int areaMask) const {
-  if (!Finite(center) || !std::isfinite(radius) || radius < 0) return false;
+  if (!center.IsFinite() || !std::isfinite(radius) || radius < 0) return false;
   const dtQueryFilter filter = impl_->Filter(areaMask);
   float start[3];
   const dtPolyRef startRef = impl_->Nearest(center, filter, impl_->halfExtents, start);

@@ -12,10 +12,6 @@
 
 namespace engine {
 
-namespace {
-bool Finite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-}  // namespace
-
 CharacterActor::CharacterActor(const CharacterActor& other)
     : Component(other),
       alwaysNotGrounded_(other.alwaysNotGrounded_),
@@ -77,7 +73,7 @@ std::span<Collider* const> CharacterActor::triggers() const {
 }
 
 void CharacterActor::SetVelocity(Vector3 v) {
-  if (!Finite(v)) {
+  if (!v.IsFinite()) {
     Debug::LogWarning("CharacterActor {}: non-finite velocity refused", name());
     return;
   }
@@ -106,7 +102,7 @@ Vector3 CharacterActor::position() const { return owner() ? transform().position
 Vector3 CharacterActor::worldCenter() const { return position() + up() * (bodySize_.y * 0.5f); }
 
 void CharacterActor::SetPosition(Vector3 p) {
-  if (!Finite(p)) {
+  if (!p.IsFinite()) {
     Debug::LogWarning("CharacterActor {}: non-finite position refused", name());
     return;
   }
@@ -152,7 +148,7 @@ void CharacterActor::SetRotation(Quaternion q) {
 }
 
 void CharacterActor::Teleport(Vector3 position, std::optional<Quaternion> rotation) {
-  if (!Finite(position)) {
+  if (!position.IsFinite()) {
     Debug::LogWarning("CharacterActor {}: non-finite teleport refused", name());
     return;
   }

@@ -11,7 +11,6 @@
 namespace engine {
 
 namespace {
-bool Finite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 bool PositiveSize(float f) { return std::isfinite(f) && f > 0.f; }
 }  // namespace
 
@@ -66,7 +65,7 @@ void Collider::SetEnabled(bool on) {
 }
 
 void Collider::SetCenter(Vector3 c) {
-  if (!Finite(c)) {
+  if (!c.IsFinite()) {
     Debug::LogWarning("Collider {}: non-finite centre refused", name());
     return;
   }
@@ -108,7 +107,7 @@ RigidBody* Collider::attachedRigidBody() const {
 /* SHAPES */
 
 void BoxCollider::SetSize(Vector3 size) {
-  if (!Finite(size) || size.x < 0.f || size.y < 0.f || size.z < 0.f) {
+  if (!size.IsFinite() || size.x < 0.f || size.y < 0.f || size.z < 0.f) {
     Debug::LogWarning("BoxCollider {}: size ({}, {}, {}) refused", name(), size.x, size.y, size.z);
     return;
   }

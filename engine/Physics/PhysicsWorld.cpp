@@ -34,7 +34,6 @@ btQuaternion ToBt(Quaternion q) { return {q.x, q.y, q.z, q.w}; }
 Vector3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 Quaternion FromBt(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
 btTransform Pose(Vector3 p, Quaternion q) { return btTransform(ToBt(q.normalized()), ToBt(p)); }
-bool Finite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 // A triangle-mesh corner by its exact coordinates, as Bullet welds them (−0 is 0).
 struct VertexKey {
@@ -55,7 +54,7 @@ struct VertexKeyHash {
 Vector3 Abs(Vector3 v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
 bool FinitePose(const Transform& t) {
   const Quaternion q = t.rotation();
-  return Finite(t.position()) && Finite(t.worldScale()) && std::isfinite(q.x) && std::isfinite(q.y) &&
+  return t.position().IsFinite() && t.worldScale().IsFinite() && std::isfinite(q.x) && std::isfinite(q.y) &&
          std::isfinite(q.z) && std::isfinite(q.w);
 }
 
@@ -229,7 +228,7 @@ struct PhysicsWorld::Impl {
     switch (d.kind) {
       case Collider::ShapeKind::Box: {
         const Vector3 he = Vector3::Scale(d.size, s) * 0.5f;
-        if (!Finite(he) || (he.x <= 0.f && he.y <= 0.f && he.z <= 0.f)) {
+        if (!he.IsFinite() || (he.x <= 0.f && he.y <= 0.f && he.z <= 0.f)) {
           Debug::LogWarning("BoxCollider {}: empty box, left out of the world", c.name());
           return false;
         }
@@ -272,7 +271,7 @@ struct PhysicsWorld::Impl {
           return false;
         }
         for (const Vector3& v : verts) {
-          if (!Finite(v)) {
+          if (!v.IsFinite()) {
             Debug::LogWarning("MeshCollider {}: mesh with non-finite vertices, left out of the world", c.name());
             return false;
           }
@@ -702,7 +701,7 @@ struct PhysicsWorld::Impl {
       const btTransform& t = o.getWorldTransform();
       const Vector3 p = FromBt(t.getOrigin());
       const Quaternion q = FromBt(t.getRotation());
-      if (!Finite(p) || !Finite(FromBt(o.getLinearVelocity()))) {
+      if (!p.IsFinite() || !FromBt(o.getLinearVelocity()).IsFinite()) {
         Debug::LogWarning("RigidBody {}: the simulation diverged; the body is stopped", rb.name());
         o.setLinearVelocity(btVector3(0, 0, 0));
         o.setAngularVelocity(btVector3(0, 0, 0));
@@ -992,7 +991,7 @@ void PhysicsWorld::RemoveActor(CharacterActor* a) {
 /* SETTINGS */
 
 void PhysicsWorld::SetGravity(Vector3 g) {
-  if (!Finite(g)) {
+  if (!g.IsFinite()) {
     Debug::LogWarning("Physics: non-finite gravity refused");
     return;
   }
@@ -1192,7 +1191,7 @@ bool PhysicsWorld::CastRay(const Ray& ray, float maxDistance, RayHit* hit, int l
 int PhysicsWorld::CastRayAll(const Ray& ray, float maxDistance, std::span<RayHit> out, int layerMask,
                              QueryTriggers q) {
   if (std::isinf(maxDistance) && maxDistance > 0) maxDistance = 1e6f;  // "infinite": far enough
-  if (!(maxDistance >= 0) || !std::isfinite(maxDistance) || !Finite(ray.origin()) ||
+  if (!(maxDistance >= 0) || !std::isfinite(maxDistance) || !ray.origin().IsFinite() ||
       ray.direction().squaredLength() < 0.5f) {
     return 0;
   }
@@ -1222,7 +1221,7 @@ int PhysicsWorld::CastRayAll(const Ray& ray, float maxDistance, std::span<RayHit
 bool PhysicsWorld::CastSphere(const Ray& ray, float radius, float maxDistance, RayHit* hit, int layerMask,
                               QueryTriggers q) {
   if (!std::isfinite(maxDistance) || maxDistance <= 0 || !std::isfinite(radius) || radius <= 0 ||
-      !Finite(ray.origin()) || ray.direction().squaredLength() < 0.5f) {
+      !ray.origin().IsFinite() || ray.direction().squaredLength() < 0.5f) {
     return false;
   }
   Sync();
@@ -1268,7 +1267,7 @@ int OverlapWith(btCollisionWorld& world, btCollisionShape& shape, const btTransf
 
 int PhysicsWorld::OverlapSphere(Vector3 center, float radius, std::span<Collider*> out, int layerMask,
                                 QueryTriggers q) {
-  if (!Finite(center) || !std::isfinite(radius) || radius <= 0) return 0;
+  if (!center.IsFinite() || !std::isfinite(radius) || radius <= 0) return 0;
   Sync();
   btSphereShape sphere(radius);
   return OverlapWith(*impl_->world, sphere, Pose(center, Quaternion::Identity()),
@@ -1277,7 +1276,7 @@ int PhysicsWorld::OverlapSphere(Vector3 center, float radius, std::span<Collider
 
 int PhysicsWorld::OverlapBox(Vector3 center, Vector3 halfExtents, Quaternion rotation, std::span<Collider*> out,
                              int layerMask, QueryTriggers q) {
-  if (!Finite(center) || !Finite(halfExtents) || halfExtents.x < 0 || halfExtents.y < 0 || halfExtents.z < 0) return 0;
+  if (!center.IsFinite() || !halfExtents.IsFinite() || halfExtents.x < 0 || halfExtents.y < 0 || halfExtents.z < 0) return 0;
   Sync();
   btBoxShape box(ToBt(halfExtents));
   box.setMargin(std::min(0.04f, std::min({halfExtents.x, halfExtents.y, halfExtents.z})));
@@ -1286,7 +1285,7 @@ int PhysicsWorld::OverlapBox(Vector3 center, Vector3 halfExtents, Quaternion rot
 }
 
 Vector3 PhysicsWorld::ClosestPoint(Vector3 point, const Collider& c) {
-  if (!c.IsInWorld() || !Finite(point)) return point;
+  if (!c.IsInWorld() || !point.IsFinite()) return point;
   // In the collider's local frame (centre at the origin, scale applied).
   const Transform& t = c.transform();
   const Quaternion rot = t.rotation();
@@ -1361,7 +1360,7 @@ std::unique_ptr<btCapsuleShape> ActorCapsule(float radius, float height) {
 bool PhysicsWorld::SweepCapsule(float radius, float height, Quaternion rotation, Vector3 from, Vector3 to,
                                 const Collider* self, int layer, const std::function<bool(const Collider&)>& skip,
                                 SweepHit* hit) {
-  if (!Finite(from) || !Finite(to) || (to - from).squaredLength() < 1e-12f) return false;
+  if (!from.IsFinite() || !to.IsFinite() || (to - from).squaredLength() < 1e-12f) return false;
   auto capsule = ActorCapsule(radius, height);
   SweepClosest cb;
   cb.accept = [&](const Collider& c) {
@@ -1385,7 +1384,7 @@ bool PhysicsWorld::SweepCapsule(float radius, float height, Quaternion rotation,
 int PhysicsWorld::OverlapCapsule(float radius, float height, Quaternion rotation, Vector3 center,
                                  const Collider* self, int layer, float tolerance,
                                  const std::function<bool(const Collider&)>& skip, std::span<Collider*> out) {
-  if (!Finite(center)) return 0;
+  if (!center.IsFinite()) return 0;
   auto capsule = ActorCapsule(radius, height);
   return OverlapWith(
       *impl_->world, *capsule, Pose(center, rotation),
@@ -1399,7 +1398,7 @@ int PhysicsWorld::OverlapCapsule(float radius, float height, Quaternion rotation
 
 Vector3 PhysicsWorld::Depenetrate(float radius, float height, Quaternion rotation, Vector3 center,
                                   const Collider* self, int layer, const std::function<bool(const Collider&)>& skip) {
-  if (!Finite(center)) return Vector3::Zero();
+  if (!center.IsFinite()) return Vector3::Zero();
   auto capsule = ActorCapsule(radius, height);
   btCollisionObject probe;
   probe.setCollisionShape(capsule.get());

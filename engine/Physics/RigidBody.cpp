@@ -9,7 +9,6 @@
 namespace engine {
 
 namespace {
-bool Finite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 bool Finite(Quaternion q) { return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w); }
 }  // namespace
 
@@ -96,7 +95,7 @@ void RigidBody::SetConstraints(RigidBodyConstraints c) {
 }
 
 void RigidBody::SetVelocity(Vector3 v) {
-  if (!Finite(v)) {
+  if (!v.IsFinite()) {
     Debug::LogWarning("RigidBody {}: non-finite velocity refused", name());
     return;
   }
@@ -104,7 +103,7 @@ void RigidBody::SetVelocity(Vector3 v) {
 }
 
 void RigidBody::SetAngularVelocity(Vector3 v) {
-  if (!Finite(v)) {
+  if (!v.IsFinite()) {
     Debug::LogWarning("RigidBody {}: non-finite angular velocity refused", name());
     return;
   }
@@ -112,7 +111,7 @@ void RigidBody::SetAngularVelocity(Vector3 v) {
 }
 
 void RigidBody::AddForce(Vector3 force, ForceMode mode) {
-  if (!Finite(force)) {
+  if (!force.IsFinite()) {
     Debug::LogWarning("RigidBody {}: non-finite force refused", name());
     return;
   }
@@ -125,7 +124,7 @@ void RigidBody::AddForce(Vector3 force, ForceMode mode) {
 }
 
 void RigidBody::AddTorque(Vector3 torque, ForceMode mode) {
-  if (!Finite(torque)) {
+  if (!torque.IsFinite()) {
     Debug::LogWarning("RigidBody {}: non-finite torque refused", name());
     return;
   }
@@ -148,7 +147,7 @@ Quaternion RigidBody::rotation() const {
 }
 
 void RigidBody::MovePosition(Vector3 p) {
-  if (!Finite(p)) {
+  if (!p.IsFinite()) {
     Debug::LogWarning("RigidBody {}: non-finite position refused", name());
     return;
   }

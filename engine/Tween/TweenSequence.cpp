@@ -9,7 +9,7 @@
 namespace engine {
 namespace {
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
-constexpr double kTimeEpsilon = 1e-6;
+constexpr double kSequenceTimeEpsilon = 1e-6;
 }
 
 TweenSequence::TweenSequence() : Tween(0.f, Ease::Linear) {}
@@ -87,7 +87,7 @@ void TweenSequence::MoveChildren(double t, bool forward) {
     Item& item = items_[forward ? k : n - 1 - k];
     // A frame that lands on a tween's start by sums of 0.1 must not start it 1e-16 early.
     double local = t - item.start;
-    if (std::abs(local) < kTimeEpsilon) local = 0;
+    if (std::abs(local) < kSequenceTimeEpsilon) local = 0;
     if (item.tween->IsActive()) item.tween->MoveTo(local, false);
     if (!IsActive()) return;
   }

@@ -14,13 +14,13 @@ using namespace engine;
 
 namespace {
 
-RectTransform& Rt(SceneObject* o) { return *RectTransform::Of(o); }
+RectTransform& RtOf(SceneObject* o) { return *RectTransform::Of(o); }
 
 class RectTransformTest : public ::testing::Test {
  protected:
   engine::testing::TestLoop loop;
   SceneObject* root = SceneObject::Create<RectTransform>("Root");
-  void SetUp() override { Rt(root).SetSizeDelta({400, 300}); }
+  void SetUp() override { RtOf(root).SetSizeDelta({400, 300}); }
 };
 
 void ExpectRect(const Rect& r, float x, float y, float w, float h) {
@@ -31,7 +31,7 @@ void ExpectRect(const Rect& r, float x, float y, float w, float h) {
 }
 
 TEST_F(RectTransformTest, StretchedChildWithEdgeOffsetsMatchesHandComputedRect) {
-  auto& c = Rt(SceneObject::Create<RectTransform>("C", root));
+  auto& c = RtOf(SceneObject::Create<RectTransform>("C", root));
   c.SetAnchors({0, 0}, {1, 1});
   c.SetOffsetMin({10, 20});
   c.SetOffsetMax({-30, -40});
@@ -46,7 +46,7 @@ TEST_F(RectTransformTest, StretchedChildWithEdgeOffsetsMatchesHandComputedRect) 
 }
 
 TEST_F(RectTransformTest, CornerAnchorAndPivotPlaceTheRectInsideTheCorner) {
-  auto& c = Rt(SceneObject::Create<RectTransform>("C", root));
+  auto& c = RtOf(SceneObject::Create<RectTransform>("C", root));
   c.SetAnchors({1, 1}, {1, 1});
   c.SetPivot({1, 1});
   c.SetAnchoredPosition({-5, -5});
@@ -59,33 +59,33 @@ TEST_F(RectTransformTest, CornerAnchorAndPivotPlaceTheRectInsideTheCorner) {
 
 TEST_F(RectTransformTest, ParentResizeMovesAndResizesChildrenAndRaisesDimensionsChanged) {
   auto* mid = SceneObject::Create<RectTransform>("Mid", root);
-  auto& m = Rt(mid);
+  auto& m = RtOf(mid);
   m.SetAnchors({0, 0}, {1, 1});
   m.SetSizeDelta({0, 0});
-  auto& leaf = Rt(SceneObject::Create<RectTransform>("Leaf", mid));
+  auto& leaf = RtOf(SceneObject::Create<RectTransform>("Leaf", mid));
   leaf.SetAnchors({0, 0.5f}, {0.5f, 0.5f});
   leaf.SetSizeDelta({0, 10});
   int midChanges = 0, leafChanges = 0;
   m.dimensionsChanged.AddListener([&] { ++midChanges; });
   leaf.dimensionsChanged.AddListener([&] { ++leafChanges; });
 
-  Rt(root).SetSizeDelta({800, 300});
+  RtOf(root).SetSizeDelta({800, 300});
   EXPECT_EQ(midChanges, 1);
   EXPECT_EQ(leafChanges, 1);
   EXPECT_FLOAT_EQ(leaf.rect().width, 400);
   EXPECT_EQ(leaf.localPosition(), Vector3(-200, 0, 0));
-  Rt(root).SetAnchoredPosition({7, 7});  // moving is not a change of dimensions
+  RtOf(root).SetAnchoredPosition({7, 7});  // moving is not a change of dimensions
   EXPECT_EQ(midChanges, 1);
 }
 
 TEST_F(RectTransformTest, SetSizeWithCurrentAnchorsAndInsetFromEdge) {
-  auto& c = Rt(SceneObject::Create<RectTransform>("C", root));
+  auto& c = RtOf(SceneObject::Create<RectTransform>("C", root));
   c.SetAnchors({0, 0}, {1, 1});
   c.SetSizeWithCurrentAnchors(RectTransform::Axis::Horizontal, 100);
   EXPECT_FLOAT_EQ(c.sizeDelta().x, -300);
   EXPECT_FLOAT_EQ(c.rect().width, 100);
 
-  auto& d = Rt(SceneObject::Create<RectTransform>("D", root));
+  auto& d = RtOf(SceneObject::Create<RectTransform>("D", root));
   d.SetPivot({0.5f, 0.5f});
   d.SetInsetAndSizeFromParentEdge(RectTransform::Edge::Top, 10, 40);
   EXPECT_FLOAT_EQ(d.anchorMin().y, 1);
@@ -95,21 +95,21 @@ TEST_F(RectTransformTest, SetSizeWithCurrentAnchorsAndInsetFromEdge) {
 }
 
 TEST_F(RectTransformTest, SettingLocalPositionMovesTheAnchoredPosition) {
-  auto& c = Rt(SceneObject::Create<RectTransform>("C", root));
+  auto& c = RtOf(SceneObject::Create<RectTransform>("C", root));
   c.SetAnchors({0, 0}, {0, 0});
   c.SetLocalPosition({-150, -100, 3});
   EXPECT_EQ(c.anchoredPosition(), Vector2(50, 50));
-  Rt(root).SetSizeDelta({200, 100});  // the anchor corner moves, the offset stays
+  RtOf(root).SetSizeDelta({200, 100});  // the anchor corner moves, the offset stays
   EXPECT_EQ(c.localPosition(), Vector3(-50, 0, 3));
 }
 
 TEST_F(RectTransformTest, ReparentingWithoutWorldPoseKeepsAnchorsSoStretchFillsTheNewParent) {
   auto* loose = SceneObject::Create<RectTransform>("Loose");
-  auto& c = Rt(loose);
+  auto& c = RtOf(loose);
   c.SetAnchors({0, 0}, {1, 1});
   c.SetSizeDelta({0, 0});
   ExpectRect(c.rect(), 0, 0, 0, 0);
-  c.SetParent(&Rt(root), /*worldPositionStays=*/false);
+  c.SetParent(&RtOf(root), /*worldPositionStays=*/false);
   ExpectRect(c.rect(), -200, -150, 400, 300);
   EXPECT_EQ(c.localPosition(), Vector3(0, 0, 0));
 }
@@ -120,9 +120,9 @@ TEST_F(RectTransformTest, CanvasFitsTheScreenThroughItsScalerAndConvertsScreenPo
   auto* canvas = canvasObj->AddComponent<Canvas>();
   canvasObj->AddComponent<CanvasScaler>()->SetScaleWithScreenSize({540, 960}, 0.f);
   EXPECT_FLOAT_EQ(canvas->scaleFactor(), 2.f);
-  ExpectRect(Rt(canvasObj).rect(), -270, -480, 540, 960);
+  ExpectRect(RtOf(canvasObj).rect(), -270, -480, 540, 960);
 
-  auto& c = Rt(SceneObject::Create<RectTransform>("C", canvasObj));
+  auto& c = RtOf(SceneObject::Create<RectTransform>("C", canvasObj));
   c.SetSizeDelta({100, 100});
   c.SetAnchoredPosition({50, 0});
   Vector2 local;
@@ -135,7 +135,7 @@ TEST_F(RectTransformTest, CanvasFitsTheScreenThroughItsScalerAndConvertsScreenPo
   // A screen change refits at the next frame.
   Screen::SetSize(1080, 2340);
   engine::testing::RunFrames(1);
-  EXPECT_FLOAT_EQ(Rt(canvasObj).rect().height, 1170);
+  EXPECT_FLOAT_EQ(RtOf(canvasObj).rect().height, 1170);
 }
 
 TEST(CanvasScalerTest, ScaleFactorForEachModeMatchesHandComputedValues) {

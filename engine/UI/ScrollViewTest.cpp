@@ -17,7 +17,7 @@ using namespace engine;
 
 namespace {
 
-RectTransform& Rt(SceneObject* o) { return *RectTransform::Of(o); }
+RectTransform& ScrollRt(SceneObject* o) { return *RectTransform::Of(o); }
 
 // A 400 x 400 scroll view centred on the 1080 x 1920 screen, with a masked
 // viewport filling it and a content anchored at its top.
@@ -35,20 +35,20 @@ class ScrollViewTest : public ::testing::Test {
     canvas->AddComponent<Canvas>();
     canvas->AddComponent<CanvasRaycaster>();
     view = SceneObject::Create<RectTransform>("Scroll", canvas);
-    Rt(view).SetSizeDelta({400, 400});
+    ScrollRt(view).SetSizeDelta({400, 400});
     view->AddComponent<Image>();
     scroll = view->AddComponent<ScrollView>();
     auto* viewport = SceneObject::Create<RectTransform>("Viewport", view);
-    Rt(viewport).SetAnchors({0, 0}, {1, 1});
-    Rt(viewport).SetSizeDelta({0, 0});
+    ScrollRt(viewport).SetAnchors({0, 0}, {1, 1});
+    ScrollRt(viewport).SetSizeDelta({0, 0});
     viewport->AddComponent<Image>();
     viewport->AddComponent<Mask>();
     auto* c = SceneObject::Create<RectTransform>("Content", viewport);
-    content = &Rt(c);
+    content = &ScrollRt(c);
     content->SetAnchors({0, 1}, {1, 1});
     content->SetPivot({0.5f, 1});
     content->SetSizeDelta({0, 1000});
-    scroll->SetViewport(&Rt(viewport));
+    scroll->SetViewport(&ScrollRt(viewport));
     scroll->SetContent(content);
     scroll->SetHorizontal(false);
   }
@@ -90,12 +90,12 @@ TEST_F(ScrollViewTest, ElasticContentSpringsBackAndAFlingCarriesOn) {
 
 TEST_F(ScrollViewTest, WheelScrollsAndTheScrollbarFollowsBothWays) {
   auto* barObj = SceneObject::Create<RectTransform>("Bar", view);
-  Rt(barObj).SetAnchors({1, 0}, {1, 1});
-  Rt(barObj).SetSizeDelta({20, 0});
+  ScrollRt(barObj).SetAnchors({1, 0}, {1, 1});
+  ScrollRt(barObj).SetSizeDelta({20, 0});
   auto* handle = SceneObject::Create<RectTransform>("Handle", barObj);
   auto* bar = barObj->AddComponent<Scrollbar>();
   bar->SetDirection(Scrollbar::Direction::BottomToTop);
-  bar->SetHandleRect(&Rt(handle));
+  bar->SetHandleRect(&ScrollRt(handle));
   scroll->SetVerticalScrollbar(bar);
   EXPECT_FLOAT_EQ(bar->size(), 0.4f);
   EXPECT_FLOAT_EQ(bar->value(), 1);
@@ -104,7 +104,7 @@ TEST_F(ScrollViewTest, WheelScrollsAndTheScrollbarFollowsBothWays) {
   ui.ScrollAt({540, 960}, {0, -5});  // wheel down: content moves up
   EXPECT_FLOAT_EQ(content->anchoredPosition().y, 300);
   EXPECT_NEAR(bar->value(), 0.5f, 1e-5);
-  EXPECT_NEAR(Rt(handle).anchorMin().y, 0.3f, 1e-5);
+  EXPECT_NEAR(ScrollRt(handle).anchorMin().y, 0.3f, 1e-5);
 
   bar->SetValue(0);
   EXPECT_FLOAT_EQ(content->anchoredPosition().y, 600);
@@ -113,13 +113,13 @@ TEST_F(ScrollViewTest, WheelScrollsAndTheScrollbarFollowsBothWays) {
 TEST_F(ScrollViewTest, MaskedChildrenOutsideTheViewportTakeNoHits) {
   auto* item = SceneObject::Create<RectTransform>("Item", &content->object());
   item->AddComponent<Image>();
-  Rt(item).SetAnchors({0, 1}, {1, 1});
-  Rt(item).SetSizeDelta({0, 100});
-  Rt(item).SetAnchoredPosition({0, -750});  // below the viewport
-  const Vector2 p = Rt(item).LocalPointToScreenPoint({0, 0});
+  ScrollRt(item).SetAnchors({0, 1}, {1, 1});
+  ScrollRt(item).SetSizeDelta({0, 100});
+  ScrollRt(item).SetAnchoredPosition({0, -750});  // below the viewport
+  const Vector2 p = ScrollRt(item).LocalPointToScreenPoint({0, 0});
   for (auto& hit : UIEvents::Current().RaycastAll(p)) EXPECT_NE(hit.object, item);
   scroll->SetVerticalNormalizedPosition(0.f);
-  auto hits = UIEvents::Current().RaycastAll(Rt(item).LocalPointToScreenPoint({0, 0}));
+  auto hits = UIEvents::Current().RaycastAll(ScrollRt(item).LocalPointToScreenPoint({0, 0}));
   ASSERT_FALSE(hits.empty());
   EXPECT_EQ(hits.front().object, item);
 }

@@ -2,6 +2,7 @@
 
 #include "Base/ServiceLocator.h"
 #include "View/UI/InvisibleRaycastTarget.h"
+#include "View/UI/DialogTemplates.h"
 #include "View/UI/SafeArea.h"
 
 #include "engine/Core/Exception.h"
@@ -15,11 +16,8 @@ namespace hv {
 
 namespace {
 
-engine::SceneObject* MakeRect(const std::string& name, engine::SceneObject* parent) {
-  return engine::SceneObject::Create<engine::RectTransform>(name, parent);
-}
-
-engine::RectTransform& Rect(engine::SceneObject* o) { return *engine::RectTransform::Of(o); }
+using dialog_templates::MakeRect;
+using dialog_templates::Rect;
 
 }  // namespace
 

@@ -24,11 +24,13 @@ if(HV_BUILD_TESTS)
   endforeach()
 
   add_library(engine_proto_testdata STATIC ${HV_PROTOJSON_TESTDATA_SRCS})
+# Generated sources share file-level names (the descriptor tables): one unit each.
+set_target_properties(engine_proto_testdata PROPERTIES UNITY_BUILD OFF)
   target_include_directories(engine_proto_testdata PUBLIC ${HV_PROTOJSON_TESTDATA_OUT})
   target_link_libraries(engine_proto_testdata PUBLIC protobuf::libprotobuf)
   # Generated code is not held to our warning rules, but shares the sanitizer ABI.
   if(HV_SANITIZE)
-    target_compile_options(engine_proto_testdata PRIVATE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+    target_compile_options(engine_proto_testdata PRIVATE ${HV_SANITIZE_FLAGS})
     target_link_options(engine_proto_testdata INTERFACE -fsanitize=address,undefined)
   endif()
 

@@ -7,17 +7,6 @@
 
 namespace hv {
 
-namespace {
-
-bool IsAncestorOrSelf(const engine::SceneObject* ancestor, const engine::SceneObject* of) {
-  for (const engine::SceneObject* o = of; o; o = o->parent()) {
-    if (o == ancestor) return true;
-  }
-  return false;
-}
-
-}  // namespace
-
 CharacterState::CharacterState(const CharacterState& other)
     : engine::Behaviour(other),
       overrideAnimatorController(other.overrideAnimatorController),
@@ -39,7 +28,7 @@ void CharacterState::FindCharacter() {
   if (!actor_) {
     for (auto* actor : root->GetComponentsInChildren<engine::CharacterActor>(true)) {
       const engine::SceneObject* at = &actor->object();
-      if (IsAncestorOrSelf(at, mine) || IsAncestorOrSelf(mine, at)) {
+      if (mine->transform().IsChildOf(&at->transform()) || at->transform().IsChildOf(&mine->transform())) {
         actor_ = engine::Ref<engine::CharacterActor>(actor);
         break;
       }

@@ -10,13 +10,6 @@ namespace hv {
 
 namespace {
 
-bool IsAncestorOrSelf(const engine::SceneObject* ancestor, const engine::SceneObject* of) {
-  for (const engine::SceneObject* o = of; o; o = o->parent()) {
-    if (o == ancestor) return true;
-  }
-  return false;
-}
-
 // Hands the IK pass of an animator on another object of the character to its controller.
 class CharacterStateIKRelay final : public engine::Component, public engine::AnimatorIKReceiver {
  public:
@@ -66,7 +59,7 @@ void CharacterStateController::FindCharacter() {
     while (root->parent()) root = root->parent();
     for (auto* actor : root->GetComponentsInChildren<engine::CharacterActor>(true)) {
       const engine::SceneObject* at = &actor->object();
-      if (IsAncestorOrSelf(at, mine) || IsAncestorOrSelf(mine, at)) {
+      if (mine->transform().IsChildOf(&at->transform()) || at->transform().IsChildOf(&mine->transform())) {
         actor_ = engine::Ref<engine::CharacterActor>(actor);
         break;
       }

@@ -26,11 +26,13 @@ foreach(proto IN LISTS HV_PROTO_FILES)
 endforeach()
 
 add_library(hvproto STATIC ${HV_PROTO_SRCS} ${HV_PROTO_HDRS})
+# Generated sources share file-level names (the descriptor tables): one unit each.
+set_target_properties(hvproto PROPERTIES UNITY_BUILD OFF)
 target_include_directories(hvproto PUBLIC ${HV_PROTO_OUT})
 target_link_libraries(hvproto PUBLIC protobuf::libprotobuf)
 # Generated code is not held to our warning rules, but it must share the sanitizer ABI.
 if(HV_SANITIZE)
-  target_compile_options(hvproto PRIVATE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  target_compile_options(hvproto PRIVATE ${HV_SANITIZE_FLAGS})
   target_link_options(hvproto INTERFACE -fsanitize=address,undefined)
 endif()
 

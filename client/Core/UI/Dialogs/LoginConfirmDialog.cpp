@@ -3,12 +3,6 @@
 #include "Core/Services/Network/NetworkService.h"
 
 namespace hv {
-namespace {
-
-void Selection(IVibrationService* vibration) { vibration->Vibrate(VibrationType::Selection); }
-
-}  // namespace
-
 void LoginConfirmDialog::OnStart() {
   IsOutsideTouchCloseEnabled = false;
   Dialog::OnStart();
@@ -19,12 +13,12 @@ void LoginConfirmDialog::OnStart() {
 
 void LoginConfirmDialog::Show() {
   Dialog::Show();
-  Selection(vibration_);
+  vibration_->Vibrate(VibrationType::Selection);
 }
 
 void LoginConfirmDialog::Close() {
   Dialog::Close();
-  Selection(vibration_);
+  vibration_->Vibrate(VibrationType::Selection);
 }
 
 void LoginConfirmedDialog::OnStart() {
@@ -41,12 +35,12 @@ void LoginConfirmedDialog::OnStart() {
 
 void LoginConfirmedDialog::Show() {
   Dialog::Show();
-  Selection(vibration_);
+  vibration_->Vibrate(VibrationType::Selection);
 }
 
 void LoginConfirmedDialog::Close() {
   Dialog::Close();
-  Selection(vibration_);
+  vibration_->Vibrate(VibrationType::Selection);
 }
 
 }  // namespace hv

@@ -7,14 +7,6 @@
 
 namespace hv {
 
-namespace {
-
-void Tick(IVibrationService* vibration) {
-  if (vibration) vibration->Vibrate(VibrationType::Selection);
-}
-
-}  // namespace
-
 ShareResultMessage screenshot_share::GetShareResultMessage(LanguageType, ShareResult) { return {}; }
 
 ShareButtonGroup::ButtonType ShareButtonGroup::ShareTypeToButtonType(ShareDialogConstants::ShareType type) {
@@ -75,7 +67,7 @@ void ClosableDialog::OnCreate() {
   if (engine::Button* close = closeButton_.Get()) {
     close->onClick
         .AddListener([this] {
-          Tick(vibration_);
+          if (vibration_) vibration_->Vibrate(VibrationType::Selection);
           Close();
         })
         .AddTo(this);
@@ -97,7 +89,7 @@ void ScreenShotShareDialog::OnCreate() {
   if (engine::Button* close = closeButton_.Get()) {
     close->onClick
         .AddListener([this] {
-          Tick(vibration_);
+          if (vibration_) vibration_->Vibrate(VibrationType::Selection);
           Close();
         })
         .AddTo(this);
@@ -105,7 +97,7 @@ void ScreenShotShareDialog::OnCreate() {
   if (ShareButtonGroup* group = shareButtonGroup_.Get()) {
     group->OnSelectedShareButton()
         .Subscribe([this](ShareType type) {
-          Tick(vibration_);
+          if (vibration_) vibration_->Vibrate(VibrationType::Selection);
           onShare_.OnNext(type);
         })
         .AddTo(this);

@@ -3,14 +3,6 @@
 
 namespace hv {
 
-namespace {
-
-void Tick(IVibrationService* vibration) {
-  if (vibration) vibration->Vibrate(VibrationType::Selection);
-}
-
-}  // namespace
-
 void ScreenShotTweetDialog::SetParts(const Parts& parts) {
   closeButton_ = parts.closeButton;
   tweetButton_ = parts.tweetButton;
@@ -26,7 +18,7 @@ void ScreenShotTweetDialog::OnCreate() {
   if (engine::Button* close = closeButton_.Get()) {
     close->onClick
         .AddListener([this] {
-          Tick(vibration_);
+          if (vibration_) vibration_->Vibrate(VibrationType::Selection);
           Close();
         })
         .AddTo(this);
@@ -34,7 +26,7 @@ void ScreenShotTweetDialog::OnCreate() {
   if (engine::Button* post = tweetButton_.Get()) {
     post->onClick
         .AddListener([this] {
-          Tick(vibration_);
+          if (vibration_) vibration_->Vibrate(VibrationType::Selection);
           onTweet_.OnNext(engine::Unit{});
         })
         .AddTo(this);

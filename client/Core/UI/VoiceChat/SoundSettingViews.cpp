@@ -10,12 +10,6 @@
 
 namespace hv {
 
-namespace {
-
-void Selection(IVibrationService* vibration) { vibration->Vibrate(VibrationType::Selection); }
-
-}  // namespace
-
 /* MicVolumeSetting */
 
 void MicVolumeSetting::OnStart() {
@@ -149,7 +143,7 @@ void MicModeSetting::ShowModeName(const std::string& name) {
 }
 
 void MicModeSetting::OnClicked() {
-  Selection(vibration_);
+  vibration_->Vibrate(VibrationType::Selection);
   onClicked_.OnNext(engine::Unit{});
 }
 
@@ -216,7 +210,7 @@ void SoundSettingsDialog::OnStart() {
 }
 
 void SoundSettingsDialog::Close() {
-  Selection(vibration_);
+  vibration_->Vibrate(VibrationType::Selection);
   Dialog::Close();
   onClose_.OnNext(engine::Unit{});
 }

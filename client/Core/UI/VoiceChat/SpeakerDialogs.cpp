@@ -6,7 +6,6 @@ namespace hv {
 
 namespace {
 
-void Selection(IVibrationService* vibration) { vibration->Vibrate(VibrationType::Selection); }
 void Tap() { TapFeedback::Play(); }
 
 }  // namespace
@@ -18,7 +17,7 @@ SpeakerDialog::SpeakerDialog() { IsOutsideTouchCloseEnabled = false; }
 void SpeakerDialog::OnStart() {
   Dialog::OnStart();
   auto close = [this] {
-    Selection(vibration_);
+    vibration_->Vibrate(VibrationType::Selection);
     Close();
   };
   if (auto* b = closeButton_.Get()) b->onClick.AddListener(close);
@@ -55,7 +54,7 @@ void HostRequestDialog::OnStart() {
 }
 
 void HostRequestDialog::OpenDialog(std::string guideText, Dialog* playerDetailsDialog) {
-  Selection(vibration_);
+  vibration_->Vibrate(VibrationType::Selection);
   SetSpeakerRequestText(std::move(guideText));
   playerDetailsDialog_ = playerDetailsDialog;
   Show();
@@ -66,7 +65,7 @@ void HostRequestDialog::SetSpeakerRequestText(std::string guideText) {
 }
 
 void HostRequestDialog::Close() {
-  Selection(vibration_);
+  vibration_->Vibrate(VibrationType::Selection);
   if (auto* details = playerDetailsDialog_.Get()) details->Close();
   Dialog::Close();
 }

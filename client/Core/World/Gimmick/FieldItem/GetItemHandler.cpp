@@ -19,7 +19,7 @@ namespace hv {
 
 namespace {
 constexpr int32_t kItemGotSE = 29;
-constexpr int32_t kPickUpSE = 49;
+constexpr int32_t kHandlerPickUpSE = 49;
 constexpr std::string_view kCollectItemRule = "collect_item";
 constexpr std::string_view kPrizeRule = "prize";
 
@@ -126,7 +126,7 @@ engine::Task<void> GetItemHandler::RunUseItem() {
   onItemThrown_.OnNext(engine::Unit{});
   auto settle = engine::DelaySeconds(1.0, DestroyToken());
   co_await settle;
-  sound_->PlaySE(kPickUpSE, 1.f);
+  sound_->PlaySE(kHandlerPickUpSE, 1.f);
   vibration_->Vibrate(VibrationType::ImpactHeavy);
   PlayGetItemEffect();
   auto aura = engine::DelaySeconds(1.0, DestroyToken());
