@@ -25,15 +25,6 @@ void ApiDispatcher::RegisterRawCommand(std::string name, RawCommandHandler handl
   handlers_[std::move(name)] = std::move(handler);
 }
 
-void ApiDispatcher::RegisterForCaller(std::string name, CallerHandler handler) {
-  const google::protobuf::Descriptor* type = ProtoCommands::RequestType(name);
-  if (type == nullptr) throw std::invalid_argument("no request message is named " + name);
-  RegisterCommand(std::move(name), [this, type, handler = std::move(handler)](const Json& data) -> Json {
-    ProtoCommands::ParseData(*type, data);
-    return handler(Caller{AccountOf(data).value_or(0), data}, data);
-  });
-}
-
 void ApiDispatcher::SetAccountOfToken(AccountOfToken accountOfToken) {
   std::lock_guard lock(mutex_);
   accountOfToken_ = std::move(accountOfToken);

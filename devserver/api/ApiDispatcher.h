@@ -28,10 +28,8 @@
 // A feature whose answers have always named their enum values (the client reads names
 // and numbers alike) registers with EnumForm::Names; the rest write numbers.
 //
-// The JSON forms stay for answers that are documents the server keeps as JSON, and
-// for tests of clients facing broken answers: RegisterForCaller (parsed as the
-// request, the caller named or user 0), RegisterCommand (JSON in, JSON out) and
-// RegisterRawCommand (status and body).
+// The JSON forms stay for tests of clients facing odd or broken answers:
+// RegisterCommand (JSON in, JSON out) and RegisterRawCommand (status and body).
 //
 // A command of the schemas that nobody registered is answered generically
 // (ProtoCommands): its data must parse as the request message, and the answer is the
@@ -84,7 +82,6 @@ struct Caller {
   std::int32_t userId = 0;  // 0: the token names nobody (only ever so for the anonymous forms)
   const Json& data;
 };
-using CallerHandler = std::function<Json(const Caller& caller, const Json& data)>;
 
 // Thrown by a handler to answer {"success": false, "note": note}.
 struct Refusal : std::runtime_error {
@@ -131,9 +128,6 @@ class ApiDispatcher {
   // Replaces an earlier handler of the same name.
   void RegisterCommand(std::string name, CommandHandler handler);
   void RegisterRawCommand(std::string name, RawCommandHandler handler);
-  // The JSON form with the caller named, for commands answered signed in or not; the
-  // data must parse as the request message `name` first.
-  void RegisterForCaller(std::string name, CallerHandler handler);
 
   // The typed forms. `handler(const Caller&, const Request&)` returns a Response or an
   // Answer<Response>. Throws std::invalid_argument when Response is not Request's pair.

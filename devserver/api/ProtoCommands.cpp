@@ -4,6 +4,8 @@
 
 #include "engine/Data/Proto/ProtoJson.h"
 
+#include "qk-common.pb.h"
+
 #include <google/protobuf/descriptor_database.h>
 #include <google/protobuf/struct.pb.h>
 #include <google/protobuf/util/json_util.h>
@@ -155,8 +157,10 @@ void FromJsonInto(const Json& json, pb::Message& message) {
 
 void ProtoCommands::FromJson(const Json& json, pb::Message& message) { FromJsonInto(json, message); }
 
-Json ProtoCommands::AnswerJson(const pb::Message& message) {
-  return Json::parse(engine::ProtoJson::Format(message));
+Json ProtoCommands::AnswerJson(const pb::Message& message, bool defaults) {
+  engine::ProtoJsonFormatOptions options;
+  options.formatDefaultValues = defaults;
+  return Json::parse(engine::ProtoJson::Format(message, options));
 }
 
 void ProtoCommands::NameEnums(const pb::Message& message, Json& json) {
@@ -233,7 +237,8 @@ Json ProtoCommands::DefaultAnswer(std::string_view command, const Json& data) {
   if (requestType == nullptr) throw std::runtime_error("unknown command: " + std::string(command));
   NewFromData(*requestType, data);
   const pb::Descriptor* responseType = ResponseType(command);
-  if (responseType == nullptr) return Json{{"success", true}, {"note", ""}};
+  // Paired with no response: the schemas' bare answer.
+  if (responseType == nullptr) return AnswerJson(Succeeded<proto::ErrorResponse>());
   std::unique_ptr<pb::Message> response(
       pb::MessageFactory::generated_factory()->GetPrototype(responseType)->New());
   if (const pb::FieldDescriptor* success = responseType->FindFieldByName("success");

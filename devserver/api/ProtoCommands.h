@@ -45,8 +45,9 @@ class ProtoCommands {
   static void ParseData(const Json& data, google::protobuf::Message& message);
   static std::unique_ptr<google::protobuf::Message> ParseData(const google::protobuf::Descriptor& type, const Json& data);
   // A message in the JSON mapping the client reads answers with (engine::ProtoJson:
-  // fields without presence at their defaults, enums as numbers).
-  static Json AnswerJson(const google::protobuf::Message& message);
+  // fields without presence at their defaults unless `defaults` is false, enums as
+  // numbers).
+  static Json AnswerJson(const google::protobuf::Message& message, bool defaults = true);
   // Writes the enum values of `message`'s AnswerJson by name (a number without a name
   // stays a number).
   static void NameEnums(const google::protobuf::Message& message, Json& json);

@@ -52,15 +52,6 @@ std::string RandomDigits(int count) {
   return out;
 }
 
-std::string NowRfc3339() {
-  std::time_t now = std::time(nullptr);
-  std::tm utc{};
-  gmtime_r(&now, &utc);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc);
-  return text;
-}
-
 // The first bytes of a digest, as the key of the token index.
 std::uint64_t DigestPrefix(const TokenDigest& digest) {
   std::uint64_t prefix = 0;
@@ -78,14 +69,21 @@ bool SameCode(const std::string& expected, const std::string& given) {
   return difference == 0;
 }
 
-Json Failure(std::string note) { return Json{{"success", false}, {"note", std::move(note)}}; }
-Json Success() { return Json{{"success", true}, {"note", ""}}; }
-
 // The address slot (1 or 2) an e-mail command names, or 0 for any other value.
-int AddressSlot(const Json& data) {
-  const int slot = data.value("slot", 0);
-  return slot == 1 || slot == 2 ? slot : 0;
-}
+int AddressSlot(std::int32_t slot) { return slot == 1 || slot == 2 ? slot : 0; }
+
+// The wallet has never named the app stores' own gem balances, which this server does
+// not keep (the client reads them as 0 either way).
+Json WalletPatch() { return {{"gemAndroid", nullptr}, {"gemIos", nullptr}, {"gemWeb", nullptr}}; }
+
+template <class Result>
+struct ResponseOf {
+  using type = Result;
+};
+template <class Response>
+struct ResponseOf<Answer<Response>> {
+  using type = Response;
+};
 
 struct SampleWorld {
   const char* id;
@@ -118,34 +116,49 @@ GameAccounts::~GameAccounts() = default;
 
 /* COMMANDS */
 
-// The one list of the commands served here: Register registers each name and hands
-// its requests to the handler beside it.
-const GameAccounts::Command GameAccounts::kCommands[] = {
-    {"MasterInitialGetRequest", &GameAccounts::MasterInitialGet, nullptr},
-    {"UserGetRequest", &GameAccounts::UserGet, nullptr},
-    {"UserSignupRequest", &GameAccounts::UserSignup, nullptr},
-    {"UserProfileGetRequest", nullptr, &GameAccounts::ProfileGet},
-    {"UserProfileUpdateRequest", nullptr, &GameAccounts::ProfileUpdate},
-    {"UserProfileImageUploadRequest", nullptr, &GameAccounts::ProfileImageUpload},
-    {"UserProfileImageGetRequest", nullptr, &GameAccounts::ProfileImageGet},
-    {"UserPublicProfileGetRequest", nullptr, &GameAccounts::PublicProfileGet},
-    {"UserCodeChangeRequest", nullptr, &GameAccounts::UserCodeChange},
-    {"UserAccountEmailConnectRequest", nullptr, &GameAccounts::EmailConnect},
-    {"UserAccountEmailDisconnectRequest", nullptr, &GameAccounts::EmailDisconnect},
-    {"UserLoginByEmailReserveRequest", &GameAccounts::LoginByEmailReserve, nullptr},
-    {"UserLoginByEmailConfirmRequest", &GameAccounts::LoginByEmailConfirm, nullptr},
-    {"WorldInfoRequest", &GameAccounts::WorldInfo, nullptr},
-    {"WorldListRequest", &GameAccounts::WorldList, nullptr},
-};
+template <class Request, class Result>
+void GameAccounts::Serve(ApiDispatcher& api, Result (GameAccounts::*handler)(std::int32_t, const Request&),
+                         EnumForm enums) {
+  api.HandleAnonymous<Request, typename ResponseOf<Result>::type>(
+      [this, handler](const Caller& caller, const Request& request) {
+        std::lock_guard lock(mutex_);
+        return (this->*handler)(caller.userId, request);
+      },
+      enums);
+}
+
+template <class Request, class Result>
+void GameAccounts::ServeSignedIn(ApiDispatcher& api, Result (GameAccounts::*handler)(Account&, const Request&)) {
+  api.Handle<Request, typename ResponseOf<Result>::type>([this, handler](const Caller& caller, const Request& request) {
+    std::lock_guard lock(mutex_);
+    Account* account = FindCaller(caller.userId);
+    if (account == nullptr) throw Refusal("not signed in");
+    return (this->*handler)(*account, request);
+  });
+}
 
 void GameAccounts::Register(ApiDispatcher& api, Addresses addresses) {
   addresses_ = std::move(addresses);
   // The accounts issue the tokens, so the router's one check of a caller asks them.
   api.SetAccountOfToken([this](std::string_view token) { return UserIdForToken(token); });
-  for (const Command& command : kCommands) {
-    api.RegisterForCaller(command.name,
-                          [this, &command](const Caller& caller, const Json& data) { return Handle(command, caller, data); });
-  }
+  using G = GameAccounts;
+  Serve(api, &G::MasterInitialGet);
+  // The upgrade queue in the user detail has always named its targets' types, as the
+  // economy writes them (the user status stays a number: see Greeting).
+  Serve(api, &G::UserGet, EnumForm::Names);
+  Serve(api, &G::UserSignup, EnumForm::Names);
+  Serve(api, &G::LoginByEmailReserve);
+  Serve(api, &G::LoginByEmailConfirm);
+  Serve(api, &G::WorldInfo);
+  Serve(api, &G::WorldList);
+  ServeSignedIn(api, &G::ProfileGet);
+  ServeSignedIn(api, &G::ProfileUpdate);
+  ServeSignedIn(api, &G::ProfileImageUpload);
+  ServeSignedIn(api, &G::ProfileImageGet);
+  ServeSignedIn(api, &G::PublicProfileGet);
+  ServeSignedIn(api, &G::UserCodeChange);
+  ServeSignedIn(api, &G::EmailConnect);
+  ServeSignedIn(api, &G::EmailDisconnect);
   for (const char* name : {"UserLoginByEmailReserveRequest", "UserLoginByEmailConfirmRequest"}) {
     std::vector<RateLimit> limits;
     limits.push_back({.count = kLoginRequestsPerMinute,
@@ -226,134 +239,167 @@ std::optional<std::string> GameAccounts::UserNameOf(std::int32_t userId) const {
   return it->second.userName;
 }
 
-Json GameAccounts::Handle(const Command& command, const Caller& caller, const Json& data) {
-  std::lock_guard lock(mutex_);
-  callerId_ = caller.userId;
-  if (command.handle != nullptr) return (this->*command.handle)(data);
-  // The others act for the signed-in account of the header's token.
-  Account* account = FindCaller();
-  if (account == nullptr) return Failure("not signed in");
-  return (this->*command.handleForAccount)(*account, data);
+proto::MasterInitialGetResponse GameAccounts::MasterInitialGet(std::int32_t, const proto::MasterInitialGetRequest&) {
+  // The master data is a document of the fortress's own, read strictly.
+  return ProtoCommands::FromJson<proto::MasterInitialGetResponse>(fortress::MasterInitialGetAnswer());
 }
 
-Json GameAccounts::MasterInitialGet(const Json&) { return fortress::MasterInitialGetAnswer(); }
+GameAccounts::Account& GameAccounts::Greet(std::int32_t callerId, const std::string& uuid, const std::string& lang,
+                                           const std::string& region) {
+  Account* found = FindCaller(callerId);
+  Account& account = found != nullptr ? *found : CreateAccount();
+  account.deviceUuid = uuid;
+  account.lang = lang;
+  account.region = region;
+  return account;
+}
 
-Json GameAccounts::UserGet(const Json& data) { return GetOrSignUp(data, false); }
-Json GameAccounts::UserSignup(const Json& data) { return GetOrSignUp(data, true); }
-
-Json GameAccounts::GetOrSignUp(const Json& data, bool signUp) {
-  Account& account = AccountFor(true);
-  account.deviceUuid = data.value("uuid", "");
-  account.lang = data.value("lang", "");
-  account.region = data.value("region", "");
-  if (signUp) {
-    std::string name = data.value("userName", "");
-    if (name.empty()) return Failure("a user name is required");
-    if (engine::Unicode::Utf16Length(name) > kMaxUserNameUnits) return Failure("the user name is too long");
-    account.userName = name;
-    account.birthYear = data.value("birthYear", 0);
-    account.birthMonth = data.value("birthMonth", 0);
-    account.status = 1;
-  }
-  Save(account);
-  Json answer = Success();
-  answer["systemInfo"] = SystemInfo();
-  answer["userStatus"] = account.status;
-  answer["userDetail"] = UserDetail(account);
+template <class Response>
+Answer<Response> GameAccounts::Greeting(const Account& account) const {
+  Answer<Response> answer{Succeeded<Response>()};
+  *answer.message.mutable_systeminfo() = SystemInfo();
+  answer.message.set_userstatus(static_cast<proto::UserStatus>(account.status));
+  *answer.message.mutable_userdetail() = UserDetail(account);
+  // Written with named enums for the upgrade queue's sake; the status has always been
+  // its number.
+  answer.patch["userStatus"] = account.status;
+  answer.patch["userDetail"]["wallet"] = WalletPatch();
   return answer;
 }
 
-Json GameAccounts::WorldInfo(const Json& data) {
-  const std::string worldId = data.value("worldId", "");
-  for (const SampleWorld& world : kWorlds) {
-    if (worldId != world.id) continue;
-    Json answer = Success();
-    answer["systemInfo"] = SystemInfo();
-    // The world folder is a full address of the served content, as a content server's is.
-    const std::string worldDir = addresses_.baseUrl() + "/content/worlds/" + world.id;
-    answer["info"] = {{"worldId", world.id},
-                      {"worldName", world.nameKey},
-                      {"worldDir", worldDir},
-                      {"keyvisual", worldDir + "/images/keyvisual.png"},
-                      {"worldType", "public"}};
-    // Players are replayed in real time (no delay), which runs a record on by its
-    // velocity for 200 ms and then stands it at that record: records must come well
-    // within that, or a walking player is seen to jump back between them.
-    answer["socket"] = {{"ws", addresses_.webSocketUrl()},
-                        {"room", world.id},
-                        {"actionType", "bmsg"},
-                        {"sendIntervalMsec", 100},
-                        {"playerDelayMsec", 0}};
-    // Voice chat in the world's own channel, through this server's voice presence:
-    // every player in the audience, who opens the mic at will (a host's mic is the
-    // operators' to open), and no fading of voices by distance (no audio is carried).
-    answer["voice"] = {{"channelName", world.id}, {"role", "audience"}, {"sdk", "vivox"},
-                       {"isSpatial", false},      {"audibleDistance", 0}};
-    // Without a display distance the client draws no other player at all.
-    answer["areaOptions"] = {
-        {"capacity", 50}, {"nameboardLimit", 20}, {"avatarLimit", 30}, {"avatarDisplayDistance", 100}};
-    if (world.customGames) {
-      answer["customRules"] = Json::array({{{"type", "game"}, {"data", {{"gameId", "raid-battle"}}}}});
-    }
-    if (world.kunaiStage) {
-      // Three waves a game from the range's three stages, in the day's order.
-      answer["customRules"] = Json::array({{{"type", "game"},
-                                            {"data",
-                                             {{"gameId", "game-kunai"},
-                                              {"isStageRandom", true},
-                                              {"intervalSec", 30},
-                                              {"stagePoolCount", 3},
-                                              {"stageWaveCount", 3},
-                                              {"bulletShootDistance", 35}}}}});
-    }
-    if (const Account* owner = FindCaller()) {
-      for (const WorldInfoPart& part : worldInfoParts_) part(owner->userId, answer);
-    }
-    return answer;
+Answer<proto::UserGetResponse> GameAccounts::UserGet(std::int32_t callerId, const proto::UserGetRequest& request) {
+  Account& account = Greet(callerId, request.uuid(), request.lang(), request.region());
+  Save(account);
+  return Greeting<proto::UserGetResponse>(account);
+}
+
+Answer<proto::UserSignupResponse> GameAccounts::UserSignup(std::int32_t callerId,
+                                                           const proto::UserSignupRequest& request) {
+  Account& account = Greet(callerId, request.uuid(), request.lang(), request.region());
+  const std::string& name = request.username();
+  if (name.empty()) throw Refusal("a user name is required");
+  if (engine::Unicode::Utf16Length(name) > kMaxUserNameUnits) throw Refusal("the user name is too long");
+  account.userName = name;
+  account.birthYear = request.birthyear();
+  account.birthMonth = request.birthmonth();
+  account.status = 1;
+  Save(account);
+  return Greeting<proto::UserSignupResponse>(account);
+}
+
+Answer<proto::WorldInfoResponse> GameAccounts::WorldInfo(std::int32_t callerId, const proto::WorldInfoRequest& request) {
+  const SampleWorld* world = nullptr;
+  for (const SampleWorld& sample : kWorlds) {
+    if (request.worldid() == sample.id) world = &sample;
   }
-  return Failure("unknown world");
+  if (world == nullptr) throw Refusal("unknown world");
+  auto answer = Succeeded<proto::WorldInfoResponse>();
+  *answer.mutable_systeminfo() = SystemInfo();
+  *answer.mutable_info() = WorldRecord(world->id, world->nameKey);
+  // Players are replayed in real time (no delay), which runs a record on by its
+  // velocity for 200 ms and then stands it at that record: records must come well
+  // within that, or a walking player is seen to jump back between them.
+  proto::SocketInfo& socket = *answer.mutable_socket();
+  socket.set_ws(addresses_.webSocketUrl());
+  socket.set_room(world->id);
+  socket.set_actiontype("bmsg");
+  socket.set_sendintervalmsec(100);
+  socket.set_playerdelaymsec(0);
+  // Voice chat in the world's own channel, through this server's voice presence:
+  // every player in the audience, who opens the mic at will (a host's mic is the
+  // operators' to open), and no fading of voices by distance (no audio is carried).
+  proto::VoiceInfo& voice = *answer.mutable_voice();
+  voice.set_channelname(world->id);
+  voice.set_role("audience");
+  voice.set_sdk("vivox");
+  voice.set_isspatial(false);
+  voice.set_audibledistance(0);
+  // Without a display distance the client draws no other player at all.
+  proto::AreaOptions& area = *answer.mutable_areaoptions();
+  area.set_capacity(50);
+  area.set_nameboardlimit(20);
+  area.set_avatarlimit(30);
+  area.set_avatardisplaydistance(100);
+  if (world->customGames) {
+    proto::CustomRule& rule = *answer.add_customrules();
+    rule.set_type("game");
+    rule.mutable_data()->set_gameid("raid-battle");
+  }
+  if (world->kunaiStage) {
+    // Three waves a game from the range's three stages, in the day's order.
+    proto::CustomRule& rule = *answer.add_customrules();
+    rule.set_type("game");
+    proto::CustomRuleData& data = *rule.mutable_data();
+    data.set_gameid("game-kunai");
+    data.set_is_stage_random(true);
+    data.set_interval_sec(30);
+    data.set_stage_pool_count(3);
+    data.set_stage_wave_count(3);
+    data.set_bullet_shoot_distance(35);
+  }
+  Json patch = Json::object();
+  // A rule has only ever named the members it sets (the lobby games' rule just its game),
+  // and the lists nobody filled in have not been sent.
+  Json rules = Json::array();
+  for (const proto::CustomRule& rule : answer.customrules()) {
+    rules.push_back(ProtoCommands::AnswerJson(rule, /*defaults=*/false));
+  }
+  patch["customRules"] = rules.empty() ? Json(nullptr) : rules;
+  patch["facilityConditions"] = nullptr;
+  patch["facilities"] = nullptr;
+  if (const Account* owner = FindCaller(callerId)) {
+    for (const WorldInfoPart& part : worldInfoParts_) {
+      Json written = Json::object();
+      part(owner->userId, written);
+      answer.MergeFrom(ProtoCommands::FromJson<proto::WorldInfoResponse>(written));
+      for (const auto& [member, value] : written.items()) patch.erase(member);
+    }
+  }
+  return {std::move(answer), std::move(patch)};
 }
 
 // The same world records as WorldInfoRequest's "info", in the table's order.
-Json GameAccounts::WorldInfoJson(const std::string& worldId, const std::string& nameKey) const {
+proto::WorldInfo GameAccounts::WorldRecord(const std::string& worldId, const std::string& nameKey) const {
   const std::string worldDir = addresses_.baseUrl() + "/content/worlds/" + worldId;
-  return {{"worldId", worldId},
-          {"worldName", nameKey},
-          {"worldDir", worldDir},
-          {"keyvisual", worldDir + "/images/keyvisual.png"},
-          {"worldType", "public"}};
+  proto::WorldInfo info;
+  info.set_worldid(worldId);
+  info.set_worldname(nameKey);
+  info.set_worlddir(worldDir);
+  info.set_keyvisual(worldDir + "/images/keyvisual.png");
+  info.set_worldtype("public");
+  return info;
 }
 
-Json GameAccounts::WorldList(const Json&) {
-  Json worlds = Json::array();
-  for (const SampleWorld& world : kWorlds) worlds.push_back(WorldInfoJson(world.id, world.nameKey));
-  Json answer = Success();
-  answer["worlds"] = std::move(worlds);
+proto::WorldListResponse GameAccounts::WorldList(std::int32_t, const proto::WorldListRequest&) {
+  auto answer = Succeeded<proto::WorldListResponse>();
+  for (const SampleWorld& world : kWorlds) *answer.add_worlds() = WorldRecord(world.id, world.nameKey);
   return answer;
 }
 
-Json GameAccounts::LoginByEmailReserve(const Json& data) {
-  const std::string email = data.value("email", "");
+proto::UserLoginByEmailReserveResponse GameAccounts::LoginByEmailReserve(
+    std::int32_t callerId, const proto::UserLoginByEmailReserveRequest& request) {
+  const std::string& email = request.email();
   // An address belongs to the account that verified it; until then to each account that
   // linked it, and the code is for the asking account (verifying from its profile) or,
   // signed out, for the one account that holds it.
   Account* owner = FindVerifiedByEmail(email);
   if (owner == nullptr) {
-    Account* asking = FindCaller();
+    Account* asking = FindCaller(callerId);
     if (asking != nullptr && HoldsEmail(*asking, email)) owner = asking;
   }
   if (owner == nullptr) owner = FindOnlyHolderOfEmail(email);
-  if (owner == nullptr) return Failure("this address is not linked to an account");
+  if (owner == nullptr) throw Refusal("this address is not linked to an account");
   std::string code = RandomDigits(6);
   codes_[email] = {code, std::chrono::steady_clock::now() + kCodeLifetime, owner->userId};
   // The development server has no mail: the code goes to its own log.
   engine::Debug::Log("devserver: login code for {}: {}", email, code);
-  return Success();
+  return Succeeded<proto::UserLoginByEmailReserveResponse>();
 }
 
-Json GameAccounts::LoginByEmailConfirm(const Json& data) {
-  const std::string email = data.value("email", "");
-  const std::string given = data.value("code", "");
+proto::UserLoginByEmailConfirmResponse GameAccounts::LoginByEmailConfirm(
+    std::int32_t, const proto::UserLoginByEmailConfirmRequest& request) {
+  const std::string& email = request.email();
+  const std::string& given = request.code();
   // Guesses are counted for the address guessed at, whoever guesses: a cap for the
   // whole server would let one user lock every other out.
   const auto now = std::chrono::steady_clock::now();
@@ -370,22 +416,22 @@ Json GameAccounts::LoginByEmailConfirm(const Json& data) {
   }
   if (wrongHere >= kWrongCodesPerAddressPerHour) {
     engine::Debug::Log("devserver: login code confirmation for {} refused: too many wrong codes", email);
-    return Failure("too many wrong codes: try again later");
+    throw Refusal("too many wrong codes: try again later");
   }
   auto it = codes_.find(email);
   Account* owner = it == codes_.end() ? nullptr : FindByUserId(it->second.userId);
   if (owner != nullptr && !HoldsEmail(*owner, email)) owner = nullptr;  // unlinked since
   if (it == codes_.end() || owner == nullptr || it->second.expires < std::chrono::steady_clock::now()) {
-    return Failure("the code is wrong or has expired");
+    throw Refusal("the code is wrong or has expired");
   }
   if (!SameCode(it->second.code, given)) {
     wrongCodes_[email].push_back(now);
     // Guesses against one code are few: then it is burnt, and each new code is logged
     // (or, for real, mailed) to the owner.
-    if (++it->second.wrongAttempts < kWrongCodesPerCode) return Failure("the code is wrong or has expired");
+    if (++it->second.wrongAttempts < kWrongCodesPerCode) throw Refusal("the code is wrong or has expired");
     codes_.erase(it);
     engine::Debug::Log("devserver: login code for {} burnt after {} wrong codes", email, kWrongCodesPerCode);
-    return Failure("too many wrong codes: request a new code");
+    throw Refusal("too many wrong codes: request a new code");
   }
   codes_.erase(it);
   for (EmailSlot& slot : owner->emails) {
@@ -399,58 +445,60 @@ Json GameAccounts::LoginByEmailConfirm(const Json& data) {
     }
     Save(other);
   }
-  if (data.contains("deviceId")) owner->deviceUuid = data.value("deviceId", "");
+  if (request.has_deviceid()) owner->deviceUuid = request.deviceid();
   Save(*owner);
   const std::string token = owner->token.empty() ? IssueToken(*owner) : owner->token;
-  Json answer = Success();
-  answer["note"] = "verified";
-  answer["credential"] = {{"uuid", owner->deviceUuid}, {"atoken", token}};
-  answer["userName"] = owner->userName;
-  answer["connected"] = Connected(*owner);
-  answer["isAuthorized"] = true;
+  auto answer = Succeeded<proto::UserLoginByEmailConfirmResponse>();
+  answer.set_note("verified");
+  answer.mutable_credential()->set_uuid(owner->deviceUuid);
+  answer.mutable_credential()->set_atoken(token);
+  answer.set_username(owner->userName);
+  *answer.mutable_connected() = Connected(*owner);
+  answer.set_isauthorized(true);
   return answer;
 }
 
-Json GameAccounts::ProfileGet(Account& account, const Json&) {
-  Json answer = Success();
-  answer["userInfo"] = UserInfo(account);
-  answer["connected"] = Connected(account);
+proto::UserProfileGetResponse GameAccounts::ProfileGet(Account& account, const proto::UserProfileGetRequest&) {
+  auto answer = Succeeded<proto::UserProfileGetResponse>();
+  *answer.mutable_userinfo() = UserInfo(account);
+  *answer.mutable_connected() = Connected(account);
   return answer;
 }
 
-Json GameAccounts::ProfileUpdate(Account& account, const Json& data) {
+proto::UserProfileUpdateResponse GameAccounts::ProfileUpdate(Account& account,
+                                                             const proto::UserProfileUpdateRequest& request) {
   // Every field is checked before any is taken: a refused update changes nothing.
-  const std::string bio = data.value("bio", "");
-  const std::string location = data.value("location", "");
-  if (engine::Unicode::Utf16Length(bio) > kMaxBioUnits) return Failure("the profile text is too long");
-  if (engine::Unicode::Utf16Length(location) > kMaxLocationUnits) return Failure("the location is too long");
-  if (data.contains("userName")) {
-    std::string name = data.value("userName", "");
-    if (name.empty()) return Failure("a user name is required");
+  if (engine::Unicode::Utf16Length(request.bio()) > kMaxBioUnits) throw Refusal("the profile text is too long");
+  if (engine::Unicode::Utf16Length(request.location()) > kMaxLocationUnits) throw Refusal("the location is too long");
+  if (request.has_username()) {
+    const std::string& name = request.username();
+    if (name.empty()) throw Refusal("a user name is required");
     // As the client counts: UTF-16 units.
-    if (engine::Unicode::Utf16Length(name) > kMaxUserNameUnits) return Failure("the user name is too long");
+    if (engine::Unicode::Utf16Length(name) > kMaxUserNameUnits) throw Refusal("the user name is too long");
     account.userName = name;
   }
-  if (data.contains("bio")) account.bio = bio;
-  if (data.contains("location")) account.location = location;
-  if (data.contains("lang")) account.lang = data.value("lang", "");
-  if (data.contains("region")) account.region = data.value("region", "");
+  if (request.has_bio()) account.bio = request.bio();
+  if (request.has_location()) account.location = request.location();
+  if (request.has_lang()) account.lang = request.lang();
+  if (request.has_region()) account.region = request.region();
   Save(account);
-  Json answer = Success();
-  answer["userInfo"] = UserInfo(account);
+  auto answer = Succeeded<proto::UserProfileUpdateResponse>();
+  *answer.mutable_userinfo() = UserInfo(account);
   return answer;
 }
 
-Json GameAccounts::ProfileImageUpload(Account& account, const Json&) {
+proto::UserProfileImageUploadResponse GameAccounts::ProfileImageUpload(Account& account,
+                                                                       const proto::UserProfileImageUploadRequest&) {
   // One pending address per account: a new request takes the earlier one back.
   if (!account.pendingUploadAddress.empty() && addresses_.revokeUpload) addresses_.revokeUpload(account.pendingUploadAddress);
   account.pendingUploadAddress = addresses_.createUploadAddress();  // in memory: it is good for this run only
-  Json answer = Success();
-  answer["uploadUrl"] = addresses_.baseUrl() + account.pendingUploadAddress;
+  auto answer = Succeeded<proto::UserProfileImageUploadResponse>();
+  answer.set_uploadurl(addresses_.baseUrl() + account.pendingUploadAddress);
   return answer;
 }
 
-Json GameAccounts::ProfileImageGet(Account& account, const Json&) {
+proto::UserProfileImageGetResponse GameAccounts::ProfileImageGet(Account& account,
+                                                                 const proto::UserProfileImageGetRequest&) {
   // The icon changes only once its file has arrived; until then the old one stays.
   if (!account.pendingUploadAddress.empty() &&
       (!addresses_.sealUpload || addresses_.sealUpload(account.pendingUploadAddress))) {
@@ -458,71 +506,84 @@ Json GameAccounts::ProfileImageGet(Account& account, const Json&) {
     account.pendingUploadAddress.clear();
     Save(account);
   }
-  Json answer = Success();
-  answer["profileImageUrl"] = account.profileImageUrl;
-  answer["profileImageOriginalUrl"] = account.profileImageUrl;
+  auto answer = Succeeded<proto::UserProfileImageGetResponse>();
+  answer.set_profileimageurl(account.profileImageUrl);
+  answer.set_profileimageoriginalurl(account.profileImageUrl);
   return answer;
 }
 
-Json GameAccounts::PublicProfileGet(Account&, const Json& data) {
-  Account* target = FindByUserId(data.value("targetUserId", 0));
-  if (target == nullptr) return Failure("no such user");
-  Json info = UserInfo(*target);
-  for (const char* privateField : {"birthYear", "birthMonth"}) info.erase(privateField);
-  Json answer = Success();
-  answer["userInfo"] = info;
-  answer["userInfoDetail"] = {{"twitter", ""}, {"isFriend", false}};
+proto::UserPublicProfileGetResponse GameAccounts::PublicProfileGet(Account&,
+                                                                   const proto::UserPublicProfileGetRequest& request) {
+  Account* target = FindByUserId(request.targetuserid());
+  if (target == nullptr) throw Refusal("no such user");
+  // The account's own information but for its birth date, which the public one has no room for.
+  const proto::UserInfo info = UserInfo(*target);
+  auto answer = Succeeded<proto::UserPublicProfileGetResponse>();
+  proto::PublicUserInfo& shown = *answer.mutable_userinfo();
+  shown.set_userid(info.userid());
+  shown.set_username(info.username());
+  shown.set_usercode(info.usercode());
+  shown.set_profileimageurl(info.profileimageurl());
+  shown.set_bio(info.bio());
+  shown.set_location(info.location());
+  shown.set_lang(info.lang());
+  shown.set_region(info.region());
+  shown.set_exp(info.exp());
+  shown.set_level(info.level());
+  answer.mutable_userinfodetail()->set_isfriend(false);
   return answer;
 }
 
-Json GameAccounts::UserCodeChange(Account& account, const Json& data) {
-  const std::string code = data.value("newUserCode", "");
-  if (code.empty()) return Failure("a user code is required");
-  if (!IsUserCode(code)) return Failure("a user code is 1 to 20 letters, digits, '_' or '-'");
+proto::UserCodeChangeResponse GameAccounts::UserCodeChange(Account& account, const proto::UserCodeChangeRequest& request) {
+  const std::string& code = request.newusercode();
+  if (code.empty()) throw Refusal("a user code is required");
+  if (!IsUserCode(code)) throw Refusal("a user code is 1 to 20 letters, digits, '_' or '-'");
   for (const auto& [userId, other] : accounts_) {
-    if (userId != account.userId && other.userCode == code) return Failure("this user code is taken");
+    if (userId != account.userId && other.userCode == code) throw Refusal("this user code is taken");
   }
   account.userCode = code;
   Save(account);
-  Json answer = Success();
-  answer["userCode"] = code;
+  auto answer = Succeeded<proto::UserCodeChangeResponse>();
+  answer.set_usercode(code);
   return answer;
 }
 
-Json GameAccounts::EmailConnect(Account& account, const Json& data) {
-  const int slot = AddressSlot(data);
-  if (slot == 0) return Failure("no such address slot");
+proto::UserAccountEmailConnectResponse GameAccounts::EmailConnect(Account& account,
+                                                                  const proto::UserAccountEmailConnectRequest& request) {
+  const int slot = AddressSlot(request.slot());
+  if (slot == 0) throw Refusal("no such address slot");
   EmailSlot& target = account.emails[slot - 1];
-  const std::string email = data.value("email", "");
+  const std::string& email = request.email();
+  auto answer = Succeeded<proto::UserAccountEmailConnectResponse>();
+  answer.set_slot(slot);
   // The profile dialog links both slots at each verification, an empty one included:
   // that links nothing and leaves the slot as it is.
   if (email.empty()) {
-    Json answer = Success();
-    answer["slot"] = slot;
-    answer["isAuthorized"] = target.isAuthorized;
+    answer.set_isauthorized(target.isAuthorized);
     return answer;
   }
-  if (email.find('@') == std::string::npos) return Failure("not an e-mail address");
+  if (email.find('@') == std::string::npos) throw Refusal("not an e-mail address");
   // Only a verified address belongs to an account: a claim nobody verified blocks no one.
   Account* other = FindVerifiedByEmail(email);
-  if (other != nullptr && other->userId != account.userId) return Failure("this address belongs to another account");
+  if (other != nullptr && other->userId != account.userId) throw Refusal("this address belongs to another account");
   if (target.email != email) target = {email, false};
   Save(account);
-  Json answer = Success();
-  answer["slot"] = slot;
-  answer["isAuthorized"] = target.isAuthorized;
+  answer.set_isauthorized(target.isAuthorized);
   return answer;
 }
 
-Json GameAccounts::EmailDisconnect(Account& account, const Json& data) {
-  const int slot = AddressSlot(data);
-  if (slot == 0) return Failure("no such address slot");
+proto::UserAccountEmailDisconnectResponse GameAccounts::EmailDisconnect(
+    Account& account, const proto::UserAccountEmailDisconnectRequest& request) {
+  const int slot = AddressSlot(request.slot());
+  if (slot == 0) throw Refusal("no such address slot");
   account.emails[slot - 1] = {};
   Save(account);
-  return Success();
+  return Succeeded<proto::UserAccountEmailDisconnectResponse>();
 }
 
-GameAccounts::Account* GameAccounts::FindCaller() { return callerId_ != 0 ? FindByUserId(callerId_) : nullptr; }
+GameAccounts::Account* GameAccounts::FindCaller(std::int32_t callerId) {
+  return callerId != 0 ? FindByUserId(callerId) : nullptr;
+}
 
 GameAccounts::Account* GameAccounts::FindByToken(std::string_view token) {
   if (token.empty()) return nullptr;
@@ -546,12 +607,6 @@ const std::string& GameAccounts::IssueToken(Account& account) {
   tokens_.emplace(DigestPrefix(digest), TokenEntry{digest, account.userId});
   store_->AddToken(digest, account.userId);
   return account.token;
-}
-
-GameAccounts::Account& GameAccounts::AccountFor(bool create) {
-  if (Account* found = FindCaller()) return *found;
-  if (!create) throw std::runtime_error("not signed in");
-  return CreateAccount();
 }
 
 GameAccounts::Account& GameAccounts::CreateAccount() {
@@ -597,55 +652,78 @@ GameAccounts::Account* GameAccounts::FindByUserId(std::int32_t userId) {
   return it == accounts_.end() ? nullptr : &it->second;
 }
 
-Json GameAccounts::SystemInfo() const {
+proto::SystemInfo GameAccounts::SystemInfo() const {
   const std::string base = addresses_.baseUrl();
-  Json info = {{"currentTime", NowRfc3339()},
-               {"minVersion",
-                {{"ios", {{"version", "1.0.0"}, {"storeUrl", ""}}},
-                 {"android", {{"version", forceUpdate_ ? "999.0.0" : "1.0.0"}, {"storeUrl", ""}}}}},
-               {"domains",
-                {{"web", base + "/web"},
-                 {"api", base + "/api"},
-                 {"resources", base + "/content"},
-                 {"resourcesWorld", base + "/content"},
-                 {"userdata", base + "/content"},
-                 {"profileImage", base}}},
-               {"isForceUpdate", forceUpdate_.load()},
-               {"isMaintenance", maintenance_.load()}};
+  proto::SystemInfo info;
+  info.mutable_currenttime()->set_seconds(std::time(nullptr));
+  info.mutable_minversion()->mutable_ios()->set_version("1.0.0");
+  info.mutable_minversion()->mutable_android()->set_version(forceUpdate_ ? "999.0.0" : "1.0.0");
+  proto::Domains& domains = *info.mutable_domains();
+  domains.set_web(base + "/web");
+  domains.set_api(base + "/api");
+  domains.set_resources(base + "/content");
+  domains.set_resourcesworld(base + "/content");
+  domains.set_userdata(base + "/content");
+  domains.set_profileimage(base);
+  info.set_isforceupdate(forceUpdate_);
+  info.set_ismaintenance(maintenance_);
   if (maintenance_) {
-    info["maintenanceInfo"] = {{"announcements", Json::array({{{"lang", "en"}, {"title", "Maintenance"}}})}};
+    proto::MaintenanceAnnouncement& notice = *info.mutable_maintenanceinfo()->add_announcements();
+    notice.set_lang("en");
+    notice.set_title("Maintenance");
   }
   return info;
 }
 
-Json GameAccounts::UserInfo(const Account& account) const {
-  const int level = UserLevelForExp(account.exp);
-  return {{"userId", account.userId},         {"userName", account.userName}, {"userCode", account.userCode},
-          {"profileImageUrl", account.profileImageUrl}, {"bio", account.bio},  {"location", account.location},
-          {"lang", account.lang},             {"region", account.region},     {"birthYear", account.birthYear},
-          {"birthMonth", account.birthMonth}, {"exp", account.exp},           {"level", level}};
+proto::UserInfo GameAccounts::UserInfo(const Account& account) const {
+  proto::UserInfo info;
+  info.set_userid(account.userId);
+  info.set_username(account.userName);
+  info.set_usercode(account.userCode);
+  info.set_profileimageurl(account.profileImageUrl);
+  info.set_bio(account.bio);
+  info.set_location(account.location);
+  info.set_lang(account.lang);
+  info.set_region(account.region);
+  info.set_birthyear(account.birthYear);
+  info.set_birthmonth(account.birthMonth);
+  info.set_exp(account.exp);
+  info.set_level(UserLevelForExp(account.exp));
+  return info;
 }
 
-Json GameAccounts::Connected(const Account& account) const {
-  Json emails = Json::array();
+proto::ConnectedInfo GameAccounts::Connected(const Account& account) const {
+  proto::ConnectedInfo connected;
   for (int i = 0; i < 2; ++i) {
     const EmailSlot& slot = account.emails[i];
     if (slot.email.empty()) continue;
-    emails.push_back({{"email", slot.email}, {"isAuthorized", slot.isAuthorized}, {"slot", i + 1}});
+    proto::ConnectedEmail& email = *connected.add_email();
+    email.set_email(slot.email);
+    email.set_isauthorized(slot.isAuthorized);
+    email.set_slot(i + 1);
   }
-  return {{"twitter", Json::array()}, {"email", emails}};
+  return connected;
 }
 
-Json GameAccounts::UserDetail(const Account& account) const {
-  Json detail = {{"userCredential", {{"uuid", account.deviceUuid}, {"atoken", account.token}}},
-          {"userInfo", UserInfo(account)},
-          {"functions", {{"tutorial", {{"completedIds", account.completedTutorialIds}}}, {"workers", 2}}},
-          {"wallet", {{"gem", 100}, {"gold", 1000}, {"blue", 0}, {"purple", 0}}},
-          {"unread", Json::object()},
-          {"emotes", {{"items", Json::array()}}},
-          {"upgradingStatus", {{"workers", 2}, {"upgradings", Json::array()}}}};
-  for (const UserDetailPart& part : detailParts_) part(account.userId, detail);
-  return detail;
+proto::UserDetail GameAccounts::UserDetail(const Account& account) const {
+  proto::UserDetail detail;
+  detail.mutable_usercredential()->set_uuid(account.deviceUuid);
+  detail.mutable_usercredential()->set_atoken(account.token);
+  *detail.mutable_userinfo() = UserInfo(account);
+  proto::Functions& functions = *detail.mutable_functions();
+  proto::TutorialFunctions& tutorial = *functions.mutable_tutorial();
+  for (const std::string& id : account.completedTutorialIds) tutorial.add_completedids(id);
+  functions.set_workers(2);
+  proto::Wallet& wallet = *detail.mutable_wallet();
+  wallet.set_gem(100);
+  wallet.set_gold(1000);
+  detail.mutable_unread();
+  detail.mutable_emotes();
+  detail.mutable_upgradingstatus()->set_workers(2);
+  // The other features write their parts (the wallet, held assets, decks) as JSON.
+  Json written = ProtoCommands::AnswerJson(detail);
+  for (const UserDetailPart& part : detailParts_) part(account.userId, written);
+  return ProtoCommands::FromJson<proto::UserDetail>(written);
 }
 
 /* PERSISTENCE */

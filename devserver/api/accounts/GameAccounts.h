@@ -6,6 +6,11 @@
 // the fortress master data, get-user and sign-up, the profile commands, the e-mail link
 // and login transfer, and the world information of the two sample worlds.
 //
+// Each command is a typed handler of the router (the signed-in ones through
+// ApiDispatcher::Handle, so the router has checked the token). The master data and the
+// parts other features add to the user detail and the world information are JSON
+// documents of theirs, read strictly into the response messages.
+//
 // A request names its account by access token. The server knows a token's digest only;
 // the plain token it has handed out or been shown since it started is kept in memory,
 // so that a login transfer can hand the device the token the account already uses.
@@ -31,6 +36,10 @@
 
 #include "devserver/storage/AccountStore.h"
 #include "devserver/api/ApiDispatcher.h"
+
+#include "qk-master.pb.h"
+#include "qk-user.pb.h"
+#include "qk-world.pb.h"
 
 #include <atomic>
 #include <chrono>
@@ -122,39 +131,46 @@ class GameAccounts {
     int wrongAttempts = 0;
   };
 
-  // One API command: its name and its handler. A command either needs no account
-  // (`handle`) or acts for the signed-in account of the request's token
-  // (`handleForAccount`, answered "not signed in" without one).
-  struct Command {
-    const char* name;
-    Json (GameAccounts::*handle)(const Json& data);
-    Json (GameAccounts::*handleForAccount)(Account& account, const Json& data);
-  };
-  static const Command kCommands[];  // every command served, registered by Register
+  // Registers a command that needs no account: `handler` is given the caller's user id
+  // (0 when the token names nobody). Runs under the accounts' lock.
+  template <class Request, class Result>
+  void Serve(ApiDispatcher& api, Result (GameAccounts::*handler)(std::int32_t callerId, const Request&),
+             EnumForm enums = EnumForm::Numbers);
+  // Registers a command for the signed-in account of the request's token.
+  template <class Request, class Result>
+  void ServeSignedIn(ApiDispatcher& api, Result (GameAccounts::*handler)(Account& account, const Request&));
 
-  Json Handle(const Command& command, const Caller& caller, const Json& data);
-  Json MasterInitialGet(const Json& data);
-  Json UserGet(const Json& data);
-  Json UserSignup(const Json& data);
-  Json GetOrSignUp(const Json& data, bool signUp);
-  Json WorldInfo(const Json& data);
-  Json WorldList(const Json& data);
-  Json WorldInfoJson(const std::string& worldId, const std::string& nameKey) const;
-  Json LoginByEmailReserve(const Json& data);
-  Json LoginByEmailConfirm(const Json& data);
-  Json ProfileGet(Account& account, const Json& data);
-  Json ProfileUpdate(Account& account, const Json& data);
-  Json ProfileImageUpload(Account& account, const Json& data);
-  Json ProfileImageGet(Account& account, const Json& data);
-  Json PublicProfileGet(Account& account, const Json& data);
-  Json UserCodeChange(Account& account, const Json& data);
-  Json EmailConnect(Account& account, const Json& data);
-  Json EmailDisconnect(Account& account, const Json& data);
+  proto::MasterInitialGetResponse MasterInitialGet(std::int32_t callerId, const proto::MasterInitialGetRequest& request);
+  Answer<proto::UserGetResponse> UserGet(std::int32_t callerId, const proto::UserGetRequest& request);
+  Answer<proto::UserSignupResponse> UserSignup(std::int32_t callerId, const proto::UserSignupRequest& request);
+  Answer<proto::WorldInfoResponse> WorldInfo(std::int32_t callerId, const proto::WorldInfoRequest& request);
+  proto::WorldListResponse WorldList(std::int32_t callerId, const proto::WorldListRequest& request);
+  proto::WorldInfo WorldRecord(const std::string& worldId, const std::string& nameKey) const;
+  proto::UserLoginByEmailReserveResponse LoginByEmailReserve(std::int32_t callerId,
+                                                             const proto::UserLoginByEmailReserveRequest& request);
+  proto::UserLoginByEmailConfirmResponse LoginByEmailConfirm(std::int32_t callerId,
+                                                             const proto::UserLoginByEmailConfirmRequest& request);
+  proto::UserProfileGetResponse ProfileGet(Account& account, const proto::UserProfileGetRequest& request);
+  proto::UserProfileUpdateResponse ProfileUpdate(Account& account, const proto::UserProfileUpdateRequest& request);
+  proto::UserProfileImageUploadResponse ProfileImageUpload(Account& account,
+                                                           const proto::UserProfileImageUploadRequest& request);
+  proto::UserProfileImageGetResponse ProfileImageGet(Account& account, const proto::UserProfileImageGetRequest& request);
+  proto::UserPublicProfileGetResponse PublicProfileGet(Account& account,
+                                                       const proto::UserPublicProfileGetRequest& request);
+  proto::UserCodeChangeResponse UserCodeChange(Account& account, const proto::UserCodeChangeRequest& request);
+  proto::UserAccountEmailConnectResponse EmailConnect(Account& account,
+                                                      const proto::UserAccountEmailConnectRequest& request);
+  proto::UserAccountEmailDisconnectResponse EmailDisconnect(Account& account,
+                                                            const proto::UserAccountEmailDisconnectRequest& request);
+  // The caller's account, or a new one when the token names none; with the device's
+  // settings of the request taken.
+  Account& Greet(std::int32_t callerId, const std::string& uuid, const std::string& lang, const std::string& region);
+  // What UserGet and UserSignup answer for `account`.
+  template <class Response>
+  Answer<Response> Greeting(const Account& account) const;
 
-  // The caller's account, or (`create`) a new one when the token names none.
-  Account& AccountFor(bool create);
-  // The account the router found for the request's token; none when it found none.
-  Account* FindCaller();
+  // The account the router found for the request's token (0: none); none when it found none.
+  Account* FindCaller(std::int32_t callerId);
   Account* FindByToken(std::string_view token);
   const std::string& IssueToken(Account& account);
   // The account that verified `email`; none while nobody has.
@@ -164,10 +180,11 @@ class GameAccounts {
   static bool HoldsEmail(const Account& account, const std::string& email);
   Account* FindByUserId(std::int32_t userId);
   Account& CreateAccount();
-  Json SystemInfo() const;
-  Json UserDetail(const Account& account) const;
-  Json UserInfo(const Account& account) const;
-  Json Connected(const Account& account) const;
+  proto::SystemInfo SystemInfo() const;
+  // Read strictly from the JSON that the detail parts write into.
+  proto::UserDetail UserDetail(const Account& account) const;
+  proto::UserInfo UserInfo(const Account& account) const;
+  proto::ConnectedInfo Connected(const Account& account) const;
   void Save(const Account& account);
   void ImportJson(const std::filesystem::path& file);
   void Load();
@@ -185,8 +202,6 @@ class GameAccounts {
   // When wrong codes were given, per e-mail address, within the hour.
   std::map<std::string, std::deque<std::chrono::steady_clock::time_point>> wrongCodes_;
   std::int32_t nextUserId_ = 1001;
-  // The account whose request is being handled (0: none), as the router named it.
-  std::int32_t callerId_ = 0;
 };
 
 }  // namespace hv::devserver

@@ -1,6 +1,11 @@
 #include "devserver/api/accounts/GameAccounts.h"
 
+#include "devserver/api/ProtoCommands.h"
 #include "devserver/testing/DevServerFixture.h"
+
+#include "engine/Data/Proto/ProtoJson.h"
+
+#include <google/protobuf/util/message_differencer.h>
 
 #include <gtest/gtest.h>
 
@@ -8,6 +13,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <memory>
 
 #include <sys/stat.h>
 
@@ -63,6 +69,83 @@ TEST_F(GameAccountsTest, AnUnknownTokenGetsAPendingAccountThatSignUpActivates) {
   Json again = Call("UserGetRequest", {{"uuid", "device-1"}}, token);
   EXPECT_EQ(again["userStatus"], 1);
   EXPECT_EQ(again["userDetail"]["userInfo"]["userId"], signedUp["userDetail"]["userInfo"]["userId"]);
+}
+
+// Whether `answer` has every member of `before` with its value (objects may have more).
+bool Holds(const Json& answer, const Json& before) {
+  if (before.is_object()) {
+    if (!answer.is_object()) return false;
+    for (const auto& [member, value] : before.items()) {
+      if (!answer.contains(member) || !Holds(answer[member], value)) return false;
+    }
+    return true;
+  }
+  if (before.is_array()) {
+    if (!answer.is_array() || answer.size() != before.size()) return false;
+    for (std::size_t i = 0; i < before.size(); ++i) {
+      if (!Holds(answer[i], before[i])) return false;
+    }
+    return true;
+  }
+  return answer == before;
+}
+
+// What the handlers wrote by hand before they answered with the response messages: the
+// typed answer adds members at their defaults only, so the client reads the same message
+// and no member it read before is gone.
+TEST_F(GameAccountsTest, TypedAnswersReadAsTheHandWrittenOnesDid) {
+  const std::string token = SignUp("Mika");
+  const Json mika = Json::parse(R"({"bio": "", "exp": 0, "lang": "", "level": 1, "location": "",
+      "profileImageUrl": "", "region": "", "userCode": "U1001", "userId": 1001, "userName": "Mika"})");
+  Json mikaPrivate = mika;
+  mikaPrivate["birthYear"] = 2000;
+  mikaPrivate["birthMonth"] = 1;
+  const Json linked = {{"email", "mika@example.test"}, {"isAuthorized", false}, {"slot", 1}};
+  struct Case {
+    const char* command;
+    Json data;
+    Json handWritten;
+  };
+  const Case cases[] = {
+      {"UserAccountEmailConnectRequest", {{"email", "mika@example.test"}, {"slot", 1}},
+       {{"isAuthorized", false}, {"note", ""}, {"slot", 1}, {"success", true}}},
+      {"UserProfileGetRequest", Json::object(),
+       {{"connected", {{"email", {linked}}, {"twitter", Json::array()}}}, {"note", ""}, {"success", true},
+        {"userInfo", mikaPrivate}}},
+      // No birth date for others to see.
+      {"UserPublicProfileGetRequest", {{"targetUserId", 1001}},
+       {{"note", ""}, {"success", true}, {"userInfo", mika}, {"userInfoDetail", {{"isFriend", false}, {"twitter", ""}}}}},
+      {"UserCodeChangeRequest", {{"newUserCode", "mika_1"}}, {{"note", ""}, {"success", true}, {"userCode", "mika_1"}}},
+      {"UserAccountEmailDisconnectRequest", {{"slot", 3}}, {{"note", "no such address slot"}, {"success", false}}},
+      {"UserLoginByEmailConfirmRequest", {{"email", "mika@example.test"}, {"code", "x"}},
+       {{"note", "the code is wrong or has expired"}, {"success", false}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    const Json typed = Call(c.command, c.data, token);
+    EXPECT_TRUE(Holds(typed, c.handWritten)) << typed.dump();
+    const google::protobuf::Descriptor* type = ProtoCommands::ResponseType(c.command);
+    std::unique_ptr<google::protobuf::Message> before = ProtoCommands::Parse(*type, "{}");
+    std::unique_ptr<google::protobuf::Message> now(before->New());
+    engine::ProtoJson::Parse(c.handWritten.dump(), *before);
+    engine::ProtoJson::Parse(typed.dump(), *now);
+    EXPECT_TRUE(google::protobuf::util::MessageDifferencer::Equals(*before, *now)) << typed.dump();
+  }
+
+  // The user detail: the status stays a number while the upgrade queue names its
+  // targets, and the wallet names no app store's balance.
+  const Json assets = Call("UserAssetListRequest", Json::object(), token);
+  ASSERT_FALSE(assets["assets"].empty()) << assets.dump();
+  ASSERT_TRUE(Call("UserAssetUpgradeRequest", {{"assetId", assets["assets"][0]["assetId"]}}, token)["success"]);
+  const Json fetched = Call("UserGetRequest", {{"uuid", "device-1"}}, token);
+  EXPECT_EQ(fetched["userStatus"], 1);
+  ASSERT_EQ(fetched["userDetail"]["upgradingStatus"]["upgradings"].size(), 1u) << fetched.dump();
+  EXPECT_TRUE(fetched["userDetail"]["upgradingStatus"]["upgradings"][0]["targetType"].is_string());
+  for (const char* store : {"gemAndroid", "gemIos", "gemWeb"}) EXPECT_FALSE(fetched["userDetail"]["wallet"].contains(store));
+  // A sample world is the asker's own: no owner's information, but the owner's island.
+  const Json world = Call("WorldInfoRequest", {{"worldId", "novim-skyland"}}, token);
+  EXPECT_FALSE(world.contains("userInfo"));
+  EXPECT_FALSE(world["facilities"].empty()) << world.dump();
 }
 
 TEST_F(GameAccountsTest, AccountsSurviveARestartOfTheServer) {
