@@ -36,6 +36,9 @@
 
 namespace hv::testing {
 
+// The second player the app tests bring into a room, on a socket of its own.
+constexpr uint32_t kRinUid = 2002;
+
 // Every page the open web views have loaded, oldest first (without the blank page that
 // tells the manager the engine's user agent).
 inline std::vector<std::string> LoadedPages() {

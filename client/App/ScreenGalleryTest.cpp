@@ -71,7 +71,6 @@ namespace hv::testing {
 namespace {
 
 using Json = nlohmann::json;
-constexpr uint32_t kRinUid = 2002;
 
 // A still tile's share of pixels that may differ from its golden (text's antialiasing).
 constexpr double kMaxTileFraction = 0.1;

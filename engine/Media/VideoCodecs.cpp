@@ -8,6 +8,7 @@ extern "C" {
 #include <libavformat/avformat.h>
 #include <libavutil/imgutils.h>
 #include <libavutil/opt.h>
+#include <libavutil/pixdesc.h>
 #include <libswresample/swresample.h>
 #include <libswscale/swscale.h>
 }
@@ -183,7 +184,13 @@ std::unique_ptr<VideoDecoder> OpenDecoder(const std::string& url, VideoDecoderOp
   for (unsigned i = 0; i < impl->format->nb_streams; ++i) {
     if (impl->format->streams[i]->codecpar->codec_type == AVMEDIA_TYPE_AUDIO) ++info.audioTrackCount;
   }
-  impl->scale.reset(sws_getContext(width, height, impl->codec->pix_fmt, width, height, AV_PIX_FMT_RGBA,
+  // A stream that names no pixel format, or one the scaler cannot read, is refused here:
+  // the scaler's set-up asserts on an unknown format instead of failing.
+  const AVPixelFormat source = impl->codec->pix_fmt;
+  if (source == AV_PIX_FMT_NONE || av_pix_fmt_desc_get(source) == nullptr || sws_isSupportedInput(source) <= 0) {
+    Fail(url, "has a pixel format that cannot be converted");
+  }
+  impl->scale.reset(sws_getContext(width, height, source, width, height, AV_PIX_FMT_RGBA,
                                    SWS_BILINEAR, nullptr, nullptr, nullptr));
   if (!impl->scale) Fail(url, "has a pixel format that cannot be converted");
   return std::make_unique<CodecVideoDecoder>(std::move(impl), info);

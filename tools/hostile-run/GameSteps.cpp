@@ -29,7 +29,7 @@ std::unique_ptr<Victim> GameVictim(HostileRun& run, const std::string& world) {
 
 namespace {
 
-constexpr const char* kLite = "common::skin::Skin::avatar-sample_lite";
+constexpr const char* kLiteSkin = "common::skin::Skin::avatar-sample_lite";
 
 struct GamePeer {
   std::uint32_t uid = 0;
@@ -44,7 +44,7 @@ GamePeer StandBy(HostileRun& run, Victim& victim, const std::string& name, doubl
   if (!peer.ws) throw std::runtime_error("a peer could not join room '" + presence.room + "'");
   const std::string joined = fmt::format("player trace: uid {} joined", peer.uid);
   for (int attempt = 0; attempt < 20 && victim.LinesWith(joined).empty(); ++attempt) {
-    peer.ws->Send(Frame("msg", presence.room, peer.uid, InfoRecord(peer.uid, name, kLite, x, z)));
+    peer.ws->Send(Frame("msg", presence.room, peer.uid, InfoRecord(peer.uid, name, kLiteSkin, x, z)));
     victim.WaitFor([&] { return !victim.LinesWith(joined).empty(); }, 1s);
   }
   if (victim.LinesWith(joined).empty()) throw std::runtime_error("the victim never made " + name + " a player");

@@ -10,7 +10,7 @@ namespace hv::devserver {
 
 namespace {
 
-constexpr std::string_view kStateKey = "units";
+constexpr std::string_view kUnitsStateKey = "units";
 
 // The sample state of a new account. Set ids are unique across accounts, as a real
 // server's rows are.
@@ -48,12 +48,12 @@ void FortressUnits::Register(ApiDispatcher& api, OwnsAsset ownsAsset) {
 }
 
 Json FortressUnits::StateOf(std::int32_t userId) {
-  std::optional<Json> state = store_.Get(userId, kStateKey);
+  std::optional<Json> state = store_.Get(userId, kUnitsStateKey);
   if (state && state->contains("decks")) {
     return std::move(*state);
   }
   Json sample = SampleState(userId);
-  store_.Put(userId, kStateKey, sample);
+  store_.Put(userId, kUnitsStateKey, sample);
   return sample;
 }
 
@@ -93,7 +93,7 @@ Json FortressUnits::Update(std::int32_t userId, const proto::UnitSetUpdateReques
     else (*unit)["weaponId"] = *weaponId;
   }
   Json updated = *unit;
-  store_.Put(userId, kStateKey, state);
+  store_.Put(userId, kUnitsStateKey, state);
   return updated;
 }
 

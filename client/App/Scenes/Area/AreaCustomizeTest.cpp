@@ -64,7 +64,6 @@ namespace hv::testing {
 namespace {
 
 using Json = nlohmann::json;
-constexpr uint32_t kRinUid = 2002;
 const std::string kVrm1 = "common::skin::Skin::avatar-sample_vrm1";
 const std::string kLite = "common::skin::Skin::avatar-sample_lite";
 const std::string kHat = "common::item::Item::item-sample_hat";

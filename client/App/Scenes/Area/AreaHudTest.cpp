@@ -77,7 +77,6 @@ namespace hv::testing {
 namespace {
 
 using Json = nlohmann::json;
-constexpr uint32_t kRinUid = 2002;
 
 class AreaHudTest : public SignedInShellFixture {
  protected:

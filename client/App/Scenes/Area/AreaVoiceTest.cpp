@@ -39,7 +39,6 @@ namespace hv::testing {
 namespace {
 
 using Json = nlohmann::json;
-constexpr uint32_t kRinUid = 2002;
 constexpr const char* kChannel = "novim-skyland";  // the world's voice channel
 
 class AreaVoiceTest : public SignedInShellFixture {

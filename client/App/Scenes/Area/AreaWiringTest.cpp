@@ -61,8 +61,6 @@
 namespace hv::testing {
 namespace {
 
-constexpr uint32_t kRinUid = 2002;
-
 class AreaWiringTest : public SignedInShellFixture {
  protected:
   AreaWiringTest() : SignedInShellFixture("wiring-test-token", 7001, "Ari") {}

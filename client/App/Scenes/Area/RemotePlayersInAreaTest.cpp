@@ -41,7 +41,6 @@
 namespace hv::testing {
 namespace {
 
-constexpr uint32_t kRinUid = 2002;
 constexpr uint32_t kMalloryUid = 3003;
 const std::string kVrm1 = "common::skin::Skin::avatar-sample_vrm1";
 const std::string kLite = "common::skin::Skin::avatar-sample_lite";

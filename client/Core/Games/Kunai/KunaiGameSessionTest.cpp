@@ -1,6 +1,7 @@
 // The local player's kunai game on the frame and clock harness: the cycle's marks, the
 // waves' timings, cancelling, the throw timer and the power throws of field items.
 #include "Core/Games/Kunai/KunaiGameSession.h"
+#include "Core/Games/Kunai/KunaiGameTestSupport.h"
 
 #include "Base/ServiceLocatorTestScope.h"
 #include "Core/UI/CoreServiceBindings.h"
@@ -26,21 +27,12 @@ using engine::testing::AdvanceSeconds;
 using engine::testing::RunFrames;
 using State = KunaiGameModel::State;
 
-// The device's clock: a fixed instant plus the test loop's time.
-class CycleClock final : public ILocalUnixClock {
- public:
-  int64_t NowUnixMilliseconds() override {
-    return baseMs + static_cast<int64_t>(engine::testing::TestLoop::Current()->Clock().Now() * 1000.0);
-  }
-  int64_t baseMs = 0;
-};
-
 class KunaiGameSessionTest : public ::testing::Test {
  protected:
   // Waves of 3 from a pool of 3; the lines at their defaults (z = -53, heading 0), so
   // that z < -53 is beyond both.
   void SetUp() override {
-    clock = new CycleClock();
+    clock = new testing::CycleClock();
     ServiceLocator::Add<ILocalUnixClock>(clock);
     CustomRuleData rule;
     rule.stage_wave_count = 3;
@@ -82,7 +74,7 @@ class KunaiGameSessionTest : public ::testing::Test {
 
   engine::testing::TestLoop loop;
   testing::ServiceLocatorTestScope services{BindCoreServices};
-  CycleClock* clock = nullptr;
+  testing::CycleClock* clock = nullptr;
   engine::SceneObject* player = nullptr;
   KunaiGameSession* session = nullptr;
   std::vector<std::pair<State, double>> states;

@@ -19,6 +19,7 @@
 #include "Base/ServiceLocator.h"
 #include "View/UI/DialogService.h"
 
+#include "engine/Core/Testing.h"
 #include "engine/Scene/SceneObject.h"
 
 namespace hv::testing {
@@ -44,5 +45,14 @@ inline void WireKunaiGameWithoutRoom(engine::SceneObject& root) {
   root.GetComponentInChildren<KunaiHandler>()->Construct(ServiceLocator::Get<RemoteActionEvents>(),
                                                          ServiceLocator::TryGet<IVibrationService>());
 }
+
+// The device's clock: a fixed instant plus the test loop's time.
+class CycleClock final : public ILocalUnixClock {
+ public:
+  int64_t NowUnixMilliseconds() override {
+    return baseMs + static_cast<int64_t>(engine::testing::TestLoop::Current()->Clock().Now() * 1000.0);
+  }
+  int64_t baseMs = 0;
+};
 
 }  // namespace hv::testing

@@ -79,15 +79,6 @@ engine::SceneObject* Box(const std::string& name, engine::Vector3 at, std::optio
   return o;
 }
 
-// The device's clock: a fixed instant plus the test loop's time.
-class CycleClock final : public ILocalUnixClock {
- public:
-  int64_t NowUnixMilliseconds() override {
-    return baseMs + static_cast<int64_t>(engine::testing::TestLoop::Current()->Clock().Now() * 1000.0);
-  }
-  int64_t baseMs = 0;
-};
-
 using FakeSpawner = testing::RecordingPlayerSpawner;
 
 class KunaiGameViewTest : public ::testing::Test {
@@ -95,7 +86,7 @@ class KunaiGameViewTest : public ::testing::Test {
   void SetUp() override {
     // A second into a cycle, away from its marks: on the device's own clock a test now
     // and then met the count-down in the middle.
-    clock = new CycleClock();
+    clock = new testing::CycleClock();
     clock->baseMs = engine::DateTime::FromUtcFields(2026, 3, 4).UnixMilliseconds() + 1000;
     ServiceLocator::Add<ILocalUnixClock>(clock);
     engine::SceneObject::Create("bullet");
@@ -141,7 +132,7 @@ class KunaiGameViewTest : public ::testing::Test {
   KunaiGameView* view = nullptr;
   KunaiHandler* handler = nullptr;
   engine::OrbitRig* rig = nullptr;  // the area's camera rig, when a test gives one
-  CycleClock* clock = nullptr;      // the device's clock, owned by the services
+  testing::CycleClock* clock = nullptr;      // the device's clock, owned by the services
   engine::CancellationTokenSource wave;
 };
 

@@ -40,7 +40,7 @@ std::optional<SheepData> Template(SheepType type) {
   return data;
 }
 
-SheepController* MakeSheep(SheepType type, engine::SceneObject& parent) {
+SheepController* MakePenSheep(SheepType type, engine::SceneObject& parent) {
   auto* object = engine::SceneObject::Create("Sheep", &parent);
   object->SetTag(SheepController::kTag);
   object->AddComponent<engine::RigidBody>();
@@ -185,7 +185,7 @@ class SheepGameEndToEndTest : public testing::RoomChannelPartsFixture {
                          ServiceLocator::Get<SheepGameScript>(), ServiceLocator::Get<VerticalMovementParameters>(),
                          ServiceLocator::Get<PlanarMovementLimits>(), ServiceLocator::Get<IRoomChannel>());
     presenter->SetParts(view, shop, ws);
-    presenter->SetSheepTemplates(MakeSheep, Template);
+    presenter->SetSheepTemplates(MakePenSheep, Template);
     presenter->SetParam(std::make_shared<CustomGameBase::Param>());
     presenter->Setup();
   }

@@ -12,7 +12,7 @@ namespace hv {
 namespace {
 
 // Templates: white pays 1 and costs 0, red pays 2 and costs 5; the others have none.
-std::optional<SheepData> Template(SheepType type) {
+std::optional<SheepData> StateTemplate(SheepType type) {
   SheepData data;
   data.sheepType = type;
   if (type == SheepType::White) {
@@ -31,7 +31,7 @@ double now = 0;
 
 // One player's game: its state and what the scene was asked to do.
 struct Player : SheepGameState::Listener {
-  Player(int32_t slot, uint32_t uid) : uid(uid), state(Template, *this, [] { return now; }) {
+  Player(int32_t slot, uint32_t uid) : uid(uid), state(StateTemplate, *this, [] { return now; }) {
     for (int32_t s = 1; s <= 4; ++s) state.AddPen(s);
     state.Start(slot, uid);
   }

@@ -20,7 +20,7 @@
 namespace hv {
 namespace {
 
-SheepController* MakeSheep(SheepType type, engine::SceneObject& parent) {
+SheepController* MakeShopSheep(SheepType type, engine::SceneObject& parent) {
   auto* object = engine::SceneObject::Create("ShopSheep", &parent);
   object->SetTag(SheepController::kTag);
   object->AddComponent<engine::RigidBody>();
@@ -44,7 +44,7 @@ class SheepShopPresenterTest : public ::testing::Test {
   }
   SheepShopPresenter* MakeShop() {
     auto* shop = engine::SceneObject::Create("Shop")->AddComponent<SheepShopPresenter>();
-    shop->SetSheepMaker(MakeSheep);
+    shop->SetSheepMaker(MakeShopSheep);
     shop->Setup(ServiceLocator::Get<GimmickService>(), kSeed, [this] { return serverMs; });
     return shop;
   }

@@ -38,7 +38,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class Areas final : public IAreaSceneLoader {
+class VisitedAreas final : public IAreaSceneLoader {
  public:
   engine::Task<void> ReplaceAreaAsync(std::shared_ptr<const Address> address, std::optional<std::string>) override {
     loaded.push_back(address->areaName.value_or(""));
@@ -59,7 +59,7 @@ class WebViewBrowserTest : public testing::SessionFixture {
     if (!engine::CanvasWebViews::Current().UseBrowserEngine(&error)) GTEST_SKIP() << error;
     ServiceLocator::Bind<IWebViewPageRelay, WebViewPageRelay>();
     // The registry owns it from here.
-    areas_ = new Areas();
+    areas_ = new VisitedAreas();
     ServiceLocator::Add<IAreaSceneLoader>(areas_);
     dialog_templates::BuildUIRoot();
     nlohmann::json entries = nlohmann::json::array();
@@ -122,7 +122,7 @@ class WebViewBrowserTest : public testing::SessionFixture {
   }
   nlohmann::json Recorded(FullScreenWebViewDialog* dialog) { return Page(dialog, "JSON.stringify(window.hvTest)"); }
 
-  Areas* areas_ = nullptr;
+  VisitedAreas* areas_ = nullptr;
   fs::path opened_;
   std::string oldPath_;
 };

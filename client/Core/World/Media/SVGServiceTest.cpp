@@ -16,7 +16,8 @@
 namespace hv {
 namespace {
 
-bool Pump(const std::function<bool()>& pred) {
+// Steps frames, letting wall-clock time pass for the worker pool, until pred holds.
+bool PumpUntil(const std::function<bool()>& pred) {
   return engine::testing::RunUntilReal(pred, std::chrono::seconds(10));
 }
 
@@ -78,12 +79,12 @@ TEST_F(SVGServiceTest, BrokenTextsGiveASpriteAfterTheRepairAndUnreadableOnesNone
   for (const std::string& text : kBroken) {
     SCOPED_TRACE(text);
     auto making = Service().CreateSpriteAsync(text, {});
-    ASSERT_TRUE(Pump([&] { return making.IsCompleted(); }));
+    ASSERT_TRUE(PumpUntil([&] { return making.IsCompleted(); }));
     ASSERT_TRUE(making.Result());
     EXPECT_EQ(making.Result()->texture()->width(), 20);
   }
   auto unreadable = Service().CreateSpriteAsync("<svg", {});
-  ASSERT_TRUE(Pump([&] { return unreadable.IsCompleted(); }));
+  ASSERT_TRUE(PumpUntil([&] { return unreadable.IsCompleted(); }));
   EXPECT_EQ(unreadable.Result(), nullptr);
 }
 
@@ -96,7 +97,7 @@ TEST_F(SVGServiceTest, BuildsOneAtATimeAndACancelledWaitEndsWithoutHoldingTheSlo
   EXPECT_FALSE(waiting.IsCompleted());
   cancel.Cancel();
   EXPECT_EQ(waiting.Status(), engine::TaskStatus::Canceled);
-  ASSERT_TRUE(Pump([&] { return first.IsCompleted() && third.IsCompleted(); }));
+  ASSERT_TRUE(PumpUntil([&] { return first.IsCompleted() && third.IsCompleted(); }));
   EXPECT_TRUE(first.Result());
   EXPECT_TRUE(third.Result());
 
@@ -106,7 +107,7 @@ TEST_F(SVGServiceTest, BuildsOneAtATimeAndACancelledWaitEndsWithoutHoldingTheSlo
   EXPECT_EQ(refused.Status(), engine::TaskStatus::Canceled);
   // Every slot was given back.
   auto after = Service().CreateSpriteAsync(text, {});
-  ASSERT_TRUE(Pump([&] { return after.IsCompleted(); }));
+  ASSERT_TRUE(PumpUntil([&] { return after.IsCompleted(); }));
   EXPECT_TRUE(after.Result());
 }
 
@@ -123,7 +124,7 @@ TEST_F(SVGServiceTest, ADocumentOverItsWorkBudgetIsRefusedLoggedOnceWithItsAddre
   Service().SetWorkBudget({.seconds = 0.5});
 
   auto first = Service().CreateSpriteAsync(heavy, {}, "https://world.example.test/heavy.svg");
-  ASSERT_TRUE(Pump([&] { return first.IsCompleted(); }));
+  ASSERT_TRUE(PumpUntil([&] { return first.IsCompleted(); }));
   EXPECT_EQ(first.Result(), nullptr);
   auto again = Service().CreateSpriteAsync(heavy, {}, "https://world.example.test/copy.svg");
   EXPECT_TRUE(again.IsCompleted()) << "a refused document waits for no drawing";
@@ -141,7 +142,7 @@ TEST_F(SVGServiceTest, ADocumentOverItsWorkBudgetIsRefusedLoggedOnceWithItsAddre
 
   // Other documents are still drawn.
   auto light = Service().CreateSpriteAsync(kHead + "<rect width=\"3\" height=\"3\"/></svg>", {});
-  ASSERT_TRUE(Pump([&] { return light.IsCompleted(); }));
+  ASSERT_TRUE(PumpUntil([&] { return light.IsCompleted(); }));
   EXPECT_TRUE(light.Result());
 }
 

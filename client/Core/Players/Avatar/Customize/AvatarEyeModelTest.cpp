@@ -18,7 +18,6 @@ namespace hv {
 namespace {
 
 const std::string kVrm0 = "common::skin::Skin::avatar-sample_vrm0";
-const std::string kVrm1 = "common::skin::Skin::avatar-sample_vrm1";
 
 class AvatarEyeModelTest : public testing::AvatarContentFixture {
  protected:
@@ -59,7 +58,7 @@ class AvatarEyeModelTest : public testing::AvatarContentFixture {
 };
 
 TEST_F(AvatarEyeModelTest, AModeIsAppliedOnceAndRefreshKeepsItForTheNewSkin) {
-  Wear(kVrm1);
+  Wear(testing::kSampleVrm1);
   AvatarEyeModel eyes(&camera_->transform(), Pivot());
   ASSERT_NE(eyes.vrm10Instance(), nullptr);
   EXPECT_EQ(eyes.lookAtTargetType(), AvatarEyeModel::TargetType::None);
@@ -83,7 +82,7 @@ TEST_F(AvatarEyeModelTest, AModeIsAppliedOnceAndRefreshKeepsItForTheNewSkin) {
 }
 
 TEST_F(AvatarEyeModelTest, TheCameraIsBehindOnlyBeyondTheSideLineAndNearWithinATenth) {
-  Wear(kVrm1);
+  Wear(testing::kSampleVrm1);
   AvatarEyeModel eyes(&camera_->transform(), Pivot());
   const engine::Vector3 at = Pivot()->position();
   struct Case {

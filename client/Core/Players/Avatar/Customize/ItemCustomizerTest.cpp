@@ -23,9 +23,6 @@
 namespace hv {
 namespace {
 
-const std::string& kVrm1 = testing::kSampleVrm1;
-const std::string& kHat = testing::kSampleHat;
-const std::string& kBand = testing::kSampleBand;
 const std::string kBroken = "common::item::Item::item-broken";
 
 void ExpectNear(engine::Vector3 a, engine::Vector3 b) {
@@ -39,8 +36,8 @@ class ItemCustomizerTest : public testing::AvatarContentFixture {
     AvatarContentFixture::SetUp();
     avatar_ = testing::MakeAvatarObjects("Online");
     customize_ = testing::MakeAvatar<OnlinePlayerCustomize>(avatar_);
-    Await(customize_->RequestUpdateSkin(kVrm1, nullptr, false));
-    ASSERT_EQ(customize_->CurrentSkin().Address, kVrm1);
+    Await(customize_->RequestUpdateSkin(testing::kSampleVrm1, nullptr, false));
+    ASSERT_EQ(customize_->CurrentSkin().Address, testing::kSampleVrm1);
   }
   void TearDown() override {
     engine::DestroyNow(avatar_.root);
@@ -57,9 +54,9 @@ class ItemCustomizerTest : public testing::AvatarContentFixture {
 TEST_F(ItemCustomizerTest, AnItemWithTwoObjectsHangsEachOnItsBoneAndComesOffWhole) {
   int updates = 0;
   Items().OnUpdateCustomizeObservable().Subscribe([&](engine::Unit) { ++updates; }).AddTo(customize_);
-  auto band = testing::EquipItem(kBand, {engine::HumanoidBone::LeftLowerArm, engine::HumanoidBone::RightLowerArm});
+  auto band = testing::EquipItem(testing::kSampleBand, {engine::HumanoidBone::LeftLowerArm, engine::HumanoidBone::RightLowerArm});
   EXPECT_TRUE(Await(Items().TryEquipItem(band, {})));
-  const auto* objects = Items().ItemObjects(kBand);
+  const auto* objects = Items().ItemObjects(testing::kSampleBand);
   ASSERT_TRUE(objects && objects->size() == 2);
   for (size_t i = 0; i < 2; ++i) {
     engine::Transform* root = (*objects)[i].Transform.Get();
@@ -72,19 +69,19 @@ TEST_F(ItemCustomizerTest, AnItemWithTwoObjectsHangsEachOnItsBoneAndComesOffWhol
     ExpectNear(band->equipSettings[i].defaultPosition, model->localPosition());
     ExpectNear(band->equipSettings[i].defaultScale, model->localScale());
   }
-  EXPECT_EQ(Items().GetItemTransform(kBand), (*objects)[0].Transform->GetChild(0));
+  EXPECT_EQ(Items().GetItemTransform(testing::kSampleBand), (*objects)[0].Transform->GetChild(0));
   EXPECT_EQ(updates, 1);
 
   // Already worn: nothing loaded again, no event.
   const size_t instances = ServiceLocator::Get<AvatarModelStore>()->InstanceCount();
-  EXPECT_TRUE(Await(Items().TryEquipItem(testing::EquipItem(kBand, {engine::HumanoidBone::Head}), {})));
+  EXPECT_TRUE(Await(Items().TryEquipItem(testing::EquipItem(testing::kSampleBand, {engine::HumanoidBone::Head}), {})));
   EXPECT_EQ(ServiceLocator::Get<AvatarModelStore>()->InstanceCount(), instances);
   EXPECT_EQ(updates, 1);
 
-  EXPECT_TRUE(Await(Items().TryRemoveItem(kBand)));
-  EXPECT_FALSE(Await(Items().TryRemoveItem(kBand)));
-  EXPECT_EQ(Items().ItemObjects(kBand), nullptr);
-  EXPECT_EQ(Items().GetItemTransform(kBand), nullptr);
+  EXPECT_TRUE(Await(Items().TryRemoveItem(testing::kSampleBand)));
+  EXPECT_FALSE(Await(Items().TryRemoveItem(testing::kSampleBand)));
+  EXPECT_EQ(Items().ItemObjects(testing::kSampleBand), nullptr);
+  EXPECT_EQ(Items().GetItemTransform(testing::kSampleBand), nullptr);
   EXPECT_EQ(Items().GetItemTransform(""), nullptr);
   EXPECT_EQ(updates, 2);
   engine::testing::RunFrames(1);
@@ -93,13 +90,13 @@ TEST_F(ItemCustomizerTest, AnItemWithTwoObjectsHangsEachOnItsBoneAndComesOffWhol
 }
 
 TEST_F(ItemCustomizerTest, OffsetsPlaceTheModelAndTheEditorsPoseReadsBackAsTheOffsets) {
-  auto hat = testing::EquipItem(kHat, {engine::HumanoidBone::Head});
+  auto hat = testing::EquipItem(testing::kSampleHat, {engine::HumanoidBone::Head});
   hat->equipSettings[0].position = {0, 0.1f, 0};
   hat->equipSettings[0].rotation = {0, 90, 0};
   hat->equipSettings[0].scale = 2;
   ASSERT_TRUE(Await(Items().TryEquipItem(hat, {})));
   const auto& s = hat->equipSettings[0];
-  engine::Transform* model = Items().GetItemTransform(kHat);
+  engine::Transform* model = Items().GetItemTransform(testing::kSampleHat);
   ASSERT_NE(model, nullptr);
   ExpectNear(model->localPosition(), s.defaultPosition + engine::Vector3{0, 0.1f, 0});
   ExpectNear(model->localScale(), s.defaultScale * 2);
@@ -137,8 +134,8 @@ TEST_F(ItemCustomizerTest, OffsetsPlaceTheModelAndTheEditorsPoseReadsBackAsTheOf
 }
 
 TEST_F(ItemCustomizerTest, AnItemKnownByItsAddressGoesOnTheBonesOfItsMasterData) {
-  Await(customize_->RequestEquipItem(kBand, engine::CancellationToken{}));
-  const auto* objects = Items().ItemObjects(kBand);
+  Await(customize_->RequestEquipItem(testing::kSampleBand, engine::CancellationToken{}));
+  const auto* objects = Items().ItemObjects(testing::kSampleBand);
   ASSERT_TRUE(objects && objects->size() == 2);
   EXPECT_EQ((*objects)[0].Transform->owner()->GetComponent<ParentConstraint>()->SourceTransform(),
             Bone(engine::HumanoidBone::LeftLowerArm));
@@ -146,19 +143,19 @@ TEST_F(ItemCustomizerTest, AnItemKnownByItsAddressGoesOnTheBonesOfItsMasterData)
             Bone(engine::HumanoidBone::RightLowerArm));
   EXPECT_THROW(Await(customize_->RequestEquipItem("common::item::Item::item-missing", engine::CancellationToken{})),
                engine::NotFoundException);
-  EXPECT_EQ(Items().CurrentEquipItems(), std::vector<std::string>{kBand});
+  EXPECT_EQ(Items().CurrentEquipItems(), std::vector<std::string>{testing::kSampleBand});
 }
 
 TEST_F(ItemCustomizerTest, OfOverlappingEquipsOnlyTheNewestGoesOn) {
-  auto first = Items().TryEquipItem(testing::EquipItem(kHat, {engine::HumanoidBone::Head}), {});
-  auto second = Items().TryEquipItem(testing::EquipItem(kBand, {engine::HumanoidBone::LeftHand, engine::HumanoidBone::RightHand}), {});
-  auto skin = Items().TryEquipItem(testing::EquipItem(kVrm1, {engine::HumanoidBone::Head}), {});
+  auto first = Items().TryEquipItem(testing::EquipItem(testing::kSampleHat, {engine::HumanoidBone::Head}), {});
+  auto second = Items().TryEquipItem(testing::EquipItem(testing::kSampleBand, {engine::HumanoidBone::LeftHand, engine::HumanoidBone::RightHand}), {});
+  auto skin = Items().TryEquipItem(testing::EquipItem(testing::kSampleVrm1, {engine::HumanoidBone::Head}), {});
   EXPECT_TRUE(skin.IsCompleted());
   EXPECT_FALSE(skin.Result());
   EXPECT_TRUE(Await(std::move(second)));
   EXPECT_TRUE(first.IsCompleted());
   EXPECT_FALSE(first.Result());
-  EXPECT_EQ(Items().CurrentEquipItems(), std::vector<std::string>{kBand});
+  EXPECT_EQ(Items().CurrentEquipItems(), std::vector<std::string>{testing::kSampleBand});
 }
 
 TEST_F(ItemCustomizerTest, AnItemThatFailsToLoadPartWayIsRolledBack) {
@@ -186,7 +183,7 @@ TEST_F(ItemCustomizerTest, AnItemThatFailsToLoadPartWayIsRolledBack) {
   EXPECT_EQ(ServiceLocator::Get<AvatarModelStore>()->InstanceCount(), instances);
   EXPECT_EQ(avatar_.pivot->transform().childCount(), 1);  // the skin alone
   // Nothing is held back: the next item goes on.
-  EXPECT_TRUE(Await(Items().TryEquipItem(testing::EquipItem(kHat, {engine::HumanoidBone::Head}), {})));
+  EXPECT_TRUE(Await(Items().TryEquipItem(testing::EquipItem(testing::kSampleHat, {engine::HumanoidBone::Head}), {})));
 }
 
 TEST(ItemMaterialApplyerTest, OnlyOpaqueAlphaClippedLitMaterialsTakeTheItemShader) {

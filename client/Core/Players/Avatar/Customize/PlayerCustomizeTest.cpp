@@ -33,10 +33,7 @@ namespace hv {
 namespace {
 
 const std::string kVrm0 = "common::skin::Skin::avatar-sample_vrm0";
-const std::string& kVrm1 = testing::kSampleVrm1;
 const std::string kLite = "common::skin::Skin::avatar-sample_lite";
-const std::string& kHat = testing::kSampleHat;
-const std::string& kBand = testing::kSampleBand;
 const std::string kPack = "common::item::Item::item-sample_backpack";
 const std::string kSkins = "avatar/vandu-aas/dev/Android/skins/";
 
@@ -89,7 +86,7 @@ class PlayerCustomizeTest : public testing::AvatarContentFixture {
   // A new run: the saved equipment read back, the sample items usable.
   void Restart() {
     Repo().Init();
-    for (const std::string& item : {kHat, kBand, kPack}) Repo().SetUsableAvatar(AvatarType::Item, item, {});
+    for (const std::string& item : {testing::kSampleHat, testing::kSampleBand, kPack}) Repo().SetUsableAvatar(AvatarType::Item, item, {});
   }
   AvatarRepository& Repo() { return *ServiceLocator::Get<AvatarRepository>(); }
   std::string Saved(const std::string& key) { return engine::Preferences::Default().GetString(key, "<none>"); }
@@ -156,19 +153,19 @@ TEST_F(PlayerCustomizeTest, ALocalChangeIsSavedAnnouncedAndShownAlikeByAnOnlineA
   int afterEquip = 0;
   local->OnUpdateSkinAfterItemEquip().Subscribe([&](engine::Unit) { ++afterEquip; }).AddTo(local);
 
-  Await(local->RequestUpdateSkin(kVrm1, nullptr));
-  Await(local->RequestEquipItem(testing::EquipItem(kHat, {engine::HumanoidBone::Head}), 0));
+  Await(local->RequestUpdateSkin(testing::kSampleVrm1, nullptr));
+  Await(local->RequestEquipItem(testing::EquipItem(testing::kSampleHat, {engine::HumanoidBone::Head}), 0));
 
-  EXPECT_EQ(local->CurrentSkin().Address, kVrm1);
+  EXPECT_EQ(local->CurrentSkin().Address, testing::kSampleVrm1);
   EXPECT_NE(local->CurrentSkin().SkinObject.Get(), la.defaultSkin);
   EXPECT_EQ(local->CurrentSkin().SkinObject->transform().parent(), &la.pivot->transform());
   EXPECT_EQ(local->CurrentSkin().SkinObject->layer(), AvatarLayers::Resolve(AvatarLayers::kPlayer));
   EXPECT_EQ(afterEquip, 1);
-  EXPECT_EQ(Saved(UserDataKey::GetSkinKey()), kVrm1);
-  EXPECT_NE(Saved(UserDataKey::GetItemKey()).find(kHat), std::string::npos);
+  EXPECT_EQ(Saved(UserDataKey::GetSkinKey()), testing::kSampleVrm1);
+  EXPECT_NE(Saved(UserDataKey::GetItemKey()).find(testing::kSampleHat), std::string::npos);
   ASSERT_EQ(sent.records.size(), 2u);
-  EXPECT_EQ(sent.records[0].address, kVrm1);
-  EXPECT_EQ(sent.records[1].address, kHat);
+  EXPECT_EQ(sent.records[0].address, testing::kSampleVrm1);
+  EXPECT_EQ(sent.records[1].address, testing::kSampleHat);
   EXPECT_EQ(sent.records[1].itemDataChangeInfoType, ItemDataChangeInfoType::Equip);
 
   auto* online = Avatar<OnlinePlayerCustomize>(oa, "Online");
@@ -176,22 +173,22 @@ TEST_F(PlayerCustomizeTest, ALocalChangeIsSavedAnnouncedAndShownAlikeByAnOnlineA
   online->Constructor(&state);
   for (const auto& record : sent.records) Await(online->ApplyCustomizeAsync(record, {}));
 
-  EXPECT_EQ(online->CurrentSkin().Address, kVrm1);
+  EXPECT_EQ(online->CurrentSkin().Address, testing::kSampleVrm1);
   EXPECT_EQ(online->CurrentSkin().SkinObject->layer(), AvatarLayers::Resolve(AvatarLayers::kOnlinePlayer));
-  EXPECT_EQ(state.skin, kVrm1);
+  EXPECT_EQ(state.skin, testing::kSampleVrm1);
   ASSERT_EQ(state.items.size(), 1u);
-  EXPECT_EQ(state.items[0].address, kHat);
+  EXPECT_EQ(state.items[0].address, testing::kSampleHat);
   ASSERT_TRUE(oa.animator->isHuman());
   engine::Transform* head = oa.animator->GetBoneTransform(engine::HumanoidBone::Head);
   ASSERT_NE(head, nullptr);
   EXPECT_TRUE(head->IsChildOf(&online->CurrentSkin().SkinObject->transform()));
-  engine::Transform* hat = ItemRoot(*online, online->GetItemCustomizer(), kHat);
+  engine::Transform* hat = ItemRoot(*online, online->GetItemCustomizer(), testing::kSampleHat);
   ASSERT_NE(hat, nullptr);
   EXPECT_EQ(hat->parent(), &oa.pivot->transform());
   EXPECT_EQ(hat->owner()->GetComponent<ParentConstraint>()->SourceTransform(), head);
   engine::testing::RunFrames(2);
   EXPECT_LT((hat->position() - head->position()).squaredLength(), 1e-6f);
-  EXPECT_EQ(online->GetItemTransform(kHat), hat->GetChild(0));
+  EXPECT_EQ(online->GetItemTransform(testing::kSampleHat), hat->GetChild(0));
 }
 
 TEST_F(PlayerCustomizeTest, TheEyesAreKnownOnlyOnceANewSkinIsInPlaceAndTheHeadlessCopyIsMadeOnce) {
@@ -199,7 +196,7 @@ TEST_F(PlayerCustomizeTest, TheEyesAreKnownOnlyOnceANewSkinIsInPlaceAndTheHeadle
   auto* local = StartLocal(a);
   engine::Vector3 eye;
   EXPECT_FALSE(local->TryGetEyePosition(eye));  // the default skin has no humanoid
-  auto changing = local->RequestUpdateSkin(kVrm1, nullptr);
+  auto changing = local->RequestUpdateSkin(testing::kSampleVrm1, nullptr);
   bool parkedSeen = false;
   ASSERT_TRUE(engine::testing::RunUntilReal([&] {
     if (local->CurrentSkin().SkinObject && local->CurrentSkin().SkinObject.Get() != a.defaultSkin &&
@@ -232,7 +229,7 @@ TEST_F(PlayerCustomizeTest, EquippingIntoAnOccupiedSlotTakesTheOldItemOffFirst) 
   testing::TestAvatar a;
   auto* local = StartLocal(a);
   Await(local->RequestUpdateSkin(kVrm0, nullptr));
-  Await(local->RequestEquipItem(testing::EquipItem(kHat, {engine::HumanoidBone::Head}), 0));
+  Await(local->RequestEquipItem(testing::EquipItem(testing::kSampleHat, {engine::HumanoidBone::Head}), 0));
   SentRecords sent(Repo());
   const auto kinds = [&] {
     std::vector<std::string> out;
@@ -261,19 +258,19 @@ TEST_F(PlayerCustomizeTest, EquippingIntoAnOccupiedSlotTakesTheOldItemOffFirst) 
   kinds();
 
   // Event slots: the old event item comes off the event slots; the new one is not saved.
-  Await(local->RequestEquipItem(testing::EquipItem(kHat, {engine::HumanoidBone::Head}), -1));
-  Await(local->RequestEquipItem(testing::EquipItem(kBand, {engine::HumanoidBone::LeftHand, engine::HumanoidBone::RightHand}), -1));
+  Await(local->RequestEquipItem(testing::EquipItem(testing::kSampleHat, {engine::HumanoidBone::Head}), -1));
+  Await(local->RequestEquipItem(testing::EquipItem(testing::kSampleBand, {engine::HumanoidBone::LeftHand, engine::HumanoidBone::RightHand}), -1));
   EXPECT_EQ(kinds(), (std::vector<std::string>{"+item-sample_hat", "-item-sample_hat", "+item-sample_band"}));
   ASSERT_EQ(Repo().EventEquipItemMap().size(), 1u);
-  EXPECT_EQ(Repo().EventEquipItemMap().at(-1)->address, kBand);
-  EXPECT_EQ(Saved(UserDataKey::GetItemKey()).find(kBand), std::string::npos);
+  EXPECT_EQ(Repo().EventEquipItemMap().at(-1)->address, testing::kSampleBand);
+  EXPECT_EQ(Saved(UserDataKey::GetItemKey()).find(testing::kSampleBand), std::string::npos);
 
   // A refused item leaves its slot empty: the worn one came off first.
   Await(local->RequestRemoveItem(kPack, false));
   kinds();
-  Await(local->RequestEquipItem(testing::EquipItem(kHat, {engine::HumanoidBone::Head}), 0));
+  Await(local->RequestEquipItem(testing::EquipItem(testing::kSampleHat, {engine::HumanoidBone::Head}), 0));
   kinds();
-  Await(local->RequestEquipItem(testing::EquipItem(kVrm1, {engine::HumanoidBone::Head}), 0));
+  Await(local->RequestEquipItem(testing::EquipItem(testing::kSampleVrm1, {engine::HumanoidBone::Head}), 0));
   EXPECT_EQ(kinds(), std::vector<std::string>{"-item-sample_hat"});
   EXPECT_EQ(slots()[0], "");
 
@@ -286,8 +283,8 @@ TEST_F(PlayerCustomizeTest, ARestartBringsBackTheSkinAndEverySavedItem) {
     testing::TestAvatar a;
     auto* local = StartLocal(a);
     Await(local->RequestUpdateSkin(kVrm0, nullptr));
-    Await(local->RequestEquipItem(testing::EquipItem(kHat, {engine::HumanoidBone::Head}), 0));
-    Await(local->RequestEquipItem(testing::EquipItem(kBand, {engine::HumanoidBone::LeftLowerArm, engine::HumanoidBone::RightLowerArm}), 1));
+    Await(local->RequestEquipItem(testing::EquipItem(testing::kSampleHat, {engine::HumanoidBone::Head}), 0));
+    Await(local->RequestEquipItem(testing::EquipItem(testing::kSampleBand, {engine::HumanoidBone::LeftLowerArm, engine::HumanoidBone::RightLowerArm}), 1));
     Await(local->RequestEquipItem(testing::EquipItem(kPack, {engine::HumanoidBone::UpperChest}), 2));
     EXPECT_EQ(local->GetItemCustomizer().CurrentEquipItems().size(), 3u);
     engine::DestroyNow(a.root);
@@ -297,8 +294,8 @@ TEST_F(PlayerCustomizeTest, ARestartBringsBackTheSkinAndEverySavedItem) {
   testing::TestAvatar a;
   auto* local = StartLocal(a);
   EXPECT_EQ(local->CurrentSkin().Address, kVrm0);
-  EXPECT_EQ(local->GetItemCustomizer().CurrentEquipItems(), (std::vector<std::string>{kHat, kBand, kPack}));
-  const auto* band = local->GetItemCustomizer().ItemObjects(kBand);
+  EXPECT_EQ(local->GetItemCustomizer().CurrentEquipItems(), (std::vector<std::string>{testing::kSampleHat, testing::kSampleBand, kPack}));
+  const auto* band = local->GetItemCustomizer().ItemObjects(testing::kSampleBand);
   ASSERT_TRUE(band && band->size() == 2);
   EXPECT_EQ((*band)[1].Transform->owner()->GetComponent<ParentConstraint>()->SourceTransform(),
             a.animator->GetBoneTransform(engine::HumanoidBone::RightLowerArm));
@@ -337,11 +334,11 @@ TEST_F(PlayerCustomizeTest, ARestartBringsBackTheVoxelCharacterOnTheBaseSkin) {
 TEST_F(PlayerCustomizeTest, AStreamedCharacterIsRecordedOnItsBaseSkinAndAPeerWearsItFromTheInfoRecord) {
   testing::TestAvatar la, oa;
   auto* local = StartLocal(la);
-  Await(local->RequestUpdateSkin(kVrm1, nullptr));
+  Await(local->RequestUpdateSkin(testing::kSampleVrm1, nullptr));
   SentRecords sent(Repo());
   Await(local->RefreshSkinOrCubes());  // as the creative world does before a character stream
   ASSERT_EQ(local->CurrentSkin().Address, PlayerCustomize::NovimBaseAddress);
-  EXPECT_EQ(Repo().CurrentSkinAddress(), kVrm1) << "nothing recorded while the character streams";
+  EXPECT_EQ(Repo().CurrentSkinAddress(), testing::kSampleVrm1) << "nothing recorded while the character streams";
   for (float x : {0.f, 0.5f}) {
     VoxelData voxel;
     voxel.bone = static_cast<int32_t>(engine::HumanoidBone::Head);
@@ -389,8 +386,8 @@ TEST_F(PlayerCustomizeTest, AStreamedCharacterIsRecordedOnItsBaseSkinAndAPeerWea
   };
   Await(local->RequestUpdateSkin(std::string(PlayerCustomize::NovimBaseAddress), nullptr));
   EXPECT_NE(cubeText(), "");
-  Await(local->RequestUpdateSkin(kVrm1, nullptr));
-  EXPECT_EQ(local->CurrentSkin().Address, kVrm1);
+  Await(local->RequestUpdateSkin(testing::kSampleVrm1, nullptr));
+  EXPECT_EQ(local->CurrentSkin().Address, testing::kSampleVrm1);
   EXPECT_EQ(cubeText(), "");
   const SyncPlayerInfoData after =
       engine::RecordJson::FromJson<SyncPlayerInfoData>(engine::RecordJson::ToJson(sender.BuildInfoData()));
@@ -402,12 +399,12 @@ TEST_F(PlayerCustomizeTest, AStreamedCharacterIsRecordedOnItsBaseSkinAndAPeerWea
 TEST_F(PlayerCustomizeTest, AStreamedCharacterOnAnotherSkinLeavesTheRecordedSkin) {
   testing::TestAvatar a;
   auto* local = StartLocal(a);
-  Await(local->RequestUpdateSkin(kVrm1, nullptr));
+  Await(local->RequestUpdateSkin(testing::kSampleVrm1, nullptr));
   SentRecords sent(Repo());
   google::protobuf::Struct data;
   (*data.mutable_fields())["data"].mutable_list_value();
   local->KeepStreamedCube(4, data);
-  EXPECT_EQ(Repo().CurrentSkinAddress(), kVrm1);
+  EXPECT_EQ(Repo().CurrentSkinAddress(), testing::kSampleVrm1);
   EXPECT_TRUE(sent.records.empty());
   EXPECT_EQ(Repo().CurrentCube(), 4);
   EXPECT_EQ(ServiceLocator::Get<UserRepositorySlot>()->current->UserData()->CharacterCubeInfo(),
@@ -424,12 +421,12 @@ TEST_F(PlayerCustomizeTest, OnlyTheNewestOfOverlappingSkinRequestsIsCarriedOut) 
 
   // Same frame: only the second survives the first frame's wait.
   auto first = online->RequestUpdateSkin(kVrm0, nullptr, false);
-  auto second = online->RequestUpdateSkin(kVrm1, nullptr, false);
+  auto second = online->RequestUpdateSkin(testing::kSampleVrm1, nullptr, false);
   // An item address is refused without superseding the pending request.
-  auto notASkin = online->RequestUpdateSkin(kHat, nullptr, false);
+  auto notASkin = online->RequestUpdateSkin(testing::kSampleHat, nullptr, false);
   Await(std::move(second));
   EXPECT_TRUE(first.IsCompleted());
-  EXPECT_EQ(online->CurrentSkin().Address, kVrm1);
+  EXPECT_EQ(online->CurrentSkin().Address, testing::kSampleVrm1);
   EXPECT_EQ(changes, 1);
   EXPECT_EQ(state.skinCalls, 1);
 
@@ -442,12 +439,12 @@ TEST_F(PlayerCustomizeTest, OnlyTheNewestOfOverlappingSkinRequestsIsCarriedOut) 
   }));
   auto overtaken = online->RequestUpdateSkin(kLite, nullptr, false);
   engine::testing::RunFrames(1);
-  auto newest = online->RequestUpdateSkin(kVrm1, nullptr, false);
+  auto newest = online->RequestUpdateSkin(testing::kSampleVrm1, nullptr, false);
   Await(std::move(newest));
   EXPECT_TRUE(running.IsCompleted());
   EXPECT_TRUE(overtaken.IsCompleted());
   Settle(*online);
-  EXPECT_EQ(online->CurrentSkin().Address, kVrm1);
+  EXPECT_EQ(online->CurrentSkin().Address, testing::kSampleVrm1);
   EXPECT_EQ(changes, 3);
   EXPECT_EQ(state.skinCalls, 3);
   EXPECT_FALSE(ServiceLocator::Get<AvatarModelStore>()->IsModelLoaded("avatar/common/skin/avatar-sample_lite"));
@@ -469,7 +466,7 @@ TEST_F(PlayerCustomizeTest, ASkinThatCannotBeLoadedKeepsTheDefaultSkinAndIsNeith
   testing::TestAvatar a;
   auto* local = StartLocal(a);
   Await(local->RequestUpdateSkin(kVrm0, nullptr));
-  Await(local->RequestEquipItem(testing::EquipItem(kHat, {engine::HumanoidBone::Head}), 0));
+  Await(local->RequestEquipItem(testing::EquipItem(testing::kSampleHat, {engine::HumanoidBone::Head}), 0));
   const engine::SceneObject* worn = local->CurrentSkin().SkinObject.Get();
   SentRecords sent(Repo());
   testing::TestAvatar oa;
@@ -487,7 +484,7 @@ TEST_F(PlayerCustomizeTest, ASkinThatCannotBeLoadedKeepsTheDefaultSkinAndIsNeith
     Await(local->RequestUpdateSkin(c.address, nullptr));
     EXPECT_EQ(local->CurrentSkin().SkinObject.Get(), worn);
     EXPECT_EQ(local->CurrentSkin().Address, kVrm0);
-    EXPECT_EQ(local->GetItemCustomizer().CurrentEquipItems(), std::vector<std::string>{kHat});
+    EXPECT_EQ(local->GetItemCustomizer().CurrentEquipItems(), std::vector<std::string>{testing::kSampleHat});
     EXPECT_EQ(Saved(UserDataKey::GetSkinKey()), kVrm0);
     EXPECT_TRUE(sent.records.empty());
 
@@ -526,7 +523,7 @@ TEST_F(PlayerCustomizeTest, HostileAddressesFromPeersAreRefusedBeforeAnyRequest)
     auto itemData = testing::EquipItem(item, {engine::HumanoidBone::Head});
     Await(online->ApplyCustomizeAsync({item, nullptr, itemData, ItemDataChangeInfoType::Equip}, {}));
     // A peer's item record whose data names another address than the record.
-    Await(online->ApplyCustomizeAsync({kHat, nullptr, itemData, ItemDataChangeInfoType::Equip}, {}));
+    Await(online->ApplyCustomizeAsync({testing::kSampleHat, nullptr, itemData, ItemDataChangeInfoType::Equip}, {}));
     Await(local->RequestUpdateSkin(address, nullptr));
   }
   // A room command naming a skin id that is no plain id.
@@ -545,7 +542,7 @@ TEST_F(PlayerCustomizeTest, HostileAddressesFromPeersAreRefusedBeforeAnyRequest)
       WSSyncData<SyncChangeAvatarCommand>{WSDataType::Change_Avatar, 1, 0, {"avatar-sample_vrm1"}}));
   ASSERT_TRUE(engine::testing::RunUntilReal([&] {
     engine::testing::RunFrames(1);
-    return Repo().CurrentSkinAddress() == kVrm1;
+    return Repo().CurrentSkinAddress() == testing::kSampleVrm1;
   }));
   // Worn, never saved: the next start puts the user's own skin back on.
   EXPECT_EQ(ServiceLocator::Get<SaveDataService>()->Load<std::string>(UserDataKey::GetSkinKey()), "");
@@ -557,7 +554,7 @@ TEST_F(PlayerCustomizeTest, ASkinChangeTakesTheItemsOffAndClearsTheOnlinePlayers
   testing::RecordingAvatarState state;
   online->Constructor(&state);
   Await(online->ApplyCustomizeAsync({kVrm0, nullptr, nullptr, ItemDataChangeInfoType::Equip}, {}));
-  Await(online->ApplyCustomizeAsync({kHat, nullptr, testing::EquipItem(kHat, {engine::HumanoidBone::Head}), ItemDataChangeInfoType::Equip}, {}));
+  Await(online->ApplyCustomizeAsync({testing::kSampleHat, nullptr, testing::EquipItem(testing::kSampleHat, {engine::HumanoidBone::Head}), ItemDataChangeInfoType::Equip}, {}));
   ASSERT_EQ(state.items.size(), 1u);
   // The same skin again changes nothing.
   Await(online->ApplyCustomizeAsync({kVrm0, nullptr, nullptr, ItemDataChangeInfoType::Equip}, {}));
@@ -566,17 +563,17 @@ TEST_F(PlayerCustomizeTest, ASkinChangeTakesTheItemsOffAndClearsTheOnlinePlayers
 
   auto info = std::make_shared<AvatarInfo>();
   info->id = "avatar-sample_vrm1";
-  Await(online->ApplyCustomizeAsync({kVrm1, info, nullptr, ItemDataChangeInfoType::Equip}, {}));
+  Await(online->ApplyCustomizeAsync({testing::kSampleVrm1, info, nullptr, ItemDataChangeInfoType::Equip}, {}));
   EXPECT_TRUE(online->GetItemCustomizer().CurrentEquipItems().empty());
   EXPECT_TRUE(state.items.empty());
-  EXPECT_EQ(state.skin, kVrm1);
+  EXPECT_EQ(state.skin, testing::kSampleVrm1);
   ASSERT_TRUE(state.info);
   EXPECT_EQ(state.info->id, "avatar-sample_vrm1");
 
   // A preview's override wears the skin without recording its address.
   Await(online->RequestUpdateSkin(kVrm0, nullptr, true));
   EXPECT_EQ(online->CurrentSkin().Address, kVrm0);
-  EXPECT_EQ(state.skin, kVrm1);
+  EXPECT_EQ(state.skin, testing::kSampleVrm1);
   EXPECT_EQ(state.info, nullptr);
 }
 
@@ -589,12 +586,12 @@ TEST_F(PlayerCustomizeTest, InfoRecordsApplyEveryEntryInOrderThenTheSize) {
   online->OnUpdateScaleObservable().Subscribe([&](float s) { scales.push_back(s); }).AddTo(online);
   SyncPlayerInfoData info;
   info.avatarSize = 2;
-  info.items = {{kVrm1, nullptr, nullptr, ItemDataChangeInfoType::Equip},
-                {kHat, nullptr, testing::EquipItem(kHat, {engine::HumanoidBone::Head}), ItemDataChangeInfoType::Equip},
+  info.items = {{testing::kSampleVrm1, nullptr, nullptr, ItemDataChangeInfoType::Equip},
+                {testing::kSampleHat, nullptr, testing::EquipItem(testing::kSampleHat, {engine::HumanoidBone::Head}), ItemDataChangeInfoType::Equip},
                 {kPack, nullptr, testing::EquipItem(kPack, {engine::HumanoidBone::UpperChest}), ItemDataChangeInfoType::Equip}};
   Await(online->ApplyInfoAsync(info, {}));
-  EXPECT_EQ(online->CurrentSkin().Address, kVrm1);
-  EXPECT_EQ(online->GetItemCustomizer().CurrentEquipItems(), (std::vector<std::string>{kHat, kPack}));
+  EXPECT_EQ(online->CurrentSkin().Address, testing::kSampleVrm1);
+  EXPECT_EQ(online->GetItemCustomizer().CurrentEquipItems(), (std::vector<std::string>{testing::kSampleHat, kPack}));
   EXPECT_EQ(a.pivot->transform().localScale(), engine::Vector3(2, 2, 2));
   EXPECT_EQ(scales, (std::vector<float>{1, 2}));
   online->SetLockScale(true);
@@ -618,12 +615,12 @@ TEST_F(PlayerCustomizeTest, AHiddenAvatarInAWorldThatFreesHiddenSkinsLoadsItsSki
   EXPECT_FALSE(online->CurrentSkin().SkinObject);
   EXPECT_EQ(ServiceLocator::Get<AvatarModelStore>()->InstanceCount(), 0u);
 
-  Await(online->RequestUpdateSkin(kVrm1, nullptr, false));
+  Await(online->RequestUpdateSkin(testing::kSampleVrm1, nullptr, false));
   EXPECT_FALSE(online->CurrentSkin().SkinObject);
   online->SetVisibility(true);
   Settle(*online);
   ASSERT_TRUE(online->CurrentSkin().SkinObject);
-  EXPECT_EQ(online->CurrentSkin().Address, kVrm1);
+  EXPECT_EQ(online->CurrentSkin().Address, testing::kSampleVrm1);
   EXPECT_TRUE(online->CurrentSkin().SkinObject->IsActiveSelf());
 }
 

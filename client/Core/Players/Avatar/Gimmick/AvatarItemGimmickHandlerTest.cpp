@@ -21,8 +21,8 @@
 namespace hv {
 namespace {
 
-const std::string kHat = "common::item::Item::item-sample_hat";
-const std::string kBand = "common::item::Item::item-sample_band";
+const std::string kHatId = "common::item::Item::item-sample_hat";
+const std::string kBandId = "common::item::Item::item-sample_band";
 
 TEST(AvatarItemGravityWords, ARemainderReadsAsAnInvariantNumberOrNotAtAll) {
   struct Case {
@@ -96,20 +96,20 @@ TEST_F(AvatarItemGimmickHandlerTest, TheFirstGravityWordOfTheWornItemsDecidesAnd
   auto* handler = Start();
   EXPECT_FLOAT_EQ(Gravity(), 9.81f) << "nothing before the first event";
 
-  Equip(kHat, 0);
+  Equip(kHatId, 0);
   EXPECT_FLOAT_EQ(Gravity(), 3.5f);
   EXPECT_EQ(handler->GimmickWords(), (std::vector<std::string>{"sparkle", "gravity:3.5", "moon-gravity"}));
 
   // The band in slot 1 only adds words after the hat's.
-  Equip(kBand, 1);
+  Equip(kBandId, 1);
   EXPECT_FLOAT_EQ(Gravity(), 3.5f);
-  Repo().RemoveItem(kHat, false);
+  Repo().RemoveItem(kHatId, false);
   Settle();
   EXPECT_FLOAT_EQ(Gravity(), 1.62f);
 
   auto* physics = ServiceLocator::Get<PhysicsService>();
   physics->SetGravity(20.f, PhysicsService::PriorityType::Admin);
-  Equip(kHat, 0);
+  Equip(kHatId, 0);
   EXPECT_FLOAT_EQ(Gravity(), 20.f);
   physics->ResetGravity(PhysicsService::PriorityType::Admin);
   EXPECT_FLOAT_EQ(Gravity(), 3.5f);
@@ -118,7 +118,7 @@ TEST_F(AvatarItemGimmickHandlerTest, TheFirstGravityWordOfTheWornItemsDecidesAnd
   Repo().RemoveAllItems();
   Settle();
   EXPECT_FLOAT_EQ(Gravity(), 9.81f);
-  Repo().SetItem(std::make_shared<ItemEquipData>(ItemEquipData{kBand, {{}}}), -1);
+  Repo().SetItem(std::make_shared<ItemEquipData>(ItemEquipData{kBandId, {{}}}), -1);
   Settle();
   EXPECT_FLOAT_EQ(Gravity(), 9.81f);
 }
@@ -139,7 +139,7 @@ TEST_F(AvatarItemGimmickHandlerTest, NearDefaultAndUnreadableWordsWithdrawTheIte
     physics->SetGravity(5.f, PhysicsService::PriorityType::AvatarItem);
     SetGimmicks("item-sample_hat", c.words);
     ServiceLocator::Get<AvatarMasterDataService>()->Initialize();
-    Equip(kHat, 0);
+    Equip(kHatId, 0);
     EXPECT_FLOAT_EQ(Gravity(), c.gravity) << c.words.back();
     Repo().RemoveAllItems();
     Settle();
@@ -149,7 +149,7 @@ TEST_F(AvatarItemGimmickHandlerTest, NearDefaultAndUnreadableWordsWithdrawTheIte
 TEST_F(AvatarItemGimmickHandlerTest, AnItemMissingFromItsCollectionLeavesTheGravityAlone) {
   SetGimmicks("item-sample_hat", {"moon-gravity"});
   auto* handler = Start();
-  Equip(kHat, 0);
+  Equip(kHatId, 0);
   ASSERT_FLOAT_EQ(Gravity(), 1.62f);
   Repo().SetItem(std::make_shared<ItemEquipData>(ItemEquipData{"common::item::Item::item-ghost", {{}}}), 1);
   EXPECT_THROW(Await(handler->UpdateAvatarItemGimmick()), engine::NotFoundException);
