@@ -336,6 +336,32 @@ TEST_F(UiPassTest, AWallInFrontOfAWorldCanvasHidesItAndTheScreenCanvasStaysOnTop
   EXPECT_LT(hud.r, 40) << "the screen canvas over the wall";
 }
 
+// A main camera narrowed to the left half (a panel's camera has the right): a world
+// canvas seen through it stays inside that half.
+TEST_F(UiPassTest, AWorldCanvasStaysInsideItsCamerasViewport) {
+  auto* cameraObject = SceneObject::Create("Camera");
+  cameraObject->SetTag("MainCamera");
+  cameraObject->transform().SetPosition({0, 0, -3});
+  auto* camera = cameraObject->AddComponent<Camera>();
+  camera->SetClearFlags(CameraClearFlags::SolidColor);
+  camera->SetBackgroundColor(Color::Black());
+  camera->SetRect({0, 0, 0.5f, 1});
+  // A white board far wider than the view, 3 m ahead.
+  auto* board = SceneObject::Create<RectTransform>("Board");
+  board->AddComponent<Canvas>()->SetRenderMode(RenderMode::WorldSpace);
+  RectTransform::Of(board)->SetSizeDelta({2000, 200});
+  board->transform().SetLocalScale({0.01f, 0.01f, 0.01f});
+  auto* face = SceneObject::Create<RectTransform>("Face", board);
+  RectTransform::Of(face)->SetSizeDelta({2000, 200});
+  face->AddComponent<Image>();
+
+  Render();
+  EXPECT_GT(At(kW / 4, kH / 2).g, 200) << "the board in the camera's half";
+  EXPECT_GT(At(kW / 2 - 1, kH / 2).g, 200) << "up to its edge";
+  EXPECT_LT(At(kW / 2, kH / 2).g, 40) << "and not past it";
+  EXPECT_LT(At(kW * 3 / 4, kH / 2).g, 40) << "nothing of it in the other half";
+}
+
 // A raw image of a camera's render texture shows what the camera drew this frame,
 // straight from the GL texture (no upload, no read-back), and nothing before it drew.
 TEST_F(UiPassTest, ARawImageShowsARenderTextureAsItsCameraDrewItThisFrame) {
