@@ -90,7 +90,9 @@ void UiMeshBuilder::Build(const std::vector<Canvas*>& canvases, UiMesh& mesh) {
     // Nothing outside the camera's viewport (a narrowed main camera leaves the rest of
     // the screen to another).
     clipped_ = e.camera->targetTexture() == nullptr;
-    clip_ = e.camera->pixelRect();
+    const Rect r = e.camera->rect();
+    clip_ = Rect::MinMaxRect(std::clamp(r.xMin(), 0.f, 1.f), std::clamp(r.yMin(), 0.f, 1.f), std::clamp(r.xMax(), 0.f, 1.f),
+                             std::clamp(r.yMax(), 0.f, 1.f));
     Visit(root, root, root.parent() ? CanvasGroup::EffectOn(root.parent()).alpha : 1.f, 0);
   }
   camera_ = nullptr;

@@ -72,7 +72,7 @@ struct UiDrawCommand {
   // written), so walls in front of it hide it.
   bool depthTest = false;
   // A world canvas seen through a camera that draws to the screen: cut to the camera's
-  // viewport (framebuffer pixels), as the scene it hangs in is.
+  // viewport (its rect, in fractions of the screen), as the scene it hangs in is.
   bool clipped = false;
   Rect clip;
 };

@@ -268,10 +268,12 @@ void UiPass::DrawMesh(const UiMesh& mesh, int width, int height) {
       glDisable(GL_POLYGON_OFFSET_FILL);
     }
     if (cmd.clipped) {
-      const auto x0 = static_cast<GLint>(std::floor(cmd.clip.xMin())), y0 = static_cast<GLint>(std::floor(cmd.clip.yMin()));
+      const auto x0 = static_cast<GLint>(std::lround(cmd.clip.xMin() * static_cast<float>(width)));
+      const auto y0 = static_cast<GLint>(std::lround(cmd.clip.yMin() * static_cast<float>(height)));
+      const auto x1 = static_cast<GLint>(std::lround(cmd.clip.xMax() * static_cast<float>(width)));
+      const auto y1 = static_cast<GLint>(std::lround(cmd.clip.yMax() * static_cast<float>(height)));
       glEnable(GL_SCISSOR_TEST);
-      glScissor(x0, y0, static_cast<GLsizei>(std::ceil(cmd.clip.xMax())) - x0,
-                static_cast<GLsizei>(std::ceil(cmd.clip.yMax())) - y0);
+      glScissor(x0, y0, x1 - x0, y1 - y0);
     } else {
       glDisable(GL_SCISSOR_TEST);
     }

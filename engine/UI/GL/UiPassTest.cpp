@@ -346,13 +346,14 @@ TEST_F(UiPassTest, AWorldCanvasStaysInsideItsCamerasViewport) {
   camera->SetClearFlags(CameraClearFlags::SolidColor);
   camera->SetBackgroundColor(Color::Black());
   camera->SetRect({0, 0, 0.5f, 1});
-  // A white board far wider than the view, 3 m ahead.
+  // A white board 10 m wide, 5 m ahead: wider than the view.
   auto* board = SceneObject::Create<RectTransform>("Board");
   board->AddComponent<Canvas>()->SetRenderMode(RenderMode::WorldSpace);
-  RectTransform::Of(board)->SetSizeDelta({2000, 200});
+  RectTransform::Of(board)->SetSizeDelta({1000, 200});
+  board->transform().SetPosition({0, 0, 2});
   board->transform().SetLocalScale({0.01f, 0.01f, 0.01f});
   auto* face = SceneObject::Create<RectTransform>("Face", board);
-  RectTransform::Of(face)->SetSizeDelta({2000, 200});
+  RectTransform::Of(face)->SetSizeDelta({1000, 200});
   face->AddComponent<Image>();
 
   Render();
