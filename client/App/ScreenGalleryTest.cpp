@@ -20,6 +20,9 @@
 #include "Core/Services/Reward/IPresentBoxDialog.h"
 #include "Core/Services/Reward/RewardService.h"
 #include "Core/Players/Avatar/Customize/LocalPlayerCustomize.h"
+#include "Core/Players/Avatar/AvatarRepository.h"
+#include "Core/Players/Avatar/Customize/OnlinePlayerCustomize.h"
+#include "Core/Players/Local/LocalPlayer.h"
 #include "Core/Services/Download/IUnixtimeService.h"
 #include "Core/Room/Online/WSClientService.h"
 #include "Core/Players/Online/OnlinePlayer.h"
@@ -52,6 +55,7 @@
 #include "engine/App/DesktopRendering.h"
 #include "engine/Core/Testing.h"
 #include "engine/Render/Camera.h"
+#include "engine/Render/Renderer.h"
 #include "engine/Scene/SceneManager.h"
 #include "engine/Render/GL/GlTestSupport.h"
 #include "engine/Render/Texture2D.h"
@@ -449,13 +453,49 @@ TEST_F(GalleryTest, ChatWithASpeechBubbleAndVoice) {
   gallery_.Shows("voice", 0.03);
 }
 
+// Ari and Rin side by side before the camera, facing the same way: both name plates read.
+TEST_F(GalleryTest, TwoPlayersSideBySide) {
+  const std::string room = EnterPlaza();
+  ASSERT_FALSE(room.empty());
+  RinJoins(room);
+  auto* local = Find<LocalPlayer>();
+  auto* camera = engine::Camera::main();
+  ASSERT_TRUE(local && camera);
+  engine::Vector3 right = camera->transform().right();
+  right.y = 0;
+  const engine::Vector3 beside = local->transform().position() + right.normalized() * 0.9f;
+  const engine::Quaternion facing = local->transform().rotation();
+  // Dressed as Ari is: a record without a skin shows no body.
+  auto* wardrobe = ServiceLocator::Get<AvatarRepository>();
+  SyncPlayerCustomizeData skin;
+  skin.address = wardrobe->CurrentSkin();
+  skin.avatarInfo = wardrobe->AvatarInfoFor(skin.address);
+  ASSERT_TRUE(RunUntil([&] {
+    SyncPlayerInfoData info = Info(kRinUid, "Rin", MoveText(beside, {0, 0, 0}, 1, NowMs(), facing));
+    info.items = {skin};
+    RinSends(WSDataType::Info, RecordText(WSDataType::Info, kRinUid, info, NowMs()));
+    return engine::testing::RunUntilReal([] {
+      auto* users = Find<OnlineUsersManager>();
+      auto* rin = users ? users->Find(kRinUid) : nullptr;
+      auto* look = rin ? rin->object().GetComponentInChildren<OnlinePlayerCustomize>(true) : nullptr;
+      if (!look || look->IsLoadingSkin()) return false;
+      for (auto* body : rin->object().GetComponentsInChildren<engine::Renderer>()) {
+        if (body->enabled()) return true;
+      }
+      return false;
+    }, std::chrono::milliseconds(500));
+  })) << "Rin was never seen";
+  engine::testing::AdvanceSeconds(1.0);
+  gallery_.Shows("two-players", 0.03);
+}
+
 // The eye button's first person view; the camera button's photo mode and its album
 // (empty: nothing was shot yet).
 TEST_F(GalleryTest, FirstPersonPhotoModeAndTheAlbum) {
   ASSERT_FALSE(EnterPlaza().empty());
   ui.Click(Hud("BasePanel/FirstPersonButton"));
   engine::testing::AdvanceSeconds(1.5);  // the camera's blend into the eyes
-  gallery_.Shows("first-person", 0.03);
+  gallery_.Shows("first-person", 0.05);  // the fountain's particles, near the eyes
   ui.Click(Hud("BasePanel/ThirdPersonButton"));
   engine::testing::AdvanceSeconds(1.5);
 
@@ -505,7 +545,8 @@ std::string WorldName(const std::string& world) { return world.substr(world.find
 TEST_P(WorldGalleryTest, Entered) {
   ASSERT_FALSE(EnterPlaza(GetParam()).empty());
   engine::testing::AdvanceSeconds(1.0);
-  gallery_.Shows("world-" + WorldName(GetParam()), 0.03);
+  // The media world's screens play their videos.
+  gallery_.Shows("world-" + WorldName(GetParam()), GetParam() == "novim-media" ? 0.08 : 0.03);
 }
 
 INSTANTIATE_TEST_SUITE_P(Samples, WorldGalleryTest,
