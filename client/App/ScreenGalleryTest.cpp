@@ -486,7 +486,7 @@ TEST_F(GalleryTest, TwoPlayersSideBySide) {
     }, std::chrono::milliseconds(500));
   })) << "Rin was never seen";
   engine::testing::AdvanceSeconds(1.0);
-  gallery_.Shows("two-players", 0.03);
+  gallery_.Shows("two-players", 0.06);  // two avatars idle
 }
 
 // The eye button's first person view; the camera button's photo mode and its album
