@@ -20,6 +20,9 @@
 #include "Core/Services/Reward/IPresentBoxDialog.h"
 #include "Core/Services/Reward/RewardService.h"
 #include "Core/Players/Avatar/Customize/LocalPlayerCustomize.h"
+#include "Core/Players/Avatar/AvatarRepository.h"
+#include "Core/Players/Avatar/Customize/OnlinePlayerCustomize.h"
+#include "Core/Players/Local/LocalPlayer.h"
 #include "Core/Services/Download/IUnixtimeService.h"
 #include "Core/Room/Online/WSClientService.h"
 #include "Core/Players/Online/OnlinePlayer.h"
@@ -28,6 +31,9 @@
 #include "Core/UI/VoiceChat/VoiceChatService.h"
 #include "Core/Room/Socket/WSClientData.h"
 #include "Core/UI/Chat/SpeechBubbleView.h"
+#include "Core/UI/Notification/QKNotificationView.h"
+#include "Core/UI/ScreenShot/ScreenshotPresenter.h"
+#include "Core/UI/ScreenShot/ScreenshotViewer.h"
 #include "Core/UI/Customize/CustomizeDialog.h"
 #include "Core/UI/Hud/InGameHomeUI.h"
 #include "Core/Services/Widgets/CustomizableCommonDialog.h"
@@ -49,6 +55,7 @@
 #include "engine/App/DesktopRendering.h"
 #include "engine/Core/Testing.h"
 #include "engine/Render/Camera.h"
+#include "engine/Render/Renderer.h"
 #include "engine/Scene/SceneManager.h"
 #include "engine/Render/GL/GlTestSupport.h"
 #include "engine/Render/Texture2D.h"
@@ -62,6 +69,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -100,7 +108,9 @@ class Gallery {
   // world, with docs/screens/ui/<name><size>.png tile by tile, where a tile that stayed
   // still over half a second may differ in only a few pixels, so a lost caption or
   // button fails however small.
-  void Shows(const std::string& name, double maxFraction = 0.005) {
+  // `eachSize` runs once a size is set, before its pictures (what times out by itself,
+  // as a banner does, is shown again for each).
+  void Shows(const std::string& name, double maxFraction = 0.005, const std::function<void()>& eachSize = {}) {
 #if defined(__SANITIZE_ADDRESS__)
     // The sanitizer's build checks the first size alone: the pictures are the same, and
     // the optimised suite draws all four within its time.
@@ -111,6 +121,7 @@ class Gallery {
     for (const ScreenSize& size : sizes) {
       SCOPED_TRACE(std::string(name) + " at " + std::to_string(size.width) + "x" + std::to_string(size.height));
       Resize(size);
+      if (eachSize) eachSize();
       const std::filesystem::path screens = std::filesystem::path(HV_SOURCE_ROOT) / "docs/screens";
       std::string error;
       auto frame = rendering_->Capture(&error);
@@ -439,6 +450,116 @@ TEST_F(GalleryTest, ChatWithASpeechBubbleAndVoice) {
   ASSERT_TRUE(RunUntil([] { return ServiceLocator::Get<VoiceChatService>()->ChannelMemberCount() > 0; }))
       << "the voice channel was never joined";
   gallery_.Shows("voice", 0.03);
+}
+
+// Ari and Rin side by side before the camera, facing the same way: both name plates read.
+TEST_F(GalleryTest, TwoPlayersSideBySide) {
+  const std::string room = EnterPlaza();
+  ASSERT_FALSE(room.empty());
+  RinJoins(room);
+  auto* local = Find<LocalPlayer>();
+  auto* camera = engine::Camera::main();
+  ASSERT_TRUE(local && camera);
+  engine::Vector3 right = camera->transform().right();
+  right.y = 0;
+  const engine::Vector3 beside = local->transform().position() + right.normalized() * 0.9f;
+  const engine::Quaternion facing = local->transform().rotation();
+  // Dressed as Ari is: a record without a skin shows no body.
+  auto* wardrobe = ServiceLocator::Get<AvatarRepository>();
+  SyncPlayerCustomizeData skin;
+  skin.address = wardrobe->CurrentSkin();
+  skin.avatarInfo = wardrobe->AvatarInfoFor(skin.address);
+  ASSERT_TRUE(RunUntil([&] {
+    SyncPlayerInfoData info = Info(kRinUid, "Rin", MoveText(beside, {0, 0, 0}, 1, NowMs(), facing));
+    info.items = {skin};
+    RinSends(WSDataType::Info, RecordText(WSDataType::Info, kRinUid, info, NowMs()));
+    return engine::testing::RunUntilReal([] {
+      auto* users = Find<OnlineUsersManager>();
+      auto* rin = users ? users->Find(kRinUid) : nullptr;
+      auto* look = rin ? rin->object().GetComponentInChildren<OnlinePlayerCustomize>(true) : nullptr;
+      if (!look || look->IsLoadingSkin()) return false;
+      for (auto* body : rin->object().GetComponentsInChildren<engine::Renderer>()) {
+        if (body->enabled()) return true;
+      }
+      return false;
+    }, std::chrono::milliseconds(500));
+  })) << "Rin was never seen";
+  engine::testing::AdvanceSeconds(1.0);
+  gallery_.Shows("two-players", 0.06);  // two avatars idle
+}
+
+// The eye button's first person view; the camera button's photo mode and its album
+// (empty: nothing was shot yet).
+TEST_F(GalleryTest, FirstPersonPhotoModeAndTheAlbum) {
+  ASSERT_FALSE(EnterPlaza().empty());
+  ui.Click(Hud("BasePanel/FirstPersonButton"));
+  engine::testing::AdvanceSeconds(1.5);  // the camera's blend into the eyes
+  gallery_.Shows("first-person", 0.05);  // the fountain's particles, near the eyes
+  ui.Click(Hud("BasePanel/ThirdPersonButton"));
+  engine::testing::AdvanceSeconds(1.5);
+
+  ui.Click(ui.FindByName("ScreenShotButton"));
+  auto* photo = Find<ScreenshotPresenter>();
+  ASSERT_TRUE(photo && photo->IsEnabledScreenShotMode());
+  engine::testing::AdvanceSeconds(1.0);
+  gallery_.Shows("photo-mode", 0.03);
+  ui.Click(ui.FindByName("CameraRollButton"));
+  ASSERT_NE(OpenDialog<ScreenshotViewerDialog>(), nullptr);
+  engine::testing::AdvanceSeconds(2.0);  // its first page asked for and answered
+  gallery_.Shows("photo-album", 0.03);
+}
+
+// A banner of a message from Rin, as the room channel brings it: shown anew at each size,
+// since a banner goes by itself after a few seconds.
+TEST_F(GalleryTest, ABannerOverTheHud) {
+  ASSERT_FALSE(EnterPlaza().empty());
+  auto* banner = Find<QKNotificationView>();
+  ASSERT_NE(banner, nullptr);
+  const Json body{{"userId", 7001},
+                  {"kind", "messageReceived"},
+                  {"customData", {{"userName", "Rin"}, {"text", "See you at the fountain!"}}},
+                  {"banner", true},
+                  {"badge", true},
+                  {"actionButton", true},
+                  {"via", "room"}};
+  gallery_.Shows("banner", 0.03, [&] {
+    QKNotificationCell* before = banner->CurrentShowingCell();
+    const auto sent = Http("POST", "/operator/notify", body.dump(),
+                           {{"Authorization", "Bearer " + Server().OperatorToken()}, {"Content-Type", "application/json"}});
+    ASSERT_EQ(sent.Status(), 200u) << sent.Body();
+    ASSERT_TRUE(RunUntil([&] {
+      QKNotificationCell* now = banner->CurrentShowingCell();
+      return now != nullptr && now != before;
+    })) << "no banner";
+    engine::testing::AdvanceSeconds(0.2);
+  });
+}
+
+// Each sample world of its own, as the title's tap enters it, once it is built:
+// "world-<name>" for the world "novim-<name>" (the kunai range's is its first wave,
+// under a clock that stands still; the plaza's is "world", the creative world's below).
+class WorldGalleryTest : public GalleryTest, public ::testing::WithParamInterface<std::string> {};
+std::string WorldName(const std::string& world) { return world.substr(world.find('-') + 1); }
+
+TEST_P(WorldGalleryTest, Entered) {
+  ASSERT_FALSE(EnterPlaza(GetParam()).empty());
+  engine::testing::AdvanceSeconds(1.0);
+  // The media world's screens play their videos.
+  gallery_.Shows("world-" + WorldName(GetParam()), GetParam() == "novim-media" ? 0.08 : 0.03);
+}
+
+INSTANTIATE_TEST_SUITE_P(Samples, WorldGalleryTest,
+                         ::testing::Values("novim-bomb", "novim-run", "novim-sheep", "novim-raid", "novim-media"),
+                         [](const ::testing::TestParamInfo<std::string>& info) { return WorldName(info.param); });
+
+// The creative world, and its tool bar beside the open chat.
+TEST_F(GalleryTest, TheCreativeWorldAndItsChat) {
+  ASSERT_FALSE(EnterPlaza("novim-craft").empty());
+  engine::testing::AdvanceSeconds(1.0);
+  gallery_.Shows("world-craft", 0.03);
+  ui.Click(Hud("BasePanel/TextChat/ChatButton"));
+  engine::testing::AdvanceSeconds(1.0);
+  gallery_.Shows("craft-chat", 0.03);
 }
 
 // The kunai range's first wave, started by the title panel's start button: the score,

@@ -16,5 +16,8 @@ inline constexpr float kHudMargin = 20;
 inline constexpr float kHudButtonSize = 88;
 inline constexpr float kHudGap = 8;
 inline constexpr float kHudStep = kHudButtonSize + kHudGap;
+// The top of the HUD's chat panel, open, above the safe area's foot: a game's controls
+// that share the lower left keep above it where they cannot keep beside it.
+inline constexpr float kHudChatPanelTop = 454;
 
 }  // namespace hv

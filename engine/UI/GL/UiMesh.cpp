@@ -87,10 +87,17 @@ void UiMeshBuilder::Build(const std::vector<Canvas*>& canvases, UiMesh& mesh) {
     camera_ = e.camera;
     // The screen's depth is the main camera's: a canvas seen through another is drawn over.
     worldDepthTest_ = e.camera == Camera::main() && e.camera->targetTexture() == nullptr;
+    // Nothing outside the camera's viewport (a narrowed main camera leaves the rest of
+    // the screen to another).
+    clipped_ = e.camera->targetTexture() == nullptr;
+    const Rect r = e.camera->rect();
+    clip_ = Rect::MinMaxRect(std::clamp(r.xMin(), 0.f, 1.f), std::clamp(r.yMin(), 0.f, 1.f), std::clamp(r.xMax(), 0.f, 1.f),
+                             std::clamp(r.yMax(), 0.f, 1.f));
     Visit(root, root, root.parent() ? CanvasGroup::EffectOn(root.parent()).alpha : 1.f, 0);
   }
   camera_ = nullptr;
   worldDepthTest_ = false;
+  clipped_ = false;
   depthTest_ = false;
   std::stable_sort(order.begin(), order.end(), [](const Entry& a, const Entry& b) {
     if (a.canvas->sortingLayer() != b.canvas->sortingLayer()) return a.canvas->sortingLayer() < b.canvas->sortingLayer();
@@ -209,7 +216,7 @@ void UiMeshBuilder::Use(const std::shared_ptr<Texture2D>& texture, int glyphPage
     if (last.texture == texture && last.renderTexture == renderTexture && last.glyphPage == glyphPage &&
         last.stencilRef == stencilRef_ &&
         last.stencil == stencil_ && last.colorWrite == colorWrite_ && last.depthTest == depthTest_ &&
-        stencil_ == UiStencil::Test) {
+        last.clipped == clipped_ && (!clipped_ || last.clip == clip_) && stencil_ == UiStencil::Test) {
       return;
     }
     if (last.indexCount == 0) cmds.pop_back();
@@ -223,6 +230,8 @@ void UiMeshBuilder::Use(const std::shared_ptr<Texture2D>& texture, int glyphPage
   cmd.stencil = stencil_;
   cmd.colorWrite = colorWrite_;
   cmd.depthTest = depthTest_;
+  cmd.clipped = clipped_;
+  cmd.clip = clip_;
   cmds.push_back(std::move(cmd));
 }
 

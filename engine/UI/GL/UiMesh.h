@@ -71,6 +71,10 @@ struct UiDrawCommand {
   // A world canvas of the screen's camera: tested against the scene's depth (not
   // written), so walls in front of it hide it.
   bool depthTest = false;
+  // A world canvas seen through a camera that draws to the screen: cut to the camera's
+  // viewport (its rect, in fractions of the screen), as the scene it hangs in is.
+  bool clipped = false;
+  Rect clip;
 };
 
 struct UiMesh {
@@ -124,6 +128,8 @@ class UiMeshBuilder {
   // the rectangle is seen edge on.
   bool FitDepthPlane(const Camera& camera, const std::array<Vector3, 4>& world);
   bool worldDepthTest_ = false;  // the world canvas being emitted is the screen camera's
+  bool clipped_ = false;  // the world canvas being emitted is cut to clip_
+  Rect clip_;
 };
 
 }  // namespace engine

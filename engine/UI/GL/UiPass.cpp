@@ -12,6 +12,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstring>
 
@@ -266,6 +267,16 @@ void UiPass::DrawMesh(const UiMesh& mesh, int width, int height) {
       glDisable(GL_DEPTH_TEST);
       glDisable(GL_POLYGON_OFFSET_FILL);
     }
+    if (cmd.clipped) {
+      const auto x0 = static_cast<GLint>(std::lround(cmd.clip.xMin() * static_cast<float>(width)));
+      const auto y0 = static_cast<GLint>(std::lround(cmd.clip.yMin() * static_cast<float>(height)));
+      const auto x1 = static_cast<GLint>(std::lround(cmd.clip.xMax() * static_cast<float>(width)));
+      const auto y1 = static_cast<GLint>(std::lround(cmd.clip.yMax() * static_cast<float>(height)));
+      glEnable(GL_SCISSOR_TEST);
+      glScissor(x0, y0, x1 - x0, y1 - y0);
+    } else {
+      glDisable(GL_SCISSOR_TEST);
+    }
     const bool write = cmd.colorWrite;
     glColorMask(write, write, write, write);
     glUniform1i(g.shapeOnly, cmd.stencil == UiStencil::Test ? 0 : 1);
@@ -274,6 +285,7 @@ void UiPass::DrawMesh(const UiMesh& mesh, int width, int height) {
     ++stats_.drawCalls;
   }
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glDisable(GL_SCISSOR_TEST);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_POLYGON_OFFSET_FILL);
   glDepthMask(GL_TRUE);

@@ -88,6 +88,28 @@ class UiPassTest : public ::testing::Test {
     return o;
   }
 
+  // The main camera, 3 m before the origin looking along +z, clearing to black.
+  static Camera* MakeMainCamera() {
+    auto* cameraObject = SceneObject::Create("Camera");
+    cameraObject->SetTag("MainCamera");
+    cameraObject->transform().SetPosition({0, 0, -3});
+    auto* camera = cameraObject->AddComponent<Camera>();
+    camera->SetClearFlags(CameraClearFlags::SolidColor);
+    camera->SetBackgroundColor(Color::Black());
+    return camera;
+  }
+  // A white world canvas `width` points (1 cm each) wide and 2 m high, 5 m before the camera.
+  static void MakeBoard(float width) {
+    auto* board = SceneObject::Create<RectTransform>("Board");
+    board->AddComponent<Canvas>()->SetRenderMode(RenderMode::WorldSpace);
+    RectTransform::Of(board)->SetSizeDelta({width, 200});
+    board->transform().SetPosition({0, 0, 2});
+    board->transform().SetLocalScale({0.01f, 0.01f, 0.01f});
+    auto* face = SceneObject::Create<RectTransform>("Face", board);
+    RectTransform::Of(face)->SetSizeDelta({width, 200});
+    face->AddComponent<Image>();
+  }
+
   // A frame of the loop, drawn by the renderer with the UI as its overlay (no camera:
   // the screen is cleared to black).
   const Texture2D& Render() {
@@ -297,12 +319,7 @@ TEST_F(UiPassTest, ATextureTheWorldAndTheUiBothDrawIsUploadedOnceAndFreedWhenItG
 // the part of the board behind it, the rest of the board shows; a screen canvas is drawn
 // over everything.
 TEST_F(UiPassTest, AWallInFrontOfAWorldCanvasHidesItAndTheScreenCanvasStaysOnTop) {
-  auto* cameraObject = SceneObject::Create("Camera");
-  cameraObject->SetTag("MainCamera");
-  cameraObject->transform().SetPosition({0, 0, -3});
-  auto* camera = cameraObject->AddComponent<Camera>();
-  camera->SetClearFlags(CameraClearFlags::SolidColor);
-  camera->SetBackgroundColor(Color::Black());
+  MakeMainCamera();
   GltfShaders::EnsureRegistered();
   auto material = std::make_shared<Material>(Shader::Find(GltfShaders::kUnlit));
   material->SetColor("_Color", Color(1, 0, 0));
@@ -311,15 +328,7 @@ TEST_F(UiPassTest, AWallInFrontOfAWorldCanvasHidesItAndTheScreenCanvasStaysOnTop
   auto* model = wall->AddComponent<ModelRenderer>();
   model->SetMesh(gl::testing::QuadMesh());
   model->SetBaseMaterial(material);
-  // A white board 4 m wide, 2 m behind the wall.
-  auto* board = SceneObject::Create<RectTransform>("Board");
-  board->AddComponent<Canvas>()->SetRenderMode(RenderMode::WorldSpace);
-  RectTransform::Of(board)->SetSizeDelta({400, 200});
-  board->transform().SetPosition({0, 0, 2});
-  board->transform().SetLocalScale({0.01f, 0.01f, 0.01f});
-  auto* face = SceneObject::Create<RectTransform>("Face", board);
-  RectTransform::Of(face)->SetSizeDelta({400, 200});
-  face->AddComponent<Image>();
+  MakeBoard(400);  // 4 m wide, 2 m behind the wall
   auto* root = MakeCanvas();
   auto* box = SceneObject::Create<RectTransform>("Box", root);
   Place(box, {kW / 2.f - 50, kH / 2.f - 5, 10, 10});  // over the wall
@@ -334,6 +343,20 @@ TEST_F(UiPassTest, AWallInFrontOfAWorldCanvasHidesItAndTheScreenCanvasStaysOnTop
   const Color8 hud = At(kW / 2 - 45, kH / 2);
   EXPECT_GT(hud.b, 200);
   EXPECT_LT(hud.r, 40) << "the screen canvas over the wall";
+}
+
+// A main camera narrowed to the left half (a panel's camera has the right): a world
+// canvas seen through it stays inside that half.
+TEST_F(UiPassTest, AWorldCanvasStaysInsideItsCamerasViewport) {
+  Camera* camera = MakeMainCamera();
+  camera->SetRect({0, 0, 0.5f, 1});
+  MakeBoard(1000);  // 10 m wide: wider than the view
+
+  Render();
+  EXPECT_GT(At(kW / 4, kH / 2).g, 200) << "the board in the camera's half";
+  EXPECT_GT(At(kW / 2 - 1, kH / 2).g, 200) << "up to its edge";
+  EXPECT_LT(At(kW / 2, kH / 2).g, 40) << "and not past it";
+  EXPECT_LT(At(kW * 3 / 4, kH / 2).g, 40) << "nothing of it in the other half";
 }
 
 // A raw image of a camera's render texture shows what the camera drew this frame,

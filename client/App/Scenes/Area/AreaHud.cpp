@@ -342,6 +342,7 @@ engine::SceneObject* MakeTextChat(engine::SceneObject* base, engine::SceneObject
 
   auto* panel = MakeRect("ChatPanel", chat);
   Pin(panel, {0, 0}, {kChatWidth, kChatLogHeight + 120}, {kStep, kStep + kGap});
+  static_assert(kMargin + kStep + kGap + kChatLogHeight + 120 == kHudChatPanelTop, "the games keep clear of this top");
   RaiseOverGames(panel);
   auto* fader = MakeFaded(panel, false);
 

@@ -729,7 +729,7 @@ TEST_F(AreaHudTest, TheHudsOpenMenuLiesOverTheGamesButtonsAndTakesTheirTaps) {
 // The creative world's cube dialog and weapon buttons, its tool bar's cells and its
 // place buttons at the screen sizes above and a small landscape one: each inside the
 // safe area, clear of the HUD's buttons, of the raid's parts the world also shows and
-// of one another.
+// of one another, the tools clear of the chat panel as well.
 TEST_F(AreaHudTest, TheCreativeWorldsToolBarAndButtonsKeepClearOfTheHudAtEveryScreenSize) {
   ASSERT_FALSE(EnterBuiltWorld("novim-craft").empty());
   const std::vector<std::string> ownNames = {"CubeDialogButton", "WeaponButton", "PlaceButton", "PlaceFinishButton"};
@@ -762,10 +762,18 @@ TEST_F(AreaHudTest, TheCreativeWorldsToolBarAndButtonsKeepClearOfTheHudAtEverySc
     std::vector<std::pair<std::string, engine::Rect>> clear = ShownButtonRects();
     ASSERT_GE(clear.size(), 15u);
     for (auto* part : others) clear.emplace_back(part->object().name(), part->WorldRect());
+    // On a screen without notches, the tools the world always shows keep clear of where
+    // the chat panel opens too (the place buttons, shown while a cube is placed, may lie
+    // under it; a screen that notches narrow or shorten has no room for them elsewhere).
+    const engine::Rect chat = engine::RectTransform::Of(Hud("BasePanel/TextChat/ChatPanel"))->WorldRect();
+    const bool clearOfChat = c.safe == engine::Rect(0, 0, static_cast<float>(c.width), static_cast<float>(c.height));
     constexpr float kSlack = 0.5f;
     for (size_t i = 0; i < own.size(); ++i) {
       const std::string name = own[i]->object().name();
       const engine::Rect r = own[i]->WorldRect();
+      if (clearOfChat && name != "PlaceButton" && name != "PlaceFinishButton") {
+        EXPECT_FALSE(Overlap(r, chat, kSlack)) << name << " at " << r.x << "," << r.y << " lies under the chat panel";
+      }
       EXPECT_TRUE(InSafeArea(r, c.safe, kSlack))
           << name << " leaves the safe area: " << r.x << "," << r.y << " " << r.width << "x" << r.height;
       for (const auto& [other, o] : clear) {

@@ -45,6 +45,13 @@ constexpr float kStep = kHudStep;
 constexpr float kChatButtonRight = kMargin + kButton;
 constexpr float kVoiceRowWidth = 492;  // from the right edge to the sound settings' left
 constexpr float kVoiceCountersTop = 156;
+// Upright, the rows over the voice's counters hold the open chat panel and, above it,
+// the raid's weapon and attack parts (up to 604): the tools go above them where that
+// leaves them under the HUD's left column (its foot this far below the top), else
+// (a short screen) in the first free row above the counters.
+constexpr float kUprightRowBottom = 612;
+constexpr float kLeftColumnFoot = kMargin + 4 * kStep + 72 + kGap + kButton;
+static_assert(kUprightRowBottom > kHudChatPanelTop + kStep, "above the chat panel and the raid's row over it");
 constexpr float kCellStep = 92;
 constexpr float kToolBarWidth = kToolBarCells * kCellStep;
 constexpr engine::Vector2 kPlaceButtonSize{120, kButton};
@@ -62,9 +69,10 @@ engine::Button* CaptionButton(const std::string& name, engine::SceneObject* pare
 
 // Keeps the cube dialog's button, the weapon button and the tool bar in one row, with
 // the place buttons above the bar's middle: in the HUD's bottom row between the chat
-// button and the voice controls where the row fits there (landscape), else in the first
-// free row above the voice's counters (upright), the bar on a row of its own under the
-// two buttons where even that is too narrow.
+// button and the voice controls where the row fits there (landscape), else upright above
+// the open chat panel and the raid's parts, or on a narrower landscape screen in the
+// first free row above the voice's counters; the bar on a row of its own under the two
+// buttons where even that is too narrow.
 class CraftPartsPlacement : public engine::Behaviour {
  public:
   struct Parts {
@@ -89,8 +97,10 @@ class CraftPartsPlacement : public engine::Behaviour {
  private:
   void Place() {
     const float width = Rect(&object()).rect().width;
-    if (width == width_ || width <= 0) return;
+    const float height = Rect(&object()).rect().height;
+    if ((width == width_ && height == height_) || width <= 0) return;
     width_ = width;
+    height_ = height;
     const float row = 2 * kStep + kToolBarWidth;
     float left = kChatButtonRight + kGap;
     float right = width - kVoiceRowWidth - kGap;
@@ -98,7 +108,8 @@ class CraftPartsPlacement : public engine::Behaviour {
     if (right - left < row) {
       left = kMargin;
       right = width - kMargin;
-      bottom = kVoiceCountersTop + kGap;
+      const bool clearOfColumns = kUprightRowBottom + kButton + kGap <= height - kLeftColumnFoot;
+      bottom = height > width && clearOfColumns ? kUprightRowBottom : kVoiceCountersTop + kGap;
     }
     const bool split = right - left < row;
     float barX = 0;
@@ -124,7 +135,7 @@ class CraftPartsPlacement : public engine::Behaviour {
     if (auto* r = rect.Get()) r->SetAnchoredPosition(at);
   }
 
-  float width_ = -1;
+  float width_ = -1, height_ = -1;
   engine::Ref<engine::RectTransform> cubes_, weapon_, bar_, place_, finish_;
 };
 
