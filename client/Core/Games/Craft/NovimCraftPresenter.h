@@ -15,7 +15,7 @@
 // the user. Other members' placements and creations are held within a PlacementBudget;
 // a member streams one creation at a time (another announced meanwhile is refused). Voxel
 // positions are voxel centres. Waits are bound to the presenter.
-// Main thread only.
+// Main thread only (peers' placement records are read and merged on workers).
 
 #include "AV/ISoundEffectService.h"
 #include "AV/IVibrationService.h"
