@@ -1,8 +1,11 @@
 // The lobby matching of the development server's room channel: 1,000 players of one
-// world walk in and out of matching groups (ten areas, so groups of up to about 100,
-// each join answered to every member with the whole list), ask for their group's
-// information, send the host's count, and join and leave matching rooms. One frame is
-// one matching frame of every player; the time is per frame of all 1,000.
+// world walk in and out of matching groups (ten areas, each player in one for three
+// frames of every seven, so groups of about 40; each join and leave answered to every
+// member with the whole list), ask for their group's information, send the host's count, and join
+// and leave matching rooms of 8. One frame is one matching frame of every player, read
+// from its text as the server reads it; the time is per frame of all 1,000, and
+// frames_out_per_frame counts the answers those frames are sent (the set-up's presences
+// not among them).
 //
 // Budget: 1 ms a frame. The room channel runs on the server's one network thread, which
 // also accepts and upgrades every connection; a client waits for its answer within its
@@ -27,11 +30,17 @@ constexpr int kPlayers = 1000;
 constexpr int kAreas = 10;
 constexpr const char* kRoom = "novim-bomb";
 
+// As the server's connections do, a relayed answer is queued as its shared text, not
+// copied per receiver.
 class CountingPeer : public RoomPeer {
  public:
   void SendText(std::string text) override {
     ++frames;
     bytes += text.size();
+  }
+  void SendRelayed(std::shared_ptr<const std::string> text, std::int64_t /*senderUserId*/) override {
+    ++frames;
+    bytes += text->size();
   }
   std::size_t frames = 0;
   std::size_t bytes = 0;
@@ -94,6 +103,8 @@ void BM_LobbyMatchingFrameOfAThousandPlayers(benchmark::State& state) {
   for (int r = 0; r < kRounds; ++r) {
     for (int p = 0; p < kPlayers; ++p) rounds[r].push_back(FrameOf(p, r));
   }
+  // The presences of the set-up are not the matching's answers.
+  for (auto& peer : world.peers) peer.frames = peer.bytes = 0;
   int round = 0;
   for (auto _ : state) {
     const auto& frames = rounds[round];

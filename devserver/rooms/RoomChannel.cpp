@@ -211,11 +211,11 @@ std::chrono::milliseconds RoomChannel::RelayPause(std::size_t bytes) const {
   return std::chrono::milliseconds(static_cast<std::int64_t>(seconds * 1000));
 }
 
-void RoomChannel::Deliver(RoomPeer& peer, const std::string& text) {
+void RoomChannel::Deliver(RoomPeer& peer, const std::shared_ptr<const std::string>& text) {
   if (&peer == handling_ || handling_ == nullptr) {
-    peer.SendText(text);
+    peer.SendText(*text);
   } else {
-    peer.SendRelayed(std::make_shared<const std::string>(text), handlingUser_);
+    peer.SendRelayed(text, handlingUser_);
   }
 }
 
@@ -582,102 +582,209 @@ int MaxPlayersOf(const std::string& json) {
 
 }  // namespace
 
-void RoomChannel::SendGroupState(const std::string& group, const std::string& type, const std::string& json,
-                                 std::uint32_t sender, RoomPeer* only, RoomPeer* except) {
+namespace {
+
+// `text` escaped as WriteRoomFrame escapes a string member, without the quotes, so that
+// an answer written in parts is the same bytes as the frame it stands for. Printable
+// ASCII is escaped here; anything else (controls, UTF-8, invalid bytes to replace) by
+// the writer itself. Escaping goes character by character, so parts cut at ASCII
+// characters of valid UTF-8 escape as their whole does.
+void AppendEscaped(std::string& out, std::string_view text) {
+  const std::size_t start = out.size();
+  std::size_t run = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c >= 0x20 && c <= 0x7e && c != '"' && c != '\\') continue;
+    if (c < 0x20 || c > 0x7e) {
+      out.resize(start);
+      const std::string quoted = WriteRoomFrame(RoomFrame(std::string(text)));
+      out.append(quoted, 1, quoted.size() - 2);
+      return;
+    }
+    out.append(text, run, i - run);
+    out += '\\';
+    run = i;
+  }
+  out.append(text, run, text.size() - run);
+}
+
+void AppendString(std::string& out, std::string_view text) {
+  out += '"';
+  AppendEscaped(out, text);
+  out += '"';
+}
+
+// `text` as a JSON string inside the JSON string of a frame's "data": that text is
+// written escaped in place, not written and then escaped as a whole.
+void AppendNestedString(std::string& out, std::string_view text) {
+  std::string quoted;
+  AppendString(quoted, text);
+  AppendEscaped(out, quoted);
+}
+
+}  // namespace
+
+std::shared_ptr<const std::string> RoomChannel::GroupState(const std::string& group, const std::string& type,
+                                                           const std::string& json, std::uint32_t sender) const {
+  // Written by hand: one answer goes to a group of up to hundreds, at each of their joins.
   const std::size_t cut = group.find('\n');
+  const std::string_view groupId = cut == std::string::npos ? std::string_view() : std::string_view(group).substr(cut + 1);
+  const std::string_view room = cut == std::string::npos ? std::string_view() : std::string_view(group).substr(0, cut);
   std::vector<std::uint32_t> members;
-  for (const auto& [peer, other] : peers_) {
-    if (!group.empty() && other.group == group && other.uid) members.push_back(*other.uid);
+  std::optional<std::uint32_t> host;
+  if (auto it = groups_.find(group); !group.empty() && it != groups_.end()) {
+    members.reserve(it->second.size());
+    for (const auto& [join, member] : it->second) {
+      if (member.uid == 0) continue;
+      if (!host) host = member.uid;
+      members.push_back(member.uid);
+    }
   }
   std::sort(members.begin(), members.end());
-  Frame data;
-  data["members"] = Frame::array();
-  for (std::uint32_t uid : members) data["members"].push_back(std::to_string(uid));
-  data["type"] = type;
-  data["group_id"] = cut == std::string::npos ? std::string() : group.substr(cut + 1);
-  data["json"] = json;
-  const std::optional<std::uint32_t> host = group.empty() ? std::nullopt : HostOf(group);
-  data["host"] = host ? std::to_string(*host) : std::string();
-  Frame out;
-  out["action"] = "group-matching";
-  out["room"] = cut == std::string::npos ? std::string() : group.substr(0, cut);
-  out["hn"] = std::to_string(sender);
-  out["data"] = Write(data);
-  const std::string text = Write(out);
-  if (only != nullptr) {
-    Deliver(*only, text);
-    return;
+  std::string out = R"({"action":"group-matching","room":)";
+  out.reserve(members.size() * 14 + json.size() * 2 + room.size() + groupId.size() * 2 + 160);
+  AppendString(out, room);
+  out += R"(,"hn":")" + std::to_string(sender) + R"(","data":"{\"members\":[)";
+  for (std::size_t i = 0; i < members.size(); ++i) {
+    if (i != 0) out += ',';
+    out += R"(\")";
+    out += std::to_string(members[i]);
+    out += R"(\")";
   }
-  for (auto& [peer, other] : peers_) {
-    if (peer != except && !group.empty() && other.group == group) Deliver(*peer, text);
+  out += R"(],\"type\":)";
+  AppendNestedString(out, type);
+  out += R"(,\"group_id\":)";
+  AppendNestedString(out, groupId);
+  out += R"(,\"json\":)";
+  AppendNestedString(out, json);
+  out += R"(,\"host\":)";
+  AppendNestedString(out, host ? std::to_string(*host) : std::string());
+  out += R"(}"})";
+  return std::make_shared<const std::string>(std::move(out));
+}
+
+void RoomChannel::SendToGroup(const std::string& group, const std::shared_ptr<const std::string>& text,
+                              RoomPeer* except) {
+  auto members = groups_.find(group);
+  if (group.empty() || members == groups_.end()) return;
+  for (const auto& [join, member] : members->second) {
+    if (member.peer != except) Deliver(*member.peer, text);
   }
 }
 
 void RoomChannel::SendMatchState(const std::string& id, const std::string& type, const std::string& json,
                                  std::uint32_t sender, RoomPeer* only, RoomPeer* except) {
   auto room = matchRooms_.find(id);
+  const bool found = room != matchRooms_.end();
+  // Each receiver is told its own slot; the rest of "data" is written once for all of
+  // them, escaped in place.
+  std::string players = "[";
+  int occupied = 0;
+  if (found) {
+    const auto& slots = room->second.slots;
+    for (std::size_t slot = 0; slot < slots.size(); ++slot) {
+      const auto& holder = slots[slot];
+      if (holder) ++occupied;
+      if (slot != 0) players += ',';
+      players += R"({\"slot_number\":)" + std::to_string(slot) + R"(,\"player_id\":\")";
+      if (holder) players += std::to_string(*holder);
+      players += holder ? R"(\",\"is_occupied\":true})" : R"(\",\"is_occupied\":false})";
+    }
+  }
+  players += ']';
+  const int available = found ? static_cast<int>(room->second.slots.size()) - occupied : 0;
+  std::string escapedHead = R"({\"type\":)";
+  AppendNestedString(escapedHead, type);
+  escapedHead += R"(,\"success\":)";
+  escapedHead += found ? "true" : "false";
+  escapedHead += R"(,\"room_id\":)";
+  AppendNestedString(escapedHead, found ? std::string_view(id) : std::string_view());
+  escapedHead += R"(,\"slot_number\":)";
+  std::string escapedTail = R"(,\"total_players\":)" + std::to_string(occupied) + R"(,\"available_slots\":)" +
+                            std::to_string(available) + R"(,\"json\":)";
+  AppendNestedString(escapedTail, json);
+  escapedTail += R"(,\"players\":)" + players + '}';
+  const std::string stamp = R"(,"hn":")" + std::to_string(sender) + R"(","data":")";
+  std::string roomText;
+  if (found) AppendString(roomText, room->second.channelRoom);
   auto textFor = [&](const Presence& receiver) {
-    Frame data;
-    data["type"] = type;
-    data["success"] = room != matchRooms_.end();
-    data["room_id"] = room != matchRooms_.end() ? id : std::string();
-    int own = -1, occupied = 0;
-    Frame players = Frame::array();
-    if (room != matchRooms_.end()) {
+    int own = -1;
+    if (found) {
       for (std::size_t slot = 0; slot < room->second.slots.size(); ++slot) {
         const auto& holder = room->second.slots[slot];
-        if (holder) ++occupied;
         if (holder && holder == receiver.uid) own = static_cast<int>(slot);
-        players.push_back(Frame{{"slot_number", static_cast<int>(slot)},
-                                {"player_id", holder ? std::to_string(*holder) : std::string()},
-                                {"is_occupied", holder.has_value()}});
       }
     }
-    data["slot_number"] = own;
-    data["total_players"] = occupied;
-    data["available_slots"] = room != matchRooms_.end() ? static_cast<int>(room->second.slots.size()) - occupied : 0;
-    data["json"] = json;
-    data["players"] = players;
-    Frame out;
-    out["action"] = "room-matching";
-    out["room"] = room != matchRooms_.end() ? room->second.channelRoom : receiver.room;
-    out["hn"] = std::to_string(sender);
-    out["data"] = Write(data);
-    return Write(out);
+    std::string out = R"({"action":"room-matching","room":)";
+    out.reserve(out.size() + roomText.size() + stamp.size() + escapedHead.size() + escapedTail.size() + 16);
+    if (found) {
+      out += roomText;
+    } else {
+      AppendString(out, receiver.room);
+    }
+    out += stamp;
+    out += escapedHead;
+    out += std::to_string(own);
+    out += escapedTail;
+    out += "\"}";
+    return std::make_shared<const std::string>(std::move(out));
   };
   if (only != nullptr) {
     auto self = peers_.find(only);
     if (self != peers_.end()) Deliver(*only, textFor(self->second));
     return;
   }
-  for (auto& [peer, other] : peers_) {
-    if (peer != except && !id.empty() && other.matchRoom == id) Deliver(*peer, textFor(other));
+  if (!found || id.empty()) return;
+  for (RoomPeer* peer : room->second.members) {
+    if (peer != except) Deliver(*peer, textFor(peers_.at(peer)));
+  }
+}
+
+void RoomChannel::SetGroup(RoomPeer& peer, Presence& presence, std::string key) {
+  if (auto group = groups_.find(presence.group); !presence.group.empty() && group != groups_.end()) {
+    group->second.erase(presence.groupJoin);
+    if (group->second.empty()) groups_.erase(group);
+  }
+  presence.group = std::move(key);
+  if (presence.group.empty()) return;
+  presence.groupJoin = nextGroupJoin_++;
+  groups_[presence.group].emplace(presence.groupJoin, GroupMember{&peer, presence.uid.value_or(0)});
+}
+
+void RoomChannel::SetMatchRoom(RoomPeer& peer, Presence& presence, std::string id) {
+  if (auto room = matchRooms_.find(presence.matchRoom); room != matchRooms_.end()) room->second.members.erase(&peer);
+  presence.matchRoom = std::move(id);
+  if (auto room = matchRooms_.find(presence.matchRoom); room != matchRooms_.end()) room->second.members.insert(&peer);
+}
+
+void RoomChannel::LeaveGroup(RoomPeer& from, Presence& presence) {
+  if (!presence.uid || presence.group.empty()) return;
+  const std::string group = presence.group;
+  SetGroup(from, presence, std::string());
+  SendToGroup(group, GroupState(group, "group-matching-leave", "", *presence.uid), &from);
+}
+
+void RoomChannel::LeaveMatchRoom(RoomPeer& from, Presence& presence) {
+  if (!presence.uid || presence.matchRoom.empty()) return;
+  const std::string id = presence.matchRoom;
+  SetMatchRoom(from, presence, std::string());
+  auto room = matchRooms_.find(id);
+  if (room == matchRooms_.end()) return;
+  for (auto& holder : room->second.slots) {
+    if (holder == presence.uid) holder.reset();
+  }
+  const bool empty = std::none_of(room->second.slots.begin(), room->second.slots.end(),
+                                  [](const auto& holder) { return holder.has_value(); });
+  if (empty) {
+    matchRooms_.erase(room);
+  } else {
+    SendMatchState(id, "room-matching-info", room->second.json, *presence.uid, nullptr, &from);
   }
 }
 
 void RoomChannel::LeaveMatching(RoomPeer& from, Presence& presence) {
-  if (!presence.uid) return;
-  if (!presence.group.empty()) {
-    const std::string group = std::move(presence.group);
-    presence.group.clear();
-    SendGroupState(group, "group-matching-leave", "", *presence.uid, nullptr, &from);
-  }
-  if (!presence.matchRoom.empty()) {
-    const std::string id = std::move(presence.matchRoom);
-    presence.matchRoom.clear();
-    auto room = matchRooms_.find(id);
-    if (room == matchRooms_.end()) return;
-    for (auto& holder : room->second.slots) {
-      if (holder == presence.uid) holder.reset();
-    }
-    const bool empty = std::none_of(room->second.slots.begin(), room->second.slots.end(),
-                                    [](const auto& holder) { return holder.has_value(); });
-    if (empty) {
-      matchRooms_.erase(room);
-    } else {
-      SendMatchState(id, "room-matching-info", room->second.json, *presence.uid, nullptr, &from);
-    }
-  }
+  LeaveGroup(from, presence);
+  LeaveMatchRoom(from, presence);
 }
 
 void RoomChannel::HandleGroupMatching(RoomPeer& from, Presence& presence, const std::string& data) {
@@ -692,34 +799,27 @@ void RoomChannel::HandleGroupMatching(RoomPeer& from, Presence& presence, const 
     const std::string key = GroupKey(presence.room, request->groupId);
     if (!MayJoinGroup(presence, key, request->groupId)) {
       engine::Debug::Log("devserver: refused uid {} a group it was not asked into", uid);
-      SendGroupState(std::string(), request->type, "", uid, &from, nullptr);  // no members: nothing told
+      Deliver(from, GroupState(std::string(), request->type, "", uid));  // no members: nothing told
       return;
     }
     // One group per account: its other connections leave theirs.
     for (RoomPeer* peer : byAccount_[presence.userId]) {
-      Presence& other = peers_.at(peer);
-      if (peer != &from && !other.group.empty()) {
-        Presence leaving = other;
-        leaving.matchRoom.clear();
-        other.group.clear();
-        LeaveMatching(*peer, leaving);
-      }
+      if (peer != &from) LeaveGroup(*peer, peers_.at(peer));
     }
     if (presence.group != key) {
-      Presence leaving = presence;  // the old group only
-      leaving.matchRoom.clear();
-      presence.group = key;
-      presence.groupJoin = nextGroupJoin_++;
-      LeaveMatching(from, leaving);
+      LeaveGroup(from, presence);
+      SetGroup(from, presence, key);
     }
-    SendGroupState(key, request->type, request->json, uid, nullptr, nullptr);
+    SendToGroup(key, GroupState(key, request->type, request->json, uid), nullptr);
   } else if (request->type == "group-matching-leave") {
+    // The leaver is told the same as the members it left.
     const std::string group = presence.group;
-    presence.group.clear();
-    SendGroupState(group, request->type, request->json, uid, nullptr, nullptr);
-    SendGroupState(group, request->type, request->json, uid, &from, nullptr);
+    SetGroup(from, presence, std::string());
+    const auto text = GroupState(group, request->type, request->json, uid);
+    SendToGroup(group, text, nullptr);
+    Deliver(from, text);
   } else if (request->type == "group-matching-info") {
-    SendGroupState(presence.group, request->type, "", uid, &from, nullptr);
+    Deliver(from, GroupState(presence.group, request->type, "", uid));
   } else if (request->type == "group-matching-msg") {
     if (!AcceptLobbyMessage(presence, request->json)) {
       const std::uint64_t dropped = ++presence.droppedLobbyMessages;
@@ -732,7 +832,7 @@ void RoomChannel::HandleGroupMatching(RoomPeer& from, Presence& presence, const 
       }
       return;
     }
-    SendGroupState(presence.group, request->type, request->json, uid, nullptr, &from);
+    SendToGroup(presence.group, GroupState(presence.group, request->type, request->json, uid), &from);
   }
 }
 
@@ -750,13 +850,7 @@ void RoomChannel::HandleRoomMatching(RoomPeer& from, Presence& presence, const s
     }
     // One slot per account: its other connections give theirs up.
     for (RoomPeer* peer : byAccount_[presence.userId]) {
-      Presence& other = peers_.at(peer);
-      if (peer != &from && !other.matchRoom.empty()) {
-        Presence leaving = other;
-        leaving.group.clear();
-        other.matchRoom.clear();
-        LeaveMatching(*peer, leaving);
-      }
+      if (peer != &from) LeaveMatchRoom(*peer, peers_.at(peer));
     }
     const int maxPlayers = MaxPlayersOf(request->json);
     std::string chosen;
@@ -787,14 +881,10 @@ void RoomChannel::HandleRoomMatching(RoomPeer& from, Presence& presence, const s
       }
     }
     room.json = request->json;
-    presence.matchRoom = chosen;
+    SetMatchRoom(from, presence, chosen);
     SendMatchState(chosen, "room-matching-joined", request->json, uid, nullptr, nullptr);
   } else if (request->type == "room-matching-leave") {
-    const std::string id = presence.matchRoom;
-    Presence leaving = presence;
-    leaving.group.clear();
-    LeaveMatching(from, leaving);  // the matching room only
-    presence.matchRoom.clear();
+    LeaveMatchRoom(from, presence);
     // The leaver is told it is out: no room, success false.
     SendMatchState(std::string(), request->type, request->json, uid, &from, nullptr);
   } else if (request->type == "room-matching-info") {
@@ -814,16 +904,12 @@ bool RoomChannel::MayJoinGroup(const Presence& presence, const std::string& key,
 }
 
 std::optional<std::uint32_t> RoomChannel::HostOf(const std::string& key) const {
-  std::optional<std::uint32_t> host;
-  std::uint64_t earliest = 0;
-  for (const auto& [peer, other] : peers_) {
-    if (other.group != key || !other.uid) continue;
-    if (!host || other.groupJoin < earliest) {
-      host = other.uid;
-      earliest = other.groupJoin;
-    }
+  auto group = groups_.find(key);
+  if (group == groups_.end()) return std::nullopt;
+  for (const auto& [join, member] : group->second) {
+    if (member.uid != 0) return member.uid;
   }
-  return host;
+  return std::nullopt;
 }
 
 bool RoomChannel::AcceptLobbyMessage(const Presence& from, const std::string& json) {
@@ -841,15 +927,11 @@ bool RoomChannel::AcceptLobbyMessage(const Presence& from, const std::string& js
   const std::string& id = groupId->get_ref<const std::string&>();
   if (id.empty() || id.starts_with("matching-")) return false;
   const std::string key = GroupKey(from.room, id);
-  std::size_t members = 0;
-  for (const auto& [peer, other] : peers_) {
-    if (other.group == key) return false;  // a group that is running already
-    if (other.group == from.group) ++members;
-  }
-  if (members < 2) return false;  // a match needs another player
-  for (const auto& [peer, other] : peers_) {
-    if (other.group != from.group) continue;
-    auto& grants = groupGrants_[other.userId];
+  if (groups_.count(key) != 0) return false;  // a group that is running already
+  auto group = groups_.find(from.group);
+  if (group == groups_.end() || group->second.size() < 2) return false;  // a match needs another player
+  for (const auto& [join, member] : group->second) {
+    auto& grants = groupGrants_[peers_.at(member.peer).userId];
     if (grants.size() >= kGrantsPerAccount) grants.clear();
     grants.insert(key);
   }

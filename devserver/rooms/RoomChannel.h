@@ -207,7 +207,14 @@ class RoomChannel {
     int maxPlayers = 4;
     std::vector<std::optional<std::uint32_t>> slots;
     std::string json;  // the payload of the last join
+    std::unordered_set<RoomPeer*> members;  // the connections whose matchRoom it is
   };
+  struct GroupMember {
+    RoomPeer* peer = nullptr;
+    std::uint32_t uid = 0;
+  };
+  // The connections whose group it is, by when they joined: the first is its host.
+  using Group = std::map<std::uint64_t, GroupMember>;
 
   struct Bucket;
   // The account's allowance in the world of `room`, refilled until now.
@@ -219,23 +226,34 @@ class RoomChannel {
   // Counts a refused frame, and names the sender in the log once in a while.
   void NoteRefusal(Bucket& bucket, std::int64_t userId, const std::string& room,
                    std::chrono::steady_clock::time_point now, bool fanOut);
-  // A frame to `peer` while handling a frame of `from`: relayed when it goes to another.
-  void Deliver(RoomPeer& peer, const std::string& text);
+  // A frame to `peer` while handling a frame of another: relayed, its text shared by all
+  // its receivers.
+  void Deliver(RoomPeer& peer, const std::shared_ptr<const std::string>& text);
   // Whether the connection may join the group `key` (room + "\n" + group id).
   bool MayJoinGroup(const Presence& presence, const std::string& key, const std::string& groupId) const;
   // The member of the group `key` of the longest standing; none when it is empty.
   std::optional<std::uint32_t> HostOf(const std::string& key) const;
+  // Moves the connection into the group `key` ("" for none) or its matching room `id`,
+  // keeping the indexes; neither tells anyone.
+  void SetGroup(RoomPeer& peer, Presence& presence, std::string key);
+  void SetMatchRoom(RoomPeer& peer, Presence& presence, std::string id);
   // Whether a lobby message of `from` is relayed: only its group's host speaks, and a
   // start must name a new group for a group of two or more, whose members may then
   // join that one.
   bool AcceptLobbyMessage(const Presence& from, const std::string& json);
   void RelayPresence(RoomPeer& from, const Presence& presence, const std::string& toRoom, const std::string& shownRoom);
+  // The connection leaves its group, its matching room or both, and their other members
+  // are told.
+  void LeaveGroup(RoomPeer& from, Presence& presence);
+  void LeaveMatchRoom(RoomPeer& from, Presence& presence);
   void LeaveMatching(RoomPeer& from, Presence& presence);
   void HandleGroupMatching(RoomPeer& from, Presence& presence, const std::string& data);
   void HandleRoomMatching(RoomPeer& from, Presence& presence, const std::string& data);
-  // Sends the group's members to `only`, or to every member but `except`.
-  void SendGroupState(const std::string& group, const std::string& type, const std::string& json,
-                      std::uint32_t sender, RoomPeer* only, RoomPeer* except);
+  // The group's members and host as every receiver is sent them ("" for no group).
+  std::shared_ptr<const std::string> GroupState(const std::string& group, const std::string& type,
+                                                const std::string& json, std::uint32_t sender) const;
+  // Sends `text` to every member of the group but `except`.
+  void SendToGroup(const std::string& group, const std::shared_ptr<const std::string>& text, RoomPeer* except);
   // Sends the matching room to `only`, or to every member but `except`; each receiver
   // is told its own slot.
   void SendMatchState(const std::string& id, const std::string& type, const std::string& json, std::uint32_t sender,
@@ -256,6 +274,7 @@ class RoomChannel {
   std::unordered_map<std::uint32_t, std::unordered_set<RoomPeer*>> byUid_;
   std::unordered_map<std::int64_t, std::unordered_set<RoomPeer*>> byAccount_;
   std::unordered_map<std::string, MatchRoom> matchRooms_;
+  std::unordered_map<std::string, Group> groups_;  // by key: the members of each group
   std::uint64_t nextMatchRoom_ = 1;
   std::uint64_t nextGroupJoin_ = 1;
   // Kept after the connections go, so that nobody takes a uid over when its player

@@ -18,6 +18,7 @@
 #include <fstream>
 #include <map>
 #include <thread>
+#include <utility>
 
 namespace hv::devserver {
 namespace {
@@ -807,6 +808,33 @@ TEST(RoomFramesTest, RefusedRecordsAreCountedByWhatIsWrongWithThem) {
   EXPECT_EQ(ai.DescribeFaults(), "1 with a uid the sender may not own");
 }
 
+// A frame is parsed and searched for repeated keys in one read: a key named twice is
+// found at any depth and however it is escaped, keys of sibling objects are not
+// repeats, and text that is malformed as well stays malformed.
+TEST(RoomFramesTest, AKeyNamedTwiceAnywhereRefusesTheFrame) {
+  struct Case {
+    const char* text;
+    RoomFrameRead read;
+  };
+  const std::vector<Case> cases = {
+      {R"({"action":"msg","a":1,"a":2})", RoomFrameRead::RepeatedKey},
+      {R"({"action":"msg","a":1,"\u0061":2})", RoomFrameRead::RepeatedKey},
+      {R"({"action":"msg","d":[1,{"x":{"y":1,"y":[2]}}]})", RoomFrameRead::RepeatedKey},
+      {R"({"action":"msg","d":[{"y":1},{"y":2}],"e":{"y":3}})", RoomFrameRead::Ok},
+      {R"({"action":"msg","a":1,"a":2)", RoomFrameRead::Malformed},
+      {R"({"action":"msg","action":"chat"})", RoomFrameRead::RepeatedKey},
+      {R"([{"action":"msg"}])", RoomFrameRead::Malformed},
+  };
+  for (const auto& test : cases) {
+    const ParsedRoomFrame parsed = ParseRoomFrame(test.text);
+    EXPECT_EQ(parsed.result, test.read) << test.text;
+    if (parsed.result == RoomFrameRead::Ok) {
+      EXPECT_EQ(parsed.frame, RoomFrame::parse(test.text)) << test.text;
+      EXPECT_EQ(parsed.action, "msg");
+    }
+  }
+}
+
 TEST(RoomChannelMembersTest, RelaysFollowEachMembersRoomAndConnection) {
   RoomChannel channel;
   RecordingPeer a, b, c, a2;
@@ -856,6 +884,129 @@ TEST(RoomChannelMembersTest, RelaysFollowEachMembersRoomAndConnection) {
   channel.Disconnect(a2);
   EXPECT_EQ(channel.AccountOfUid(101), std::nullopt);
   EXPECT_EQ(channel.Notify(101, Json{{"kind", "x"}}), 0);
+}
+
+// A member that keeps what it is sent, and which of it came as a relay's shared text.
+class SharingPeer : public RoomPeer {
+ public:
+  void SendText(std::string text) override { texts.push_back(std::move(text)); }
+  void SendRelayed(std::shared_ptr<const std::string> text, std::int64_t /*senderUserId*/) override {
+    texts.push_back(*text);
+    shared.push_back(std::move(text));
+  }
+  std::vector<std::string> Take() {
+    shared.clear();
+    return std::exchange(texts, {});
+  }
+  std::vector<std::string> texts;
+  std::vector<std::shared_ptr<const std::string>> shared;
+};
+
+// Answers are written in parts and one text goes to all a group's members. They must be
+// the bytes the JSON writer made of each answer, for text that needs escaping too, and
+// reach no member that has left.
+TEST(RoomChannelMatchingTest, AnswersAreTheWritersBytesSharedByTheirReceiversAndMissWhoLeft) {
+  RoomChannel channel;
+  SharingPeer a, b, c;
+  channel.Connect(a, 1);
+  channel.Connect(b, 2);
+  channel.Connect(c, 3);
+  const std::string room = "w\xc3\xa9_1";  // lower-cased as it is: UTF-8
+  for (auto [peer, uid] : {std::pair{&a, 101u}, {&b, 303u}, {&c, 202u}}) {
+    channel.HandleFrame(*peer, Status(uid, room), 0);
+  }
+  for (auto* peer : {&a, &b, &c}) peer->Take();
+  const std::string group = "matching-\"q\\\xc3\xa9";
+  const std::string odd = "{\"n\":\"\\\n\x01\x7f\xc3\xa9\"}";  // escapes, a control, DEL and UTF-8
+  auto send = [&](RoomPeer& from, const char* action, const char* type, const std::string& json) {
+    const std::string data = Json{{"members", Json::array()}, {"type", type}, {"group_id", group}, {"json", json}}
+                                 .dump(-1, ' ', false, Json::error_handler_t::replace);
+    channel.HandleFrame(from, Frame(action, room, "0", data), 0);
+  };
+  // An answer as the JSON writer makes it: its data written, then the frame.
+  auto written = [&](const char* action, const char* hn, const RoomFrame& data) {
+    RoomFrame out;
+    out["action"] = action;
+    out["room"] = room;
+    out["hn"] = hn;
+    out["data"] = WriteRoomFrame(data);
+    return WriteRoomFrame(out);
+  };
+  auto groupAnswer = [&](std::vector<std::string> members, const char* type, const std::string& json,
+                         const char* host, const char* hn) {
+    RoomFrame data;
+    data["members"] = members;
+    data["type"] = type;
+    data["group_id"] = group;
+    data["json"] = json;
+    data["host"] = host;
+    return written("group-matching", hn, data);
+  };
+  using Texts = std::vector<std::string>;
+
+  send(a, "group-matching", "group-matching-join", odd);
+  send(b, "group-matching", "group-matching-join", odd);
+  send(c, "group-matching", "group-matching-join", odd);
+  a.Take();
+  b.Take();
+  ASSERT_EQ(c.shared.size(), 0u);  // the sender's own answer is its own
+  const std::string joined = groupAnswer({"101", "202", "303"}, "group-matching-join", odd, "101", "202");
+  EXPECT_EQ(c.Take(), Texts{joined});
+
+  send(a, "group-matching", "group-matching-join", odd);  // a join again: one text for the others
+  ASSERT_EQ(b.shared.size(), 1u);
+  ASSERT_EQ(c.shared.size(), 1u);
+  EXPECT_EQ(b.shared[0], c.shared[0]);
+  const std::string again = groupAnswer({"101", "202", "303"}, "group-matching-join", odd, "101", "101");
+  for (auto* peer : {&a, &b, &c}) EXPECT_EQ(peer->Take(), Texts{again});
+
+  send(b, "group-matching", "group-matching-leave", "");  // the leaver hears what the others do
+  const std::string left = groupAnswer({"101", "202"}, "group-matching-leave", "", "101", "303");
+  for (auto* peer : {&a, &b, &c}) EXPECT_EQ(peer->Take(), Texts{left});
+  const std::string count = R"({"type":0,"count":3,"groupID":""})";
+  send(a, "group-matching", "group-matching-msg", count);
+  EXPECT_EQ(c.Take(), Texts{groupAnswer({"101", "202"}, "group-matching-msg", count, "101", "101")});
+  EXPECT_EQ(b.Take(), Texts{});
+  EXPECT_EQ(a.Take(), Texts{});
+
+  // Matching rooms: each receiver's own slot in an answer otherwise the same.
+  auto roomAnswer = [&](const char* type, const std::string& json, int own, std::vector<const char*> slots,
+                        const char* hn) {
+    RoomFrame data;
+    data["type"] = type;
+    data["success"] = true;
+    data["room_id"] = room + "-match-1";
+    data["slot_number"] = own;
+    int occupied = 0;
+    RoomFrame players = RoomFrame::array();
+    for (std::size_t slot = 0; slot < slots.size(); ++slot) {
+      occupied += *slots[slot] != '\0';
+      players.push_back(RoomFrame{{"slot_number", static_cast<int>(slot)}, {"player_id", slots[slot]},
+                                  {"is_occupied", *slots[slot] != '\0'}});
+    }
+    data["total_players"] = occupied;
+    data["available_slots"] = static_cast<int>(slots.size()) - occupied;
+    data["json"] = json;
+    data["players"] = players;
+    return written("room-matching", hn, data);
+  };
+  const std::string seats = R"({"maxPlayers":3,"x":"é\u0001"})";
+  send(a, "room-matching", "room-matching-join", seats);
+  send(b, "room-matching", "room-matching-join", seats);
+  EXPECT_EQ(a.Take(), (Texts{roomAnswer("room-matching-joined", seats, 0, {"101", "", ""}, "101"),
+                             roomAnswer("room-matching-joined", seats, 0, {"101", "303", ""}, "303")}));
+  EXPECT_EQ(b.Take(), Texts{roomAnswer("room-matching-joined", seats, 1, {"101", "303", ""}, "303")});
+  send(b, "room-matching", "room-matching-leave", "");
+  EXPECT_EQ(a.Take(), Texts{roomAnswer("room-matching-info", seats, 0, {"101", "", ""}, "303")});
+  b.Take();
+  send(a, "room-matching", "room-matching-msg", odd);
+  EXPECT_EQ(b.Take(), Texts{});
+
+  channel.Disconnect(a);  // a member that goes leaves its group, and its host passes on
+  const Texts gone = c.Take();
+  ASSERT_EQ(gone.size(), 2u);  // and then its presence
+  EXPECT_EQ(gone[0], groupAnswer({"202"}, "group-matching-leave", "", "202", "101"));
+  EXPECT_EQ(b.Take().size(), 1u);
 }
 
 // Five senders of megabyte records in a room of 200 took the server's sending from

@@ -3,15 +3,114 @@
 #include "devserver/transport/BoundedJson.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace hv::devserver {
 
 namespace {
 
-// Parsed outside JSON, or discarded when malformed, too deep or naming a key twice.
+// The parser's tree, built as its own is, that notes an object naming a key twice as
+// it goes (the object does not grow by the second one): one read of the text, where a
+// parse and a search for repeated keys (JsonHasRepeatedKeys) read it twice.
+class CheckedTreeBuilder {
+ public:
+  using number_integer_t = RoomFrame::number_integer_t;
+  using number_unsigned_t = RoomFrame::number_unsigned_t;
+  using number_float_t = RoomFrame::number_float_t;
+  using string_t = RoomFrame::string_t;
+  using binary_t = RoomFrame::binary_t;
+
+  explicit CheckedTreeBuilder(RoomFrame& root) : root_(root) {}
+
+  bool null() {
+    Put(nullptr);
+    return true;
+  }
+  bool boolean(bool value) {
+    Put(value);
+    return true;
+  }
+  bool number_integer(number_integer_t value) {
+    Put(value);
+    return true;
+  }
+  bool number_unsigned(number_unsigned_t value) {
+    Put(value);
+    return true;
+  }
+  bool number_float(number_float_t value, const string_t& /*text*/) {
+    Put(value);
+    return true;
+  }
+  bool string(string_t& value) {
+    Put(value);
+    return true;
+  }
+  bool binary(binary_t& value) {
+    Put(std::move(value));
+    return true;
+  }
+  bool start_object(std::size_t /*size*/) {
+    open_.push_back(Put(RoomFrame::value_t::object));
+    return true;
+  }
+  bool key(string_t& key) {
+    auto& object = open_.back()->get_ref<RoomFrame::object_t&>();
+    const std::size_t before = object.size();
+    member_ = &object[key];
+    repeatedKey = repeatedKey || object.size() == before;
+    return true;
+  }
+  bool end_object() {
+    open_.pop_back();
+    return true;
+  }
+  bool start_array(std::size_t /*size*/) {
+    open_.push_back(Put(RoomFrame::value_t::array));
+    return true;
+  }
+  bool end_array() {
+    open_.pop_back();
+    return true;
+  }
+  template <class Exception>
+  bool parse_error(std::size_t /*position*/, const std::string& /*token*/, const Exception& /*error*/) {
+    return false;
+  }
+
+  bool repeatedKey = false;
+
+ private:
+  template <class Value>
+  RoomFrame* Put(Value&& value) {
+    if (open_.empty()) {
+      root_ = RoomFrame(std::forward<Value>(value));
+      return &root_;
+    }
+    RoomFrame& parent = *open_.back();
+    if (parent.is_array()) {
+      auto& array = parent.get_ref<RoomFrame::array_t&>();
+      array.emplace_back(std::forward<Value>(value));
+      return &array.back();
+    }
+    *member_ = RoomFrame(std::forward<Value>(value));
+    return member_;
+  }
+
+  RoomFrame& root_;
+  std::vector<RoomFrame*> open_;  // the arrays and objects being read, innermost last
+  RoomFrame* member_ = nullptr;   // the value of the object's key just read
+};
+
+// Parsed outside JSON, or discarded when malformed, too deep, of too many values or
+// naming a key twice.
 RoomFrame ParseChecked(std::string_view text, bool& repeatedKey) {
-  RoomFrame parsed = ParseBoundedJson<RoomFrame>(text, kMaxRoomJsonElements);
-  repeatedKey = !parsed.is_discarded() && JsonHasRepeatedKeys(text);
+  repeatedKey = false;
+  if (JsonTooDeep(text) || JsonTooManyElements(text, kMaxRoomJsonElements)) return RoomFrame(RoomFrame::value_t::discarded);
+  RoomFrame parsed;
+  CheckedTreeBuilder builder(parsed);
+  if (!RoomFrame::sax_parse(text, &builder)) return RoomFrame(RoomFrame::value_t::discarded);
+  repeatedKey = builder.repeatedKey;
   return repeatedKey ? RoomFrame(RoomFrame::value_t::discarded) : parsed;
 }
 

@@ -807,6 +807,9 @@ namespace {
 // unbuilt, as the budget would let the oldest of a sender go.
 constexpr std::size_t kArrivedPerMember = 4;
 constexpr std::size_t kArrivedInAll = 32;
+// Read at once: a burst holds a few merged meshes, not its every one, and leaves the
+// shared workers to others too.
+constexpr int kReadsAtOnce = 2;
 
 }  // namespace
 
@@ -824,50 +827,94 @@ void NovimCraftPresenter::ReceivePlace(const WSSyncDataWithRawData& record) {
   };
   if (ofMember >= kArrivedPerMember) dropOldest([&](const ArrivedPlace& a) { return a.uid == record.uid; });
   if (arrivedPlaces_.size() >= kArrivedInAll) dropOldest([](const ArrivedPlace&) { return true; });
-  arrivedPlaces_.push_back({record.uid, std::string(record.rawData)});
+  arrivedPlaces_.push_back({.number = ++arrivals_, .uid = record.uid, .record = std::string(record.rawData)});
+  ReadArrived();
 }
 
-void NovimCraftPresenter::PlaceArrived() {
-  // Records that are not a placement, or whose place went meanwhile, take no frame.
-  std::optional<WSPlaceCubeData> place;
-  uint32_t uid = 0;
-  while (!place && !arrivedPlaces_.empty()) {
-    const ArrivedPlace arrived = std::move(arrivedPlaces_.front());
-    arrivedPlaces_.pop_front();
-    place = ReadPlaceCube(arrived.record);
-    if (place && deletedWhileWaiting_.contains(place->placeId)) place.reset();
-    uid = arrived.uid;
-  }
-  if (arrivedPlaces_.empty()) deletedWhileWaiting_.clear();
-  if (!place) return;
-  ReleaseGonePlacements();
+std::optional<NovimCraftPresenter::PreparedPlace> NovimCraftPresenter::PreparePlace(const std::string& record) {
+  std::optional<WSPlaceCubeData> place = ReadPlaceCube(record);
+  if (!place) return std::nullopt;
   // Merged into the cube's one mesh at once, without rotations as settled voxels are: a
   // dropping object per voxel and a mesh rebuilt as each lands would cost the frames.
   for (VoxelData& v : place->voxels) v.rotation = {0, 0, 0};
-  // What the cube will draw, found once for the budget and the merge.
   if (place->voxels.size() > NovimCraftCube::kMaxVoxels) place->voxels.resize(NovimCraftCube::kMaxVoxels);
-  std::vector<uint8_t> hidden = VoxelGeometry::HiddenFaces(place->voxels);
-  const std::size_t faces = VoxelGeometry::DrawnFaces(hidden);
+  // What the cube will draw, found once for the budget and the merge.
+  const std::vector<uint8_t> hidden = VoxelGeometry::HiddenFaces(place->voxels);
+  PreparedPlace prepared;
+  prepared.faces = VoxelGeometry::DrawnFaces(hidden);
+  prepared.merged = NovimCraftCube::Merge(place->voxels, hidden);
+  prepared.place = std::move(*place);
+  return prepared;
+}
+
+void NovimCraftPresenter::ReadArrived() {
+  for (ArrivedPlace& arrived : arrivedPlaces_) {
+    if (readingPlaces_ >= kReadsAtOnce) return;
+    if (arrived.reading) continue;
+    arrived.reading = true;
+    ++readingPlaces_;
+    ReadPlace(arrived.number, std::move(arrived.record), placeReader_).Forget();
+  }
+}
+
+engine::Task<void> NovimCraftPresenter::ReadPlace(uint64_t number, std::string record, PlaceReader reader) {
+  auto reading = engine::RunOnThreadPool(
+      [reader = std::move(reader), record = std::move(record)] { return reader(record); }, DestroyToken());
+  std::optional<PreparedPlace> prepared;
+  try {
+    prepared = co_await reading;
+  } catch (const engine::OperationCanceledException&) {
+    throw;  // the presenter is gone: nothing of it may be touched
+  } catch (const std::exception& e) {
+    engine::Debug::LogWarning("creative world: a placement could not be read: {}", e.what());
+  }
+  --readingPlaces_;
+  // Let go meanwhile (newer ones of its member came, or too many waited): dropped unseen.
+  const auto it = std::find_if(arrivedPlaces_.begin(), arrivedPlaces_.end(),
+                               [number](const ArrivedPlace& a) { return a.number == number; });
+  if (it != arrivedPlaces_.end()) {
+    it->read = true;
+    it->prepared = std::move(prepared);
+  }
+  ReadArrived();
+}
+
+void NovimCraftPresenter::PlaceArrived() {
+  // Records that are not a placement, or whose place went meanwhile, take no frame; one
+  // still being read holds back those after it, so they are built in the order they came.
+  std::optional<PreparedPlace> prepared;
+  uint32_t uid = 0;
+  while (!prepared && !arrivedPlaces_.empty() && arrivedPlaces_.front().read) {
+    ArrivedPlace arrived = std::move(arrivedPlaces_.front());
+    arrivedPlaces_.pop_front();
+    prepared = std::move(arrived.prepared);
+    if (prepared && deletedWhileWaiting_.contains(prepared->place.placeId)) prepared.reset();
+    uid = arrived.uid;
+  }
+  if (arrivedPlaces_.empty()) deletedWhileWaiting_.clear();
+  if (!prepared) return;
+  ReleaseGonePlacements();
+  WSPlaceCubeData& place = prepared->place;
   const PlacementBudget::Decision decision =
-      placementBudget_.Admit(uid, {place->voxels.size(), faces}, place->position, ViewerPosition());
+      placementBudget_.Admit(uid, {place.voxels.size(), prepared->faces}, place.position, ViewerPosition());
   for (uint64_t ticket : decision.evicted) DropPlacement(ticket);
   if (!decision.admitted) {
     engine::Debug::LogWarning(
         "creative world: placement {} of uid {} ({} voxels, {} faces) left out, over the placed-voxel budget",
-        place->placeId, uid, place->voxels.size(), faces);
+        place.placeId, uid, place.voxels.size(), prepared->faces);
     return;
   }
   if (!decision.evicted.empty()) {
     engine::Debug::Log("creative world: placement {} of uid {} took the room of {} farther or older placements",
-                       place->placeId, uid, decision.evicted.size());
+                       place.placeId, uid, decision.evicted.size());
   }
-  NovimCraftCube* cube = SetupVoxel(engine::Uuid::NewV4(), place->position, place->rotation);
+  NovimCraftCube* cube = SetupVoxel(engine::Uuid::NewV4(), place.position, place.rotation);
   if (!cube) {
     placementBudget_.Release(decision.ticket);
     return;
   }
   placedByPeers_[decision.ticket] = engine::Ref<NovimCraftCube>(cube);
-  cube->Initialize(std::move(place->voxels), place->placeId, std::move(hidden));
+  cube->Initialize(std::move(place.voxels), place.placeId, std::move(prepared->merged));
 }
 
 void NovimCraftPresenter::ReceiveDelete(const WSSyncDataWithRawData& record) {

@@ -15,7 +15,7 @@
 // the user. Other members' placements and creations are held within a PlacementBudget;
 // a member streams one creation at a time (another announced meanwhile is refused). Voxel
 // positions are voxel centres. Waits are bound to the presenter.
-// Main thread only.
+// Main thread only (peers' placement records are read and merged on workers).
 
 #include "AV/ISoundEffectService.h"
 #include "AV/IVibrationService.h"
@@ -50,6 +50,7 @@
 
 #include "novim-place.pb.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -177,9 +178,9 @@ class NovimCraftPresenter : public CustomGameBase, public engine::Injectable {
   void ReceiveSetup(const WSSyncDataWithRawData& record);
   void ReceiveCreate(const WSSyncDataWithRawData& record);
   void ReceiveComplete(const WSSyncDataWithRawData& record);
-  // Kept as it came and read and built on a later frame, at most one a frame
-  // (PlaceArrived): members placing together cost a viewer one parse, one merge and one
-  // collider a frame.
+  // Kept as it came, read and merged off the main thread (a few at a time) and built on a
+  // later frame in the order of arrival, at most one a frame (PlaceArrived): members
+  // placing together cost a viewer's frame one mesh upload and one collider.
   void ReceivePlace(const WSSyncDataWithRawData& record);
   void ReceiveDelete(const WSSyncDataWithRawData& record);
 
@@ -193,9 +194,28 @@ class NovimCraftPresenter : public CustomGameBase, public engine::Injectable {
   engine::SceneObject* SelectingObject() const { return selectingObject_.Get(); }
   int PendingVoxelTasks() const { return pendingVoxels_; }
   std::size_t PendingPlacements() const { return arrivedPlaces_.size(); }
+  // Waiting placements read and ready to build.
+  std::size_t ReadPlacements() const {
+    return static_cast<std::size_t>(
+        std::count_if(arrivedPlaces_.begin(), arrivedPlaces_.end(), [](const ArrivedPlace& a) { return a.read; }));
+  }
   const PlacementBudget& PlacedVoxelBudget() const { return placementBudget_; }
   // Before the first placement arrives (tests size it down).
   void SetPlacementLimits(PlacementBudget::Limits limits) { placementBudget_ = PlacementBudget(limits); }
+
+  // An arrived placement as the worker leaves it: checked, its voxels unturned and at
+  // most NovimCraftCube::kMaxVoxels, the faces they draw and their merged mesh.
+  struct PreparedPlace {
+    WSPlaceCubeData place;
+    std::size_t faces = 0;
+    NovimCraftCube::Merged merged;
+  };
+  // Runs on a worker: it must touch nothing of the presenter or the scene.
+  using PlaceReader = std::function<std::optional<PreparedPlace>(const std::string& record)>;
+  // Nothing when the record is not a readable placement. Any thread.
+  static std::optional<PreparedPlace> PreparePlace(const std::string& record);
+  // Before the first placement arrives (tests hold a read back with it).
+  void SetPlaceReader(PlaceReader reader) { placeReader_ = std::move(reader); }
 
  protected:
   void OnStart() override;
@@ -213,7 +233,10 @@ class NovimCraftPresenter : public CustomGameBase, public engine::Injectable {
   void DropPlacement(uint64_t ticket);
   // Releases the budget held by placements whose cubes went some other way.
   void ReleaseGonePlacements();
-  // Builds the oldest placement that arrived, within the budget.
+  // Starts reading the oldest waiting placements, a few at a time.
+  void ReadArrived();
+  engine::Task<void> ReadPlace(uint64_t number, std::string record, PlaceReader reader);
+  // Builds the oldest placement that arrived once it is read, within the budget.
   void PlaceArrived();
   engine::Vector3 ViewerPosition() const;
   engine::Task<void> SettleVoxel(engine::Ref<engine::SceneObject> vox, VoxelChunkData chunk,
@@ -258,11 +281,18 @@ class NovimCraftPresenter : public CustomGameBase, public engine::Injectable {
   std::map<uint64_t, engine::Ref<NovimCraftCube>> placedByPeers_;  // by budget ticket
   std::set<uint32_t> warnedBusy_;  // members told once that their second creation was refused
   struct ArrivedPlace {
+    uint64_t number = 0;  // in the order of arrival: its read finds it by this
     uint32_t uid = 0;
-    std::string record;
+    std::string record;  // until its read starts
+    bool reading = false;
+    bool read = false;
+    std::optional<PreparedPlace> prepared;  // once read; nothing for an unreadable record
   };
   // Oldest first; a few a member (its newest kept) and a bound in all.
   std::deque<ArrivedPlace> arrivedPlaces_;
+  uint64_t arrivals_ = 0;
+  int readingPlaces_ = 0;
+  PlaceReader placeReader_ = &NovimCraftPresenter::PreparePlace;
   std::set<int32_t> deletedWhileWaiting_;  // places deleted before they were built
   std::set<uint32_t> warnedQueue_;  // members told once that placements of theirs were let go unbuilt
 };

@@ -26,7 +26,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace hv {
@@ -99,10 +106,22 @@ class NovimCraftPresenterTest : public ::testing::Test {
     presenter->Setup();
   }
   // As the room relays it: stamped with the sender's uid.
-  void FromPeer(std::string record, uint32_t uid) {
+  void Deliver(std::string record, uint32_t uid) {
     record.replace(record.find("UID"), 3, std::to_string(uid));
     channel->Deliver(record, uid, uid * 10);
+  }
+  // Delivered and taken in, placements read on workers and built.
+  void FromPeer(std::string record, uint32_t uid) {
+    Deliver(std::move(record), uid);
     engine::testing::RunFrames(2);
+    EXPECT_TRUE(engine::testing::RunUntilReal([&] { return presenter->PendingPlacements() == 0; }));
+  }
+  std::vector<int32_t> PlacedIds() {
+    std::vector<int32_t> ids;
+    for (const auto& cube : presenter->NovimCraftCubes()) {
+      if (cube.Get()) ids.push_back(cube->PlaceId());
+    }
+    return ids;
   }
   NovimCraftCube* Cube() {
     auto it = presenter->VoxelRootInfos().find(kStream);
@@ -283,13 +302,7 @@ TEST_F(NovimCraftPresenterTest, CommandsAreAnsweredTwoSecondsOnACharactersAfterI
 
 TEST_F(NovimCraftPresenterTest, PeersPlacementsStayWithinTheBudgetKeepingTheNearestAndNewest) {
   presenter->SetPlacementLimits({.perSender = 4, .total = 6});
-  const auto placed = [&] {
-    std::vector<int32_t> ids;
-    for (const auto& cube : presenter->NovimCraftCubes()) {
-      if (cube.Get()) ids.push_back(cube->PlaceId());
-    }
-    return ids;
-  };
+  const auto placed = [&] { return PlacedIds(); };
   FromPeer(Place(1, 1, 3), 7);
   FromPeer(Place(2, 2, 3), 7);  // over its sender's share: its older placement goes
   EXPECT_EQ(placed(), (std::vector<int32_t>{2}));
@@ -311,21 +324,97 @@ TEST_F(NovimCraftPresenterTest, PeersPlacementsStayWithinTheBudgetKeepingTheNear
 }
 
 TEST_F(NovimCraftPresenterTest, PlacementsArrivingTogetherAreBuiltOneAFrameAndAMembersOldestWaitingGo) {
-  const auto deliver = [&](int placeId, uint32_t uid) {
-    std::string record = Place(placeId, static_cast<float>(placeId), 2);
-    record.replace(record.find("UID"), 3, std::to_string(uid));
-    channel->Deliver(record, uid, uid * 10);
-  };
-  for (int id = 1; id <= 6; ++id) deliver(id, 7);  // one member's six in one frame
-  deliver(7, 8);
-  deliver(3, 9);  // another member's with the id of one waiting
-  FromPeer(Delete(3), 9);  // its deletion reaches what is still waiting
-  EXPECT_EQ(presenter->NovimCraftCubes().size(), 2u) << "one a frame";
-  engine::testing::RunFrames(10);
-  std::vector<int32_t> ids;
-  for (const auto& cube : presenter->NovimCraftCubes()) ids.push_back(cube->PlaceId());
-  EXPECT_EQ(ids, (std::vector<int32_t>{4, 5, 6, 7})) << "a member's four newest wait; the deleted one never comes";
+  // All in one frame: the first two of the member are being read when newer ones push
+  // them out.
+  for (int id = 1; id <= 6; ++id) Deliver(Place(id, static_cast<float>(id), 2), 7);
+  Deliver(Place(7, 7, 2), 8);
+  Deliver(Place(3, 3, 2), 9);  // another member's with the id of one waiting
+  Deliver(Delete(3), 9);       // its deletion reaches what is still waiting
+  std::size_t mostInAFrame = 0;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  do {  // the first frame takes the records in
+    const std::size_t before = presenter->NovimCraftCubes().size();
+    engine::testing::RunFrames(1);
+    mostInAFrame = std::max(mostInAFrame, presenter->NovimCraftCubes().size() - before);
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  } while (presenter->PendingPlacements() > 0 && std::chrono::steady_clock::now() < deadline);
   EXPECT_EQ(presenter->PendingPlacements(), 0u);
+  EXPECT_EQ(mostInAFrame, 1u) << "one a frame";
+  EXPECT_EQ(PlacedIds(), (std::vector<int32_t>{4, 5, 6, 7}))
+      << "a member's four newest wait; the deleted one never comes";
+}
+
+// Reads of placements that end when the test lets each go (by place id), in any order.
+class HeldReads {
+ public:
+  NovimCraftPresenter::PlaceReader Reader() {
+    return [state = state_](const std::string& record) {
+      auto prepared = NovimCraftPresenter::PreparePlace(record);
+      std::unique_lock lock(state->mutex);
+      state->letGo.wait(lock, [&] { return state->all || !prepared || state->ids.contains(prepared->place.placeId); });
+      return prepared;
+    };
+  }
+  void LetGo(int32_t placeId) { Change([&](State& s) { s.ids.insert(placeId); }); }
+  void LetAllGo() { Change([](State& s) { s.all = true; }); }
+  ~HeldReads() { LetAllGo(); }  // no worker is left waiting
+
+ private:
+  struct State {
+    std::mutex mutex;
+    std::condition_variable letGo;
+    std::set<int32_t> ids;
+    bool all = false;
+  };
+  template <class F>
+  void Change(F change) {
+    {
+      std::lock_guard lock(state_->mutex);
+      change(*state_);
+    }
+    state_->letGo.notify_all();
+  }
+  std::shared_ptr<State> state_ = std::make_shared<State>();
+};
+
+TEST_F(NovimCraftPresenterTest, PlacementsAreBuiltInTheOrderTheyCameHoweverTheirReadsEndAndADeletedOneNever) {
+  HeldReads reads;
+  presenter->SetPlaceReader(reads.Reader());
+  const auto readAndWaiting = [&](std::size_t n) {
+    EXPECT_TRUE(engine::testing::RunUntilReal([&] { return presenter->ReadPlacements() == n; }));
+    engine::testing::RunFrames(3);
+  };
+  Deliver(Place(1, 1, 2), 7);
+  Deliver(Place(2, 2, 2), 8);
+  Deliver(Place(3, 3, 2), 9);
+  engine::testing::RunFrames(2);
+  reads.LetGo(2);
+  readAndWaiting(1);
+  EXPECT_TRUE(presenter->NovimCraftCubes().empty()) << "the first, still being read, holds the second back";
+  Deliver(Delete(3), 9);  // its read not ended yet
+  engine::testing::RunFrames(2);
+  reads.LetGo(3);
+  readAndWaiting(2);
+  EXPECT_TRUE(presenter->NovimCraftCubes().empty());
+  reads.LetGo(1);
+  EXPECT_TRUE(engine::testing::RunUntilReal([&] { return presenter->PendingPlacements() == 0; }));
+  engine::testing::RunFrames(2);
+  EXPECT_EQ(PlacedIds(), (std::vector<int32_t>{1, 2}));
+  EXPECT_EQ(presenter->PlacedVoxelBudget().Total(), 4u);
+}
+
+TEST_F(NovimCraftPresenterTest, APresenterGoneWhilePlacementsAreReadTakesNothingOfTheirs) {
+  HeldReads reads;
+  presenter->SetPlaceReader(reads.Reader());
+  Deliver(Place(1, 1, 2), 7);
+  Deliver(Place(2, 2, 2), 7);
+  engine::testing::RunFrames(2);
+  reads.LetGo(1);  // its result may reach the loop before or after the presenter goes
+  engine::Destroy(&presenter->object());
+  engine::testing::RunFrames(2);
+  reads.LetAllGo();
+  EXPECT_TRUE(engine::testing::RunUntilReal([] { return engine::detail::ThreadPoolJobsInFlight() == 0; }));
+  engine::testing::RunFrames(3);  // the late results resume nothing
 }
 
 TEST_F(NovimCraftPresenterTest, ThePlacementBudgetCountsTheFacesTheVoxelsDraw) {

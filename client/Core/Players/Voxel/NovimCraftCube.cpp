@@ -77,39 +77,45 @@ void NovimCraftCube::EnsureParts() {
   renderer_->SetMesh(mesh_);
 }
 
-void NovimCraftCube::Append(const VoxelData& voxel, int number, bool rotate, uint8_t hidden) {
+void NovimCraftCube::Append(Merged& into, const VoxelData& voxel, int number, bool rotate, uint8_t hidden) {
   const float grow = 0.0001f * static_cast<float>(number);
   const engine::Matrix4 matrix =
       engine::Matrix4::TRS(voxel.position, rotate ? engine::Quaternion::Euler(voxel.rotation) : engine::Quaternion::Identity(),
                            voxel.size + engine::Vector3(grow, grow, grow));
-  VoxelGeometry::AppendCube(matrix, voxel.color, vertices_, normals_, colors_, triangles_, hidden);
-  dirty_ = true;
+  VoxelGeometry::AppendCube(matrix, voxel.color, into.vertices, into.normals, into.colors, into.triangles, hidden);
+}
+
+NovimCraftCube::Merged NovimCraftCube::Merge(const std::vector<VoxelData>& voxels, const std::vector<uint8_t>& hidden) {
+  Merged merged;
+  const std::size_t count = std::min(voxels.size(), kMaxVoxels);
+  for (std::size_t i = 0; i < count; ++i) {
+    Append(merged, voxels[i], static_cast<int>(i), true, i < hidden.size() ? hidden[i] : uint8_t{0});
+  }
+  return merged;
 }
 
 void NovimCraftCube::Initialize(std::vector<VoxelData> voxels, int32_t placeId, std::vector<uint8_t> hidden) {
-  EnsureParts();
   if (voxels.size() > kMaxVoxels) voxels.resize(kMaxVoxels);
   // Faces between touching voxels are left out: a solid creation draws its surface only.
   if (hidden.size() != voxels.size()) hidden = VoxelGeometry::HiddenFaces(voxels);
+  Merged merged = Merge(voxels, hidden);
+  Initialize(std::move(voxels), placeId, std::move(merged));
+}
+
+void NovimCraftCube::Initialize(std::vector<VoxelData> voxels, int32_t placeId, Merged merged) {
+  EnsureParts();
+  if (voxels.size() > kMaxVoxels) voxels.resize(kMaxVoxels);
   voxels_ = std::move(voxels);
   placeId_ = placeId;
-  vertices_.clear();
-  normals_.clear();
-  colors_.clear();
-  triangles_.clear();
-  for (std::size_t i = 0; i < voxels_.size(); ++i) Append(voxels_[i], static_cast<int>(i), true, hidden[i]);
   // A whole list rarely grows: the merged arrays move into the mesh instead of being
   // held twice (about 1 KB a voxel), and come back from it if a voxel is added.
   mesh_->Clear();
-  mesh_->SetVertices(std::move(vertices_));
-  mesh_->SetNormals(std::move(normals_));
-  mesh_->SetColors(std::move(colors_));
-  mesh_->SetTriangles(std::move(triangles_), 0);
+  mesh_->SetVertices(std::move(merged.vertices));
+  mesh_->SetNormals(std::move(merged.normals));
+  mesh_->SetColors(std::move(merged.colors));
+  mesh_->SetTriangles(std::move(merged.triangles), 0);
   mesh_->RecalculateBounds();
-  vertices_ = {};
-  normals_ = {};
-  colors_ = {};
-  triangles_ = {};
+  merged_ = {};
   inMesh_ = true;
   dirty_ = false;
   if (auto* collider = collider_.Get()) collider->SetMesh(mesh_->vertexCount() == 0 ? nullptr : mesh_);
@@ -123,14 +129,15 @@ void NovimCraftCube::AddVoxel(const VoxelChunkData& chunk) {
     return;
   }
   if (inMesh_) {
-    vertices_ = mesh_->vertices();
-    normals_ = mesh_->normals();
-    colors_ = mesh_->colors();
-    triangles_ = mesh_->GetTriangles(0);
+    merged_.vertices = mesh_->vertices();
+    merged_.normals = mesh_->normals();
+    merged_.colors = mesh_->colors();
+    merged_.triangles = mesh_->GetTriangles(0);
     inMesh_ = false;
   }
   const VoxelData& voxel = chunk.GetVoxelData();
-  Append(voxel, chunk.index, false);
+  Append(merged_, voxel, chunk.index, false);
+  dirty_ = true;
   voxels_.push_back(voxel.Clone());
   voxels_.back().rotation = {0, 0, 0};
 }
@@ -139,12 +146,12 @@ void NovimCraftCube::Apply() {
   if (!dirty_ || !mesh_) return;
   dirty_ = false;
   mesh_->Clear();
-  mesh_->SetVertices(vertices_);
-  mesh_->SetNormals(normals_);
-  mesh_->SetColors(colors_);
-  mesh_->SetTriangles(triangles_, 0);
+  mesh_->SetVertices(merged_.vertices);
+  mesh_->SetNormals(merged_.normals);
+  mesh_->SetColors(merged_.colors);
+  mesh_->SetTriangles(merged_.triangles, 0);
   mesh_->RecalculateBounds();
-  if (auto* collider = collider_.Get()) collider->SetMesh(vertices_.empty() ? nullptr : mesh_);
+  if (auto* collider = collider_.Get()) collider->SetMesh(merged_.vertices.empty() ? nullptr : mesh_);
 }
 
 void NovimCraftCube::OnLateUpdate() { Apply(); }

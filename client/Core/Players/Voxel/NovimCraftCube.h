@@ -5,6 +5,7 @@
 // between touching voxels. Streamed voxels are appended to the
 // merged arrays as they come; the mesh and the collider take them once per frame
 // (OnLateUpdate), so a creation costs each voxel once however fast it arrives.
+// A whole list may be merged elsewhere (Merge) and only uploaded here.
 //
 //   auto* cube = object->AddComponent<hv::NovimCraftCube>();
 //   cube->Initialize(voxels, -1);                         // whole list, one pass
@@ -13,11 +14,13 @@
 //   cube->Explode();                                      // placed cubes only
 //
 // A voxel's position is its centre in the cube's space. Voxel i is scaled by its size
-// + 0.0001·i, so coincident voxels do not flicker. Main thread only.
+// + 0.0001·i, so coincident voxels do not flicker. Main thread only, but for Merge.
 
 #include "Core/Records/Voxel/VoxelChunkData.h"
 #include "Core/Records/Voxel/VoxelData.h"
 
+#include "engine/Math/Color.h"
+#include "engine/Math/Vector3.h"
 #include "engine/Physics/Collider.h"
 #include "engine/Reactive/Observable.h"
 #include "engine/Reactive/Subject.h"
@@ -53,9 +56,21 @@ class NovimCraftCube : public engine::Behaviour {
   engine::Observable<int32_t> OnExplode() const { return onExplode_.AsObservable(); }
   const std::shared_ptr<engine::Mesh>& Mesh() const { return mesh_; }
 
+  // A list's voxels merged into the arrays of one mesh.
+  struct Merged {
+    std::vector<engine::Vector3> vertices, normals;
+    std::vector<engine::Color> colors;
+    std::vector<int> triangles;
+  };
+  // What Initialize draws for `voxels` (at most kMaxVoxels) with their `hidden` faces
+  // (VoxelGeometry::HiddenFaces). Touches no scene: any thread may merge.
+  static Merged Merge(const std::vector<VoxelData>& voxels, const std::vector<uint8_t>& hidden);
+
   // Takes the list as the cube's voxels and merges them at once. `hidden`, when given,
   // is VoxelGeometry::HiddenFaces of the list (at most kMaxVoxels), found by the caller.
   void Initialize(std::vector<VoxelData> voxels, int32_t placeId, std::vector<uint8_t> hidden = {});
+  // The same with the list merged already (Merge of these voxels): only the upload.
+  void Initialize(std::vector<VoxelData> voxels, int32_t placeId, Merged merged);
   // One streamed voxel, without its rotation; a copy without rotation is kept.
   void AddVoxel(const VoxelChunkData& chunk);
   // Merged arrays into the mesh and the collider now, when anything changed.
@@ -72,7 +87,7 @@ class NovimCraftCube : public engine::Behaviour {
   void OnLateUpdate() override;
 
  private:
-  void Append(const VoxelData& voxel, int number, bool rotate, uint8_t hidden = 0);
+  static void Append(Merged& into, const VoxelData& voxel, int number, bool rotate, uint8_t hidden = 0);
   void EnsureParts();
 
   std::vector<VoxelData> voxels_;
@@ -82,9 +97,7 @@ class NovimCraftCube : public engine::Behaviour {
   std::shared_ptr<engine::Mesh> mesh_;
   engine::Ref<engine::ModelRenderer> renderer_;
   engine::Ref<engine::MeshCollider> collider_;
-  std::vector<engine::Vector3> vertices_, normals_;
-  std::vector<engine::Color> colors_;
-  std::vector<int> triangles_;
+  Merged merged_;
   bool dirty_ = false;
   bool inMesh_ = false;  // the merged arrays live in the mesh alone (after Initialize)
   bool exploded_ = false;

@@ -8,7 +8,8 @@
 //   auto look = hv::VoxelGeometry::VertexColorMaterial();      // merged cubes
 //   int layer = hv::VoxelGeometry::Layer(hv::VoxelGeometry::kNovim01);
 //
-// Main thread only.
+// Main thread only, but for AppendCube, HiddenFaces and DrawnFaces (they touch nothing
+// shared).
 
 #include "Core/Records/Voxel/VoxelData.h"
 
