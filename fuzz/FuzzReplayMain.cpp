@@ -1,5 +1,6 @@
-// Replays a corpus through a fuzz target's LLVMFuzzerTestOneInput without libFuzzer:
-// each argument is a file or a folder of files, fed once each, in name order. A crash
+// Replays a corpus through a fuzz target's entry point without libFuzzer: the first
+// argument names the target, each further one is a file or a folder of files, fed once
+// each, in name order. A crash
 // fails the test as it would fail the fuzzer; a clean pass prints the count. As with
 // libFuzzer, -rss_limit_mb=N fails the run on the first input after which the peak
 // resident size is above N MiB.
@@ -14,13 +15,27 @@
 #include <string>
 #include <vector>
 
+#include <cstring>
+
 #include <sys/resource.h>
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) __attribute__((weak));
+#include "FuzzReplayTargets.h"
 
 int main(int argc, char** argv) {
-  if (LLVMFuzzerInitialize) LLVMFuzzerInitialize(&argc, &argv);
+  const FuzzReplayTarget* target = nullptr;
+  for (std::size_t i = 0; argc > 1 && i < kFuzzReplayTargetCount; ++i) {
+    if (std::strcmp(kFuzzReplayTargets[i].name, argv[1]) == 0) target = &kFuzzReplayTargets[i];
+  }
+  if (target == nullptr) {
+    std::fprintf(stderr, "usage: %s <target> [-rss_limit_mb=N] <file or folder>...; targets:", argv[0]);
+    for (std::size_t i = 0; i < kFuzzReplayTargetCount; ++i) std::fprintf(stderr, " %s", kFuzzReplayTargets[i].name);
+    std::fprintf(stderr, "\n");
+    return 1;
+  }
+  // The target is handed the arguments from its name on, as its fuzzer hands them.
+  --argc;
+  ++argv;
+  if (target->initialize) target->initialize(&argc, &argv);
   std::vector<std::filesystem::path> files;
   long rssLimitMb = 0;
   for (int i = 1; i < argc; ++i) {
@@ -48,7 +63,7 @@ int main(int argc, char** argv) {
     const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     // An empty file still gets a valid pointer, as libFuzzer gives one.
     static const std::uint8_t kEmpty = 0;
-    LLVMFuzzerTestOneInput(bytes.empty() ? &kEmpty : reinterpret_cast<const std::uint8_t*>(bytes.data()),
+    target->testOneInput(bytes.empty() ? &kEmpty : reinterpret_cast<const std::uint8_t*>(bytes.data()),
                            bytes.size());
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
