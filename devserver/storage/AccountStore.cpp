@@ -24,7 +24,7 @@ namespace fs = std::filesystem;
 namespace {
 
 // A file that SQLite cannot read as a database.
-struct Damaged {
+struct DamagedDatabase {
   std::string reason;
 };
 
@@ -55,12 +55,12 @@ AccountStore::AccountStore(const fs::path& file) : file_(file) {
   try {
     try {
       Open();
-    } catch (const Damaged& damage) {
+    } catch (const DamagedDatabase& damage) {
       Close();
       MoveAside(damage.reason);
       Open();
     }
-  } catch (const Damaged& damage) {
+  } catch (const DamagedDatabase& damage) {
     Close();
     throw std::runtime_error("a new accounts database in " + file_.string() + " is damaged too: " + damage.reason);
   } catch (...) {
@@ -89,7 +89,7 @@ void AccountStore::Open() {
   const std::string result = step == SQLITE_ROW ? Column(check, 0) : std::string();
   sqlite3_finalize(check);
   Check(step, "check");
-  if (step == SQLITE_ROW && result != "ok") throw Damaged{result};
+  if (step == SQLITE_ROW && result != "ok") throw DamagedDatabase{result};
   // A development server: losing the last changes to a power cut is fine, waiting for
   // the disk on every request is not.
   Exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;");
@@ -121,7 +121,7 @@ void AccountStore::Close() {
 void AccountStore::Check(int rc, const char* what) const {
   if (rc == SQLITE_OK || rc == SQLITE_DONE || rc == SQLITE_ROW) return;
   const std::string message = db_ != nullptr ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
-  if (IsDamage(rc)) throw Damaged{message};
+  if (IsDamage(rc)) throw DamagedDatabase{message};
   throw std::runtime_error(std::string("accounts database: ") + what + " failed in " + file_.string() + ": " + message);
 }
 

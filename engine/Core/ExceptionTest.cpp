@@ -2,7 +2,8 @@
 
 #include <gtest/gtest.h>
 
-using namespace engine;
+namespace engine {
+namespace {
 
 TEST(ExceptionTest, DataKeepsInsertionOrderAndRefusesADuplicateKey) {
   InvalidOperationException e("bad");
@@ -47,3 +48,6 @@ TEST(ExceptionTest, TextFormNamesTypeMessageInnerAndStack) {
   EXPECT_TRUE(IsCancellation(std::make_exception_ptr(OperationCanceledException("x"))));
   EXPECT_FALSE(IsCancellation(inner));
 }
+
+}  // namespace
+}  // namespace engine

@@ -31,7 +31,7 @@ namespace {
 using engine::Bytes;
 using Event = SettingsService::SettingsValueChangedEvent;
 
-std::string FromHex(std::string_view hex) {
+std::string HexText(std::string_view hex) {
   std::string out;
   for (std::size_t i = 0; i + 1 < hex.size(); i += 2) {
     out.push_back(static_cast<char>(std::stoi(std::string(hex.substr(i, 2)), nullptr, 16)));
@@ -41,11 +41,11 @@ std::string FromHex(std::string_view hex) {
 
 // SHA-256 of "__hv_settings___Halvern.Settings.SettingsKey_" + name, decoded as
 // UTF-8 with U+FFFD for each maximal ill-formed sequence (by an outside decoder).
-const std::string kScreenMuteKey = FromHex(
+const std::string kScreenMuteKey = HexText(
     "efbfbd3f7fefbfbdefbfbd2027efbfbd13efbfbd00efbfbdefbfbdefbfbdefbfbd420d552defbfbd6127792befbfbdc68c7eefbfbd45");
 const std::string kBgmVolumeKey =
-    FromHex("1556efbfbdefbfbd6400efbfbdefbfbd21efbfbd10efbfbdefbfbd637f76d7946f324defbfbdefbfbd360b24603909efbfbd7532");
-const std::string kLanguageKey = FromHex(
+    HexText("1556efbfbdefbfbd6400efbfbdefbfbd21efbfbd10efbfbdefbfbd637f76d7946f324defbfbdefbfbd360b24603909efbfbd7532");
+const std::string kLanguageKey = HexText(
     "efbfbd14617e2e6240efbfbd00efbfbdd59629efbfbdefbfbd33efbfbd505defbfbdefbfbdd88fefbfbd457323efbfbdefbfbdefbfbdefbfb"
     "d74");
 

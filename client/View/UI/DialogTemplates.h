@@ -48,6 +48,14 @@ inline void Stretch(engine::SceneObject* o) {
   Rect(o).SetSizeDelta({0, 0});
 }
 
+// Pins `o` to a corner or edge of its parent (anchor and pivot alike) at an offset.
+inline void Pin(engine::SceneObject* o, engine::Vector2 anchor, engine::Vector2 size, engine::Vector2 offset = {0, 0}) {
+  Rect(o).SetAnchors(anchor, anchor);
+  Rect(o).SetPivot(anchor);
+  Rect(o).SetSizeDelta(size);
+  Rect(o).SetAnchoredPosition(offset);
+}
+
 // A coloured 200 x 80 button that plays the tap sound at each click (once: a view that
 // gives the tap feedback too adds no second sound); captioned, it takes the UI art's
 // rounded frame when it starts.

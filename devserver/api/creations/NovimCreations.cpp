@@ -1,5 +1,6 @@
 #include "devserver/api/creations/NovimCreations.h"
 
+#include "devserver/api/ApiTime.h"
 #include "devserver/api/ProtoCommands.h"
 
 #include "engine/Core/Debug.h"
@@ -22,15 +23,6 @@ constexpr std::string_view kCubeCommand = "!novim-cube-create";
 constexpr std::string_view kCharacterCommand = "!novim-character-create";
 constexpr std::array<std::string_view, 5> kCommands = {"!voxel-create", kCubeCommand, "!novim-create",
                                                        kCharacterCommand, "!novim-world-create"};
-
-std::string Now() {
-  const std::time_t t = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-  std::tm utc{};
-  gmtime_r(&t, &utc);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc);
-  return text;
-}
 
 // A small, stable pseudo-random sequence.
 struct Xorshift {
@@ -302,7 +294,7 @@ bool NovimCreations::MakePending(std::int32_t userId, const char* part, std::int
   Owned& owned = owned_[userId];
   if (owned.creations >= kMaxCreationsPerAccount) return false;
   waiting->second.erase(it);
-  const std::string now = Now();
+  const std::string now = NowRfc3339Utc();
   const char* idKey = std::string_view(part) == "cubes" ? "cubeId" : "characterId";
   State()[part][std::to_string(id)] = {
       {idKey, id}, {"userId", userId}, {"data", Json::object()}, {"createdAt", now}, {"updatedAt", now}};
@@ -413,7 +405,7 @@ Json NovimCreations::Create(const Part& part, std::int32_t userId, const Json& d
   if (owned.creations >= kMaxCreationsPerAccount) throw Refusal("this account holds as many creations as it may");
   if (owned.bytes + bytes > maxBytesPerAccount_) throw Refusal("this account's creations take all the room it has");
   const std::int32_t id = NextId();
-  const std::string now = Now();
+  const std::string now = NowRfc3339Utc();
   records[std::to_string(id)] = {
       {part.idKey, id}, {"userId", userId}, {"data", document}, {"createdAt", now}, {"updatedAt", now}};
   ++owned.creations;
@@ -459,7 +451,7 @@ Json NovimCreations::Update(const Part& part, std::int32_t userId, std::int32_t 
   }
   owned.bytes = owned.bytes - std::min(owned.bytes, before) + bytes;
   found["data"] = document;
-  found["updatedAt"] = Now();
+  found["updatedAt"] = NowRfc3339Utc();
   Store(part.name, std::to_string(id));
   return found;
 }
@@ -476,7 +468,7 @@ Json NovimCreations::Place(std::int32_t userId, const proto::NovimPlaceCreateReq
   Owned& owned = owned_[userId];
   if (owned.places >= kMaxPlacesPerAccount) throw Refusal("this account has placed as many cubes as it may");
   const std::int32_t placeId = NextId();
-  const std::string now = Now();
+  const std::string now = NowRfc3339Utc();
   Json place = {{"placeId", placeId},
                 {"worldId", request.worldid()},
                 {"userId", userId},

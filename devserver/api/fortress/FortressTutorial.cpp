@@ -1,5 +1,6 @@
 #include "devserver/api/fortress/FortressTutorial.h"
 
+#include "devserver/api/ApiTime.h"
 #include "devserver/api/ProtoCommands.h"
 
 #include "qk-tutorial.pb.h"
@@ -31,15 +32,6 @@ const TutorialSteps* FindTutorial(const std::string& id) {
     if (id == t.tutorialId) return &t;
   }
   return nullptr;
-}
-
-std::string NowRfc3339() {
-  std::time_t now = std::time(nullptr);
-  std::tm utc{};
-  gmtime_r(&now, &utc);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc);
-  return text;
 }
 
 // The stored progress of one tutorial as a TutorialProgress in its JSON names.
@@ -119,7 +111,7 @@ Json FortressTutorial::StepComplete(std::int32_t userId, const std::string& tuto
   const bool known = std::any_of(steps.begin(), steps.end(), [&](const Json& s) { return s.value("stepId", "") == stepId; });
   // A repeated report keeps the step's first time.
   if (!known) {
-    steps.push_back({{"stepId", stepId}, {"completedAt", NowRfc3339()}});
+    steps.push_back({{"stepId", stepId}, {"completedAt", NowRfc3339Utc()}});
     store_.Put(userId, kStateKey, state);
   }
   return ProgressJson(tutorialId, entry);
@@ -138,7 +130,7 @@ Json FortressTutorial::Complete(std::int32_t userId, const std::string& tutorial
     if (!done) throw Refusal("the tutorial has steps left: " + stepId);
   }
   if (!entry.contains("completedAt")) {
-    entry["completedAt"] = NowRfc3339();
+    entry["completedAt"] = NowRfc3339Utc();
     store_.Put(userId, kStateKey, state);
   }
   if (onCompleted_) onCompleted_(userId, tutorialId);

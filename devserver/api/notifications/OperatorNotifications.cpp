@@ -1,5 +1,7 @@
 #include "devserver/api/notifications/OperatorNotifications.h"
 
+#include "devserver/api/ApiTime.h"
+
 #include "engine/Data/Proto/ProtoJson.h"
 
 #include "qk-common-notification.pb.h"
@@ -65,20 +67,6 @@ bool Flag(const Json& body, const char* key, bool otherwise) {
   return it != body.end() && it->is_boolean() ? it->get<bool>() : otherwise;
 }
 
-std::string NowRfc3339() {
-  using namespace std::chrono;
-  const auto now = floor<seconds>(system_clock::now());
-  const auto days = floor<std::chrono::days>(now);
-  const year_month_day ymd{days};
-  const hh_mm_ss time{now - days};
-  char text[32];
-  std::snprintf(text, sizeof text, "%04d-%02u-%02uT%02ld:%02ld:%02ldZ", static_cast<int>(ymd.year()),
-                static_cast<unsigned>(ymd.month()), static_cast<unsigned>(ymd.day()),
-                static_cast<long>(time.hours().count()), static_cast<long>(time.minutes().count()),
-                static_cast<long>(time.seconds().count()));
-  return text;
-}
-
 }  // namespace
 
 const std::vector<std::string_view>& OperatorNotifications::Kinds() {
@@ -140,7 +128,7 @@ std::optional<OperatorNotification> OperatorNotifications::FromRequest(const Jso
   envelope["action"] = "notification";
   envelope["notificationType"] = name;
   envelope["notificationCategory"] = "NOTIFICATION_CATEGORY_" + cat;
-  envelope["timestamp"] = NowRfc3339();
+  envelope["timestamp"] = NowRfc3339Utc();
   envelope["isNotificationDisplay"] = Flag(body, "banner", true);
   envelope["isChatDisplay"] = Flag(body, "chat", false);
   envelope["isBadgeDisplay"] = Flag(body, "badge", true);

@@ -1,5 +1,6 @@
 #include "devserver/api/presents/PresentBox.h"
 
+#include "devserver/api/ApiTime.h"
 #include "devserver/api/ProtoCommands.h"
 #include "devserver/storage/DatabaseFiles.h"
 
@@ -32,14 +33,6 @@ constexpr std::time_t kWelcomeLifetimeSeconds = 30 * 24 * 3600;
 struct Damaged : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
-
-std::string Rfc3339(std::time_t when) {
-  std::tm utc{};
-  gmtime_r(&when, &utc);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc);
-  return text;
-}
 
 // Seconds of an RFC 3339 time in UTC ("2026-01-31T12:00:00Z", fractions allowed); 0, for
 // never, when the text is empty or not such a time.
@@ -309,7 +302,7 @@ std::int32_t PresentBox::Add(std::int32_t userId, const Json& present, const Jso
 
 void PresentBox::SeedOnce(std::int32_t userId) {
   if (!seeded_.insert(userId).second) return;
-  const std::string expireAt = Rfc3339(std::time(nullptr) + kWelcomeLifetimeSeconds);
+  const std::string expireAt = Rfc3339Utc(std::time(nullptr) + kWelcomeLifetimeSeconds);
   auto present = [&](const char* title, const char* type, const char* key, const char* value) {
     return Json{{"title", title},       {"type", type},         {"key", key},
                 {"value", value},       {"reasonId", "welcome"}, {"reason", "Welcome to the world"},

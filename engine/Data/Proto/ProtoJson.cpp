@@ -39,7 +39,7 @@ using Json = nlohmann::ordered_json;
 
 // Every failure of this file is raised here, so that moving to the engine's
 // exception family is a one-line change.
-[[noreturn]] void Fail(const std::string& what) { throw FormatException("ProtoJson: " + what); }
+[[noreturn]] void FailConversion(const std::string& what) { throw FormatException("ProtoJson: " + what); }
 
 // ---------------------------------------------------------------------------
 // Well-known types with a JSON form of their own.
@@ -86,7 +86,7 @@ constexpr std::int64_t kMaxTimestampSeconds = 253402300799;  // 9999-12-31T23:59
 std::string FormatTimestamp(std::int64_t seconds, std::int32_t nanos) {
   if (seconds < kMinTimestampSeconds || seconds > kMaxTimestampSeconds || nanos < 0 ||
       nanos > 999999999) {
-    Fail(fmt::format("timestamp {}s {}ns lies outside years 1 to 9999", seconds, nanos));
+    FailConversion(fmt::format("timestamp {}s {}ns lies outside years 1 to 9999", seconds, nanos));
   }
   std::int64_t days = seconds / 86400;
   std::int64_t rest = seconds % 86400;
@@ -113,7 +113,7 @@ std::string FormatTimestamp(std::int64_t seconds, std::int32_t nanos) {
 
 // RFC 3339: YYYY-MM-DDTHH:MM:SS[.fraction](Z|+HH:MM|-HH:MM).
 void ParseTimestamp(std::string_view s, std::int64_t& seconds, std::int32_t& nanos) {
-  const auto bad = [&]() { Fail(fmt::format("a text of {} bytes is not an RFC 3339 time", s.size())); };
+  const auto bad = [&]() { FailConversion(fmt::format("a text of {} bytes is not an RFC 3339 time", s.size())); };
   std::size_t pos = 0;
   const auto digits = [&](std::size_t count) -> unsigned {
     if (pos + count > s.size()) bad();
@@ -187,7 +187,7 @@ std::string DecodeBase64(std::string_view text) {
   try {
     return AsText(Base64::DecodeLenient(text));
   } catch (const FormatException&) {
-    Fail("bytes value is not Base64");
+    FailConversion("bytes value is not Base64");
   }
 }
 
@@ -402,9 +402,9 @@ class Writer {
 
   void ValueValue(const Message& m, const Reflection* r, const Descriptor* d) {
     const FieldDescriptor* kind = r->GetOneofFieldDescriptor(m, d->FindOneofByName("kind"));
-    if (kind == nullptr) Fail("a google.protobuf.Value holds no value");
+    if (kind == nullptr) FailConversion("a google.protobuf.Value holds no value");
     if (kind->cpp_type() == FieldDescriptor::CPPTYPE_DOUBLE && !std::isfinite(r->GetDouble(m, kind))) {
-      Fail("a google.protobuf.Value cannot hold NaN or infinity");
+      FailConversion("a google.protobuf.Value cannot hold NaN or infinity");
     }
     FieldValue(m, r, kind, -1);
   }
@@ -415,7 +415,7 @@ class Writer {
     options.always_print_enums_as_ints = true;
     std::string text;
     const auto status = google::protobuf::util::MessageToJsonString(m, &text, options);
-    if (!status.ok()) Fail(fmt::format("cannot write {}: {}", m.GetTypeName(), status.ToString()));
+    if (!status.ok()) FailConversion(fmt::format("cannot write {}: {}", m.GetTypeName(), status.ToString()));
     JsonValue(Json::parse(text));
   }
 
@@ -473,7 +473,7 @@ std::string Shown(const Json& v) {
 }
 
 [[noreturn]] void WrongKind(const FieldDescriptor* f, const Json& v) {
-  Fail(fmt::format("field {} cannot take {}", f->full_name(), KindName(v)));
+  FailConversion(fmt::format("field {} cannot take {}", f->full_name(), KindName(v)));
 }
 
 // A double that is a whole number within T's range.
@@ -525,7 +525,7 @@ T ToInteger(const Json& v, const FieldDescriptor* f) {
   } else {
     WrongKind(f, v);
   }
-  if (!value) Fail(fmt::format("field {} cannot take {}: not a whole number in range", f->full_name(), Shown(v)));
+  if (!value) FailConversion(fmt::format("field {} cannot take {}: not a whole number in range", f->full_name(), Shown(v)));
   return *value;
 }
 
@@ -541,14 +541,14 @@ double ToFloating(const Json& v, const FieldDescriptor* f) {
     const auto result = std::from_chars(s.data(), s.data() + s.size(), d);
     // from_chars also takes "inf" and "nan"; the mapping knows only the three above.
     if (result.ec != std::errc() || result.ptr != s.data() + s.size() || !std::isfinite(d)) {
-      Fail(fmt::format("field {} cannot take {}: not a number", f->full_name(), Shown(v)));
+      FailConversion(fmt::format("field {} cannot take {}: not a number", f->full_name(), Shown(v)));
     }
   } else {
     WrongKind(f, v);
   }
   if (f->cpp_type() == FieldDescriptor::CPPTYPE_FLOAT && std::isfinite(d) &&
       std::fabs(d) > std::numeric_limits<float>::max()) {
-    Fail(fmt::format("field {} cannot take {}: out of range for a float", f->full_name(), Shown(v)));
+    FailConversion(fmt::format("field {} cannot take {}: out of range for a float", f->full_name(), Shown(v)));
   }
   return d;
 }
@@ -589,7 +589,7 @@ class Reader {
     const Descriptor* d = m.GetDescriptor();
     switch (SpecialKind(d)) {
       case Special::Timestamp: {
-        if (!v.is_string()) Fail(fmt::format("a timestamp cannot be {}", KindName(v)));
+        if (!v.is_string()) FailConversion(fmt::format("a timestamp cannot be {}", KindName(v)));
         std::int64_t seconds = 0;
         std::int32_t nanos = 0;
         ParseTimestamp(v.get_ref<const std::string&>(), seconds, nanos);
@@ -599,7 +599,7 @@ class Reader {
       }
       case Special::Struct:
         BeginMessage(open);
-        if (!v.is_object()) Fail(fmt::format("a google.protobuf.Struct cannot be {}", KindName(v)));
+        if (!v.is_object()) FailConversion(fmt::format("a google.protobuf.Struct cannot be {}", KindName(v)));
         MapValue(v, m, d->FindFieldByName("fields"), open + 1);
         return;
       case Special::Value:
@@ -607,7 +607,7 @@ class Reader {
         return;
       case Special::ListValue: {
         BeginMessage(open);
-        if (!v.is_array()) Fail(fmt::format("a google.protobuf.ListValue cannot be {}", KindName(v)));
+        if (!v.is_array()) FailConversion(fmt::format("a google.protobuf.ListValue cannot be {}", KindName(v)));
         const FieldDescriptor* values = d->FindFieldByName("values");
         for (const Json& element : v) MessageValue(element, *r->AddMessage(&m, values), open + 1);
         return;
@@ -619,7 +619,7 @@ class Reader {
         break;
     }
     BeginMessage(open);
-    if (!v.is_object()) Fail(fmt::format("message {} cannot be {}", d->full_name(), KindName(v)));
+    if (!v.is_object()) FailConversion(fmt::format("message {} cannot be {}", d->full_name(), KindName(v)));
     std::set<const OneofDescriptor*> oneofs;
     for (const auto& [key, value] : v.items()) {
       const FieldDescriptor* f = FindField(d, key);
@@ -630,7 +630,7 @@ class Reader {
         continue;
       }
       if (const OneofDescriptor* o = f->real_containing_oneof(); o != nullptr && !oneofs.insert(o).second) {
-        Fail(fmt::format("more than one member of oneof {} is given", o->full_name()));
+        FailConversion(fmt::format("more than one member of oneof {} is given", o->full_name()));
       }
       r->ClearField(&m, f);
       if (f->is_map()) {
@@ -638,7 +638,7 @@ class Reader {
       } else if (f->is_repeated()) {
         if (!value.is_array()) WrongKind(f, value);
         for (const Json& element : value) {
-          if (element.is_null() && !TakesNull(f)) Fail(fmt::format("list {} cannot hold null", f->full_name()));
+          if (element.is_null() && !TakesNull(f)) FailConversion(fmt::format("list {} cannot hold null", f->full_name()));
           Set(element, m, f, true, open + 1);
         }
       } else {
@@ -650,7 +650,7 @@ class Reader {
  private:
   // The limit counts the objects open when a message value begins.
   void BeginMessage(int open) const {
-    if (open > limit_) Fail(fmt::format("messages nest deeper than the limit of {}", limit_));
+    if (open > limit_) FailConversion(fmt::format("messages nest deeper than the limit of {}", limit_));
   }
 
   // Sets field f from v (adds an element when add); `open` counts the objects
@@ -723,13 +723,13 @@ class Reader {
     for (const auto& item : v.items()) {
       const std::string& key = item.key();
       const Json& value = item.value();
-      if (value.is_null() && !TakesNull(valueField)) Fail(fmt::format("map {} cannot hold null", f->full_name()));
+      if (value.is_null() && !TakesNull(valueField)) FailConversion(fmt::format("map {} cannot hold null", f->full_name()));
       // An enum value name the enum does not know drops the entry.
       if (valueField->cpp_type() == FieldDescriptor::CPPTYPE_ENUM && !ToEnum(value, valueField)) continue;
       Message& entry = *r->AddMessage(&m, f);
       const Reflection* er = entry.GetReflection();
       const auto badKey = [&]() {
-        Fail(fmt::format("map {} cannot have a key of {} bytes that is no {}", f->full_name(), key.size(),
+        FailConversion(fmt::format("map {} cannot have a key of {} bytes that is no {}", f->full_name(), key.size(),
                          keyField->cpp_type_name()));
       };
       switch (keyField->cpp_type()) {
@@ -786,7 +786,7 @@ class Reader {
       case Json::value_t::number_float:
         r->SetDouble(&m, d->FindFieldByName("number_value"), v.get<double>());
         break;
-      default: Fail(fmt::format("a google.protobuf.Value cannot be {}", KindName(v)));
+      default: FailConversion(fmt::format("a google.protobuf.Value cannot be {}", KindName(v)));
     }
   }
 
@@ -798,7 +798,7 @@ class Reader {
     // The library's message may quote the value; its code says enough.
     if (!status.ok()) {
       const std::string text = status.ToString();
-      Fail(fmt::format("cannot read {}: {}", m.GetTypeName(), text.substr(0, text.find(':'))));
+      FailConversion(fmt::format("cannot read {}: {}", m.GetTypeName(), text.substr(0, text.find(':'))));
     }
   }
 
@@ -812,7 +812,7 @@ std::string ProtoJson::Format(const Message& message, const ProtoJsonFormatOptio
   try {
     Writer(options, out).MessageValue(message);
   } catch (const Json::exception& e) {
-    Fail(e.what());
+    FailConversion(e.what());
   }
   return out;
 }
@@ -823,12 +823,12 @@ void ProtoJson::Parse(std::string_view text, Message& message, const ProtoJsonPa
   try {
     document = Json::parse(text.begin(), text.end());
   } catch (const Json::exception& e) {
-    Fail("not a JSON text " + DescribeJsonParseError(e));
+    FailConversion("not a JSON text " + DescribeJsonParseError(e));
   }
   try {
     Reader(options.recursionLimit).MessageValue(document, message, 0);
   } catch (const Json::exception& e) {
-    Fail(e.what());
+    FailConversion(e.what());
   }
 }
 

@@ -124,14 +124,6 @@ constexpr float kHomeRowHeight = 88;
 // The bubbles button's right edge, right of the screen's centre.
 constexpr float kBubbleButtonRight = 240;
 
-// Pins `o` to a corner or edge of its parent (anchor and pivot alike) at an offset.
-void Pin(engine::SceneObject* o, engine::Vector2 anchor, engine::Vector2 size, engine::Vector2 offset = {0, 0}) {
-  Rect(o).SetAnchors(anchor, anchor);
-  Rect(o).SetPivot(anchor);
-  Rect(o).SetSizeDelta(size);
-  Rect(o).SetAnchoredPosition(offset);
-}
-
 engine::Label* AddLabel(engine::SceneObject* parent, const char* name, engine::Vector2 size, float fontSize,
                         engine::Vector2 position = {0, 0}) {
   auto* o = MakeRect(name, parent);

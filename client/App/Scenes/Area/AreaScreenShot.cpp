@@ -40,13 +40,6 @@ using dialog_templates::Stretch;
 // the album and the share dialog it opens lie above the mode's buttons.
 constexpr int OverlaySortingOrder = sorting_order::kPhotoMode;
 
-void Pin(engine::SceneObject* o, engine::Vector2 anchor, engine::Vector2 size, engine::Vector2 offset = {0, 0}) {
-  Rect(o).SetAnchors(anchor, anchor);
-  Rect(o).SetPivot(anchor);
-  Rect(o).SetSizeDelta(size);
-  Rect(o).SetAnchoredPosition(offset);
-}
-
 engine::Label* Caption(engine::SceneObject* parent, const std::string& text, float size = 24) {
   auto* o = MakeRect("Text", parent);
   Stretch(o);

@@ -38,8 +38,8 @@ namespace {
 using devserver::testing::TestWebSocket;
 using Json = nlohmann::json;
 
-constexpr uint32_t kUidA = testing::RoomChannelPartsFixture::kFirstUid;
-constexpr uint32_t kUidB = 2002;
+using testing::kUidA;
+using testing::kUidB;
 
 class EmoteReplayEndToEndTest : public testing::RoomChannelPartsFixture {
  protected:

@@ -25,8 +25,8 @@ using devserver::testing::TestWebSocket;
 using engine::Vector3;
 using Json = nlohmann::json;
 
-constexpr uint32_t kUidA = 1001;
-constexpr uint32_t kUidB = 2002;
+using testing::kUidA;
+using testing::kUidB;
 constexpr uint32_t kUidC = 3003;
 
 class RemotePlayersEndToEndTest : public testing::RoomChannelFixture, public ::testing::WithParamInterface<int32_t> {

@@ -184,4 +184,8 @@ class RoomChannelPartsFixture : public RoomChannelFixture {
   std::shared_ptr<WSClientReceiver> receiver;
 };
 
+// The first and the second player of the room tests that run two.
+inline constexpr uint32_t kUidA = RoomChannelPartsFixture::kFirstUid;
+inline constexpr uint32_t kUidB = 2002;
+
 }  // namespace hv::testing

@@ -26,7 +26,7 @@ HV_RECORD(Listing, entries)
 
 // Runs a task to its end on the wall clock: transfers complete on curl's threads.
 template <class T>
-void Finish(const engine::Task<T>& task) {
+void FinishTransfer(const engine::Task<T>& task) {
   ASSERT_TRUE(engine::testing::RunUntilReal([&] { return task.IsCompleted(); }, std::chrono::seconds(20)));
 }
 
@@ -56,7 +56,7 @@ class NetworkServiceDownloadsTest : public ::testing::Test {
 TEST_F(NetworkServiceDownloadsTest, ABigDownloadReportsRisingProgressOncePerFrame) {
   std::vector<float> seen;
   auto task = NetworkServiceDownloads::DownloadByteArrayAsync(nginx.Url("/big.bin"), [&](float p) { seen.push_back(p); });
-  Finish(task);
+  FinishTransfer(task);
   ASSERT_TRUE(task.Result().has_value());
   EXPECT_EQ(std::string(task.Result()->begin(), task.Result()->end()), big);
   ASSERT_FALSE(seen.empty());
@@ -67,11 +67,11 @@ TEST_F(NetworkServiceDownloadsTest, ABigDownloadReportsRisingProgressOncePerFram
 
 TEST_F(NetworkServiceDownloadsTest, ARangeAsksForTheFirstBytesAndMinusOneForTheWholeBody) {
   auto first = NetworkServiceDownloads::DownloadAsync<engine::BufferDownloadHandler>(nginx.Url("/small.txt"), {}, -1, {}, 10);
-  Finish(first);
+  FinishTransfer(first);
   ASSERT_TRUE(first.Result());
   EXPECT_EQ(first.Result()->Text(), "0123456789");
   auto whole = NetworkServiceDownloads::DownloadAsync<engine::BufferDownloadHandler>(nginx.Url("/small.txt"));
-  Finish(whole);
+  FinishTransfer(whole);
   ASSERT_TRUE(whole.Result());
   EXPECT_EQ(whole.Result()->Text(), "0123456789abcdefghij");
 }
@@ -107,7 +107,7 @@ TEST_F(NetworkServiceDownloadsTest, AnIconIsDecodedAtTheSizeShownAndAnOversizedO
   content.Write("huge.png", std::string(one.begin(), one.end()));
 
   auto shown = NetworkServiceDownloads::DownloadIconAsync(nginx.Url("/wide.png"), 64);
-  Finish(shown);
+  FinishTransfer(shown);
   ASSERT_TRUE(shown.Result());
   EXPECT_EQ(shown.Result()->width(), 64);
   EXPECT_EQ(shown.Result()->height(), 16);
@@ -115,43 +115,43 @@ TEST_F(NetworkServiceDownloadsTest, AnIconIsDecodedAtTheSizeShownAndAnOversizedO
   EXPECT_EQ(shown.Result()->GetPixel32(63, 15), (engine::Color8{0, 0, 255, 255}));
 
   auto small = NetworkServiceDownloads::DownloadIconAsync(nginx.Url("/image.png"), 64);
-  Finish(small);
+  FinishTransfer(small);
   ASSERT_TRUE(small.Result());
   EXPECT_EQ(small.Result()->width(), 4);
   EXPECT_EQ(small.Result()->GetPixel32(3, 1), (engine::Color8{10, 20, 30, 255}));
 
   auto huge = NetworkServiceDownloads::DownloadIconAsync(nginx.Url("/huge.png"), 64);
-  Finish(huge);
+  FinishTransfer(huge);
   EXPECT_FALSE(huge.Result());
 }
 
 TEST_F(NetworkServiceDownloadsTest, TextRecordsAndImagesComeBackAndFailuresGiveNone) {
   auto text = NetworkServiceDownloads::DownloadJsonAsync(nginx.Url("/small.txt"));
-  Finish(text);
+  FinishTransfer(text);
   EXPECT_EQ(text.Result(), "0123456789abcdefghij");
 
   auto record = NetworkServiceDownloads::DownloadJsonAsync<Listing>(nginx.Url("/list.json"));
-  Finish(record);
+  FinishTransfer(record);
   ASSERT_TRUE(record.Result());
   EXPECT_EQ(record.Result()->entries, (std::vector<int>{1, 2, 3}));
   auto badRecord = NetworkServiceDownloads::DownloadJsonAsync<Listing>(nginx.Url("/bad.json"));
-  Finish(badRecord);
+  FinishTransfer(badRecord);
   EXPECT_EQ(badRecord.Result(), nullptr);
 
   auto image = NetworkServiceDownloads::DownloadTexture2DAsync(nginx.Url("/image.png"));
-  Finish(image);
+  FinishTransfer(image);
   ASSERT_TRUE(image.Result());
   EXPECT_EQ(image.Result()->width(), 4);
   EXPECT_EQ(image.Result()->GetPixel32(1, 1).g, 20);
   auto notImage = NetworkServiceDownloads::DownloadTexture2DAsync(nginx.Url("/small.txt"));
-  Finish(notImage);
+  FinishTransfer(notImage);
   EXPECT_EQ(notImage.Result(), nullptr);
   auto noAddress = NetworkServiceDownloads::DownloadTexture2DAsync("");
   EXPECT_TRUE(noAddress.IsCompleted());
   EXPECT_EQ(noAddress.Result(), nullptr);
 
   auto missing = NetworkServiceDownloads::DownloadByteArrayAsync(nginx.Url("/missing.bin"));
-  Finish(missing);
+  FinishTransfer(missing);
   EXPECT_FALSE(missing.Result().has_value());
   auto otherKind = NetworkServiceDownloads::DownloadAsync<engine::BlockDownloadHandler>(nginx.Url("/small.txt"));
   EXPECT_TRUE(otherKind.IsCompleted());
@@ -163,11 +163,11 @@ TEST_F(NetworkServiceDownloadsTest, CachedFilesReadBackThroughFileAddressesWhate
   const std::string path = (local.path() / "a%20b c#d?.glb").string();
   std::ofstream(path, std::ios::binary) << "model bytes";
   auto read = NetworkServiceDownloads::DownloadByteArrayAsync(hv::FileIO::FileUrl(path));
-  Finish(read);
+  FinishTransfer(read);
   ASSERT_TRUE(read.Result().has_value());
   EXPECT_EQ(std::string(read.Result()->begin(), read.Result()->end()), "model bytes");
   auto missing = NetworkServiceDownloads::DownloadByteArrayAsync(hv::FileIO::FileUrl(path + ".gone"));
-  Finish(missing);
+  FinishTransfer(missing);
   EXPECT_FALSE(missing.Result().has_value());
 }
 
@@ -180,7 +180,7 @@ class SlowDownloadTest : public ::testing::Test {
 TEST_F(SlowDownloadTest, AnAnswerSlowerThanTheTimeOutGivesNone) {
   const auto start = std::chrono::steady_clock::now();
   auto task = NetworkServiceDownloads::DownloadAsync<engine::BufferDownloadHandler>(server.Url("/slow"), {}, 1);
-  Finish(task);
+  FinishTransfer(task);
   EXPECT_EQ(task.Result(), nullptr);
   EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(900));
 }
@@ -200,7 +200,7 @@ TEST_F(SlowDownloadTest, CancellingAbortsWithProgressAndGivesNoneBeforeSendingWi
   engine::testing::RunFrames(3);
   EXPECT_FALSE(running.IsCompleted());
   cts.Cancel();
-  Finish(running);
+  FinishTransfer(running);
   EXPECT_TRUE(running.IsCanceled());
   EXPECT_GE(reports, 3);
 }

@@ -69,7 +69,7 @@ class ScriptedBrowser : public engine::IUrlOpener {
 };
 
 template <class T>
-void Finish(const engine::Task<T>& task) {
+void FinishRequest(const engine::Task<T>& task) {
   ASSERT_TRUE(engine::testing::RunUntilReal([&] { return task.IsCompleted(); }, std::chrono::seconds(30)));
 }
 
@@ -107,11 +107,11 @@ class TwitterServiceTest : public devserver::testing::DevServerFixture {
   }
   void SignInBoth() {
     auto v1 = Twitter().AuthorizeByURLScheme(engine::CancellationToken());
-    Finish(v1);
+    FinishRequest(v1);
     ASSERT_TRUE(v1.Result());
     auto v2 = Twitter().V2().AuthorizeByURLScheme(
         {TwitterV2::Scope::UsersRead, TwitterV2::Scope::TweetRead, TwitterV2::Scope::TweetWrite}, {});
-    Finish(v2);
+    FinishRequest(v2);
     ASSERT_TRUE(v2.Result());
   }
 
@@ -139,7 +139,7 @@ TEST_F(TwitterServiceTest, BothLoginsThenAScreenshotTweetInSegmentsAFollowAndSig
   auto tags = std::make_shared<std::vector<std::string>>(1, "shot");
   const TweetMessage message = TweetMessage::CreateImageTweetMessage("Look", shot, tags);
   auto tweeting = Twitter().V2().TweetByInternalApp(message, {});
-  Finish(tweeting);
+  FinishRequest(tweeting);
   EXPECT_EQ(tweeting.Result(), TweetResult::SUCCEED);
   const auto tweets = Server().Twitter().Tweets();
   ASSERT_EQ(tweets.size(), 1u);
@@ -152,14 +152,14 @@ TEST_F(TwitterServiceTest, BothLoginsThenAScreenshotTweetInSegmentsAFollowAndSig
   // Follow by id (v2) and by screen name (v1.1); the relationship then says so.
   const std::string official = Server().Twitter().UserIdOf("hv_official");
   auto following = Twitter().V2().FollowWithIdAsync(official, {});
-  Finish(following);
+  FinishRequest(following);
   EXPECT_TRUE(following.Result().following);
   auto relation = Twitter().FetchRelationshipAsync("hv_player", "hv_official");
-  Finish(relation);
+  FinishRequest(relation);
   ASSERT_TRUE(relation.Result());
   EXPECT_TRUE(relation.Result()->sourceFollowingTarget);
   auto v1Follow = Twitter().FollowAsync("hv_friend");
-  Finish(v1Follow);
+  FinishRequest(v1Follow);
   EXPECT_TRUE(v1Follow.Result());
   EXPECT_TRUE(Server().Twitter().Follows().contains({Server().Twitter().UserIdOf("hv_player"), Server().Twitter().UserIdOf("hv_friend")}));
 
@@ -191,7 +191,7 @@ TEST_F(TwitterServiceTest, StoredTokensSignInTheNextLaunchAndTheV1TweetPostsItsI
   // The same message again while the first is posted is refused at once.
   auto again = Twitter().TweetByInternalApp(TweetMessage::CreateImagesTweetMessage("three", images), {});
   EXPECT_TRUE(again.IsCompleted());
-  Finish(tweeting);
+  FinishRequest(tweeting);
   EXPECT_EQ(tweeting.Result(), TweetResult::SUCCEED);
   const auto tweets = Server().Twitter().Tweets();
   ASSERT_EQ(tweets.size(), 1u);
@@ -207,14 +207,14 @@ TEST_F(TwitterServiceTest, TheShareDialogsTweeterSignsInThroughTheBrowserAndPost
   ASSERT_NE(dynamic_cast<TwitterShareTweeter*>(tweeter), nullptr) << "the app's share dialog tweets for real";
   EXPECT_FALSE(tweeter->IsAuthorized());
   auto login = tweeter->AuthorizeByURLScheme({});
-  Finish(login);
+  FinishRequest(login);
   ASSERT_TRUE(login.Result());
   EXPECT_TRUE(tweeter->IsAuthorized());
   EXPECT_TRUE(Twitter().IsAuthorized()) << "one sign-in for the whole app";
 
   const ShareMessage message = ShareMessage::CreateShareMessage("Come!", "https://example.com/w", "halvern");
   auto posting = tweeter->TweetByInternalApp(message.ToTweetMessage(), {});
-  Finish(posting);
+  FinishRequest(posting);
   EXPECT_EQ(posting.Result(), TweetResult::SUCCEED);
   const auto tweets = Server().Twitter().Tweets();
   ASSERT_EQ(tweets.size(), 1u);
@@ -226,7 +226,7 @@ TEST_F(TwitterServiceTest, TheShareDialogsTweeterSignsInThroughTheBrowserAndPost
   ShareTweet withImage = message.ToTweetMessage();
   withImage.imageFilePath = (Root() / "missing.png").string();
   auto failing = tweeter->TweetByInternalApp(withImage, {});
-  Finish(failing);
+  FinishRequest(failing);
   EXPECT_TRUE(failing.Exception() != nullptr || failing.Result() != TweetResult::SUCCEED);
   EXPECT_EQ(Server().Twitter().Tweets().size(), 1u);
 }
@@ -247,7 +247,7 @@ TEST_F(TwitterServiceTest, ForeignOrRefusedCallbacksEndTheLoginAndStoreNothing) 
     browser_->tamper = c.tamper;
     engine::Task<bool> login = c.v2 ? Twitter().V2().AuthorizeByURLScheme({TwitterV2::Scope::UsersRead}, {})
                                     : Twitter().AuthorizeByURLScheme(engine::CancellationToken());
-    Finish(login);
+    FinishRequest(login);
     EXPECT_TRUE(login.IsCanceled()) << c.v2;
   }
   // A user who comes back without approving ends the login at the focus gain.
@@ -268,7 +268,7 @@ TEST_F(TwitterServiceTest, TheServerRefusesBadSignaturesVerifiersAndReusedCodes)
   // A request signed with a wrong secret.
   auto refused = Quillmark::OAuth::AuthorizeAsync(kApp.consumerKey, "not-the-secret", "http://127.0.0.1:1/callback",
                                                   TwitterConnectionOptions(), {});
-  Finish(refused);
+  FinishRequest(refused);
   ASSERT_TRUE(refused.IsFaulted());
   try {
     std::rethrow_exception(refused.Exception());
@@ -283,7 +283,7 @@ TEST_F(TwitterServiceTest, TheServerRefusesBadSignaturesVerifiersAndReusedCodes)
     return std::regex_replace(location, std::regex("code=[^&]*"), "code=nothing");
   };
   auto login = Twitter().V2().AuthorizeByURLScheme({TwitterV2::Scope::UsersRead}, {});
-  Finish(login);
+  FinishRequest(login);
   EXPECT_FALSE(login.Result());  // the server knew no code "nothing"
   ASSERT_FALSE(code_.empty());
   Quillmark::RawRequest exchange;
@@ -293,11 +293,11 @@ TEST_F(TwitterServiceTest, TheServerRefusesBadSignaturesVerifiersAndReusedCodes)
   exchange.Parameters = {{"code", code_}, {"grant_type", "authorization_code"}, {"redirect_uri", redirect},
                          {"code_verifier", std::string(43, 'a')}, {"client_id", kApp.clientId}};
   auto first = Quillmark::SendRawAsync(exchange, nullptr, {});
-  Finish(first);
+  FinishRequest(first);
   EXPECT_EQ(first.Result().StatusCode, 400);
   EXPECT_NE(first.Result().Body.find("the code verifier does not match"), std::string::npos);
   auto second = Quillmark::SendRawAsync(exchange, nullptr, {});
-  Finish(second);
+  FinishRequest(second);
   EXPECT_NE(second.Result().Body.find("unknown or used code"), std::string::npos);
 }
 
@@ -316,7 +316,7 @@ TEST_F(TwitterServiceTest, AConfiguredClientSecretAuthenticatesTheCodeExchangeAn
     values.clientSecret = c.secret;
     TwitterSettings::Configure(values);
     auto login = Twitter().V2().AuthorizeByURLScheme({TwitterV2::Scope::UsersRead}, {});
-    Finish(login);
+    FinishRequest(login);
     EXPECT_EQ(login.Result(), c.signedIn) << c.secret;
     EXPECT_EQ(browser_->opened.back().find("Secret"), std::string::npos) << "the secret stays out of the browser";
   }
@@ -328,7 +328,7 @@ TEST_F(TwitterServiceTest, AnExpiredTokenSignsOutOnTheTweetAndTheLookUp) {
   settings->Set<std::string>(TwitterSettingKey::ACCESS_TOKEN_SECRET, std::string("revoked"), std::nullopt);
   ASSERT_TRUE(Twitter().IsAuthorized());
   auto tweeting = Twitter().TweetByInternalApp(TweetMessage::CreateTweetMessage("hi"), {});
-  Finish(tweeting);
+  FinishRequest(tweeting);
   EXPECT_EQ(tweeting.Result(), TweetResult::FAILED_INVALID_OR_EXPIRED_TOKEN);
   EXPECT_FALSE(Twitter().IsAuthorized());
   EXPECT_EQ(Stored(TwitterSettingKey::ACCESS_TOKEN), "");
@@ -337,11 +337,11 @@ TEST_F(TwitterServiceTest, AnExpiredTokenSignsOutOnTheTweetAndTheLookUp) {
   auto none = Twitter().FetchUserOrNoneAsync("hv_official", {});
   EXPECT_TRUE(none.IsCompleted());
   auto app = Twitter().AuthorizeApplicationAsync();
-  Finish(app);
+  FinishRequest(app);
   ASSERT_TRUE(app.Result());
   EXPECT_NE(Stored(TwitterSettingKey::BEARER_TOKEN), "");
   auto found = Twitter().FetchUserAsync("hv_official", {});
-  Finish(found);
+  FinishRequest(found);
   EXPECT_EQ(found.Result().screenName, "hv_official");
   EXPECT_TRUE(found.Result().profileImageUrlHttps.ends_with("_normal.png"));
 }
@@ -354,7 +354,7 @@ TEST_F(TwitterServiceTest, AVideoGoesUpInThreeSegmentsAndWaitsForProcessing) {
       Twitter().UserTokens(), std::make_shared<std::istringstream>(video), static_cast<std::int64_t>(video.size()),
       Quillmark::V1::UploadMediaType::Video, std::string("tweet_video"), {}, {},
       [&](const Quillmark::V1::UploadChunkedProgressInfo& info) { reports.push_back(info); });
-  Finish(upload);
+  FinishRequest(upload);
   ASSERT_FALSE(upload.IsFaulted());
   const Quillmark::V1::MediaUploadResult result = upload.Result();
   ASSERT_TRUE(result.Processing);
@@ -373,7 +373,7 @@ TEST_F(TwitterServiceTest, AVideoGoesUpInThreeSegmentsAndWaitsForProcessing) {
   auto shortStream = Quillmark::V1::Media::UploadChunkedAsync(
       Twitter().UserTokens(), std::make_shared<std::istringstream>(std::string(10, 'x')), 20,
       Quillmark::V1::UploadMediaType::Image, std::nullopt, {}, {});
-  Finish(shortStream);
+  FinishRequest(shortStream);
   EXPECT_TRUE(shortStream.IsFaulted());
 }
 
@@ -384,9 +384,9 @@ TEST_F(TwitterServiceTest, AnIndependentVerifierAcceptsTheSignedRequests) {
   }
   SignInBoth();
   auto found = Twitter().FetchUserAsync("hv_official", {});
-  Finish(found);
+  FinishRequest(found);
   auto tweeting = Twitter().TweetByInternalApp(TweetMessage::CreateTweetMessage("a + b = c & d ~ é"), {});
-  Finish(tweeting);
+  FinishRequest(tweeting);
   ASSERT_EQ(tweeting.Result(), TweetResult::SUCCEED);
 
   // Each captured request with the secrets its signature was made with.

@@ -2,7 +2,7 @@
 #include "Core/World/Gimmick/Effect/EffectWhereTouchedPointGimmick.h"
 
 #include "Core/World/Gimmick/Contracts/GimmickTestSupport.h"
-#include "Core/World/Gimmick/Shared/GimmickWallClock.h"
+#include "Core/World/Gimmick/Shared/GimmickWallClockTestSupport.h"
 #include "Core/World/Gimmick/Shared/SwitchGimmickManager.h"
 
 #include "AV/SoundEffectServiceFake.h"
@@ -19,10 +19,7 @@ namespace {
 using engine::SceneObject;
 using engine::Vector3;
 
-struct FixedClock : hv::GimmickWallClock {
-  double now = 0;
-  double SecondsSinceYearStartUtc() const override { return now; }
-};
+using FixedClock = hv::testing::FixedGimmickClock;
 
 class EffectGimmicksTest : public ::testing::Test {
  protected:
@@ -52,13 +49,13 @@ class EffectGimmicksTest : public ::testing::Test {
   std::vector<double> PlaysOver(hv::EffectGimmick* effect, double seconds) {
     std::vector<double> at;
     int last = effect->PlayCount();
-    const double end = clock_->now + seconds;
-    while (clock_->now < end) {
+    const double end = clock_->seconds + seconds;
+    while (clock_->seconds < end) {
       engine::testing::RunFrames(1);
-      clock_->now += loop_.FrameSeconds();
+      clock_->seconds += loop_.FrameSeconds();
       if (effect->PlayCount() != last) {
         last = effect->PlayCount();
-        at.push_back(clock_->now);
+        at.push_back(clock_->seconds);
       }
     }
     return at;
@@ -83,7 +80,7 @@ TEST_F(EffectGimmicksTest, LoopPlaysAtMultiplesOfTheCycleOfTheYearsClock) {
       {0.f, 44.0, {50, 60}},  // a client started later plays at the same instants
   };
   for (const Case& c : cases) {
-    clock_->now = c.startedAt;
+    clock_->seconds = c.startedAt;
     auto* effect = MakeEffect();
     effect->SetLoop(true);
     effect->SetCycle(10);
@@ -145,7 +142,7 @@ TEST_F(EffectGimmicksTest, ScaleIsUniformOrPerAxis) {
 }
 
 TEST_F(EffectGimmicksTest, BouncePulsesItsCollidersForHalfASecondOnEveryLaterLoopPlay) {
-  clock_->now = 9.9;
+  clock_->seconds = 9.9;
   auto* effect = MakeEffect();
   effect->SetLoop(true);
   effect->SetCycle(10);

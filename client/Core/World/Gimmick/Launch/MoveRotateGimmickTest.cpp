@@ -3,7 +3,7 @@
 #include "Core/World/Gimmick/Launch/RotateGimmick.h"
 
 #include "Core/World/Gimmick/Contracts/GimmickTestSupport.h"
-#include "Core/World/Gimmick/Shared/GimmickWallClock.h"
+#include "Core/World/Gimmick/Shared/GimmickWallClockTestSupport.h"
 
 #include "Base/ServiceLocatorTestScope.h"
 
@@ -19,10 +19,7 @@ using engine::SceneObject;
 using engine::Vector3;
 using engine::mathtest::Near;
 
-struct FixedClock : hv::GimmickWallClock {
-  double now = 0;
-  double SecondsSinceYearStartUtc() const override { return now; }
-};
+using FixedClock = hv::testing::FixedGimmickClock;
 
 class MoveRotateGimmickTest : public ::testing::Test {
  protected:
@@ -87,7 +84,7 @@ TEST_F(MoveRotateGimmickTest, WithoutLoopOneTripEndsAtTheFarEnd) {
 }
 
 TEST_F(MoveRotateGimmickTest, PhaseComesFromTheWallClock) {
-  clock_->now = 37.5;  // 37.5 mod 4 = 1.5 s into the period
+  clock_->seconds = 37.5;  // 37.5 mod 4 = 1.5 s into the period
   auto* move = MakeMover("straight", 4, 2, true, true);
   move->Init(complete_);
   Complete();

@@ -8,7 +8,7 @@
 #include "Core/World/Area/PlayerSpawner.h"
 #include "Core/World/Gimmick/Contracts/GimmickTestSupport.h"
 #include "Core/World/Gimmick/Shared/FadeManager.h"
-#include "Core/World/Gimmick/Shared/GimmickWallClock.h"
+#include "Core/World/Gimmick/Shared/GimmickWallClockTestSupport.h"
 #include "Core/World/Gimmick/Shared/SwitchGimmickManager.h"
 #include "Core/World/Gimmick/Movement/IWarpExempt.h"
 
@@ -33,13 +33,7 @@ class ExemptMarker : public engine::Behaviour, public hv::IWarpExempt {
 
 using namespace hv;
 
-class FixedClock : public GimmickWallClock {
- public:
-  double seconds = 0;
-  int second = 0;
-  double SecondsSinceYearStartUtc() const override { return seconds; }
-  int LocalSecond() const override { return second; }
-};
+using FixedClock = hv::testing::FixedGimmickClock;
 
 // Signed angle in (−180, 180].
 float Signed(float degrees) {
