@@ -469,7 +469,8 @@ TEST_F(GalleryTest, TwoPlayersSideBySide) {
   ASSERT_TRUE(local && camera);
   engine::Vector3 right = camera->transform().right();
   right.y = 0;
-  const engine::Vector3 beside = local->transform().position() + right.normalized() * 0.9f;
+  // Near enough that an upright screen holds both, far enough that arms do not touch.
+  const engine::Vector3 beside = local->transform().position() + right.normalized() * 0.75f;
   const engine::Quaternion facing = local->transform().rotation();
   // Dressed as Ari is: a record without a skin shows no body.
   auto* wardrobe = ServiceLocator::Get<AvatarRepository>();

@@ -890,7 +890,7 @@ TEST_F(AreaHudTest, PlayersSideBySideKeepTheirPlatesAndWrappedBubblesApart) {
   right.y = forward.y = 0;
   right = right.normalized();
   forward = forward.normalized();
-  // A body apart, before the camera.
+  // Side by side before the camera, a little more than a body apart.
   engine::Vector3 front = camera->transform().position() + forward * 5.f;
   front.y = local->transform().position().y;
   struct Peer {
@@ -899,7 +899,7 @@ TEST_F(AreaHudTest, PlayersSideBySideKeepTheirPlatesAndWrappedBubblesApart) {
     const char* name;
     engine::Vector3 at;
   };
-  const Peer peers[] = {{rin.get(), kRinUid, "Rin", front - right * 0.6f}, {noa.get(), kNoaUid, "Noa", front + right * 0.6f}};
+  const Peer peers[] = {{rin.get(), kRinUid, "Rin", front - right * 0.45f}, {noa.get(), kNoaUid, "Noa", front + right * 0.45f}};
   auto send = [&](const Peer& p, WSDataType kind, const std::string& text) {
     return p.socket->Send(Json{{"action", kind == WSDataType::TextChat ? "chat" : "msg"},
                                {"room", kind == WSDataType::TextChat ? WSClientData::MainRoomOf(room) : room},
@@ -950,7 +950,7 @@ TEST_F(AreaHudTest, PlayersSideBySideKeepTheirPlatesAndWrappedBubblesApart) {
   present();
   engine::testing::RunFrames(2);
 
-  std::vector<engine::Rect> bubbles, plates;
+  std::vector<engine::Rect> bubbles, plates, bars;
   for (const Peer& p : peers) {
     SCOPED_TRACE(p.name);
     auto* bubble = bubbleOf(p.uid);
@@ -968,9 +968,13 @@ TEST_F(AreaHudTest, PlayersSideBySideKeepTheirPlatesAndWrappedBubblesApart) {
     const engine::Rect hpRect = OnScreen(*camera, &hp->object());
     EXPECT_GE(hpRect.yMin(), plateRect.yMax() - 0.5f) << "the HP bar is not above the name";
     EXPECT_GE(back.yMin(), hpRect.yMax() - 0.5f) << "the bubble covers the HP bar";
+    // Over its own player: centred on its name plate.
+    EXPECT_NEAR(hpRect.center().x, plateRect.center().x, 0.5f) << "the HP bar is not over its own player";
     bubbles.push_back(back);
     plates.push_back(plateRect);
+    bars.push_back(hpRect);
   }
+  EXPECT_FALSE(Overlap(bars[0], bars[1], 0.5f)) << "the two HP bars run into one";
   EXPECT_FALSE(Overlap(bubbles[0], bubbles[1], 0.5f)) << "the two bubbles cover one another";
 
   // The same two lines in the window of bubbles: one above the other, each on its own
