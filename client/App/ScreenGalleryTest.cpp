@@ -10,6 +10,7 @@
 #include "App/Scenes/Title/TitleScenePresenter.h"
 #include "Base/Settings/SettingsService.h"
 #include "Core/Games/Kunai/KunaiGamePresenter.h"
+#include "Core/Games/Sheep/SheepGameView.h"
 #include "Core/Records/Action/TextChatData.h"
 #include "Core/Records/Server/Login.h"
 #include "Core/Records/Scenes/TitleSceneData.h"
@@ -54,6 +55,7 @@
 
 #include "engine/App/DesktopRendering.h"
 #include "engine/Core/Testing.h"
+#include "engine/Math/Random.h"
 #include "engine/Render/Camera.h"
 #include "engine/Render/Renderer.h"
 #include "engine/Scene/SceneManager.h"
@@ -68,6 +70,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <iterator>
@@ -83,6 +86,8 @@ using Json = nlohmann::json;
 // A still tile's share of pixels that may differ from its golden (text's antialiasing).
 constexpr double kMaxTileFraction = 0.1;
 
+constexpr std::int32_t kGallerySeed = 20240601;
+
 // The sizes users tried: a desktop window, a phone upright, a large and a small window.
 struct ScreenSize {
   int width, height;
@@ -96,6 +101,8 @@ class Gallery {
  public:
   // False (with the reason) where this machine has no offscreen GL.
   bool Start(std::string* error) {
+    // What wanders by chance (a world's animals, its effects) wanders the same way each run.
+    engine::Random::InitState(kGallerySeed);
     rendering_ = engine::DesktopRendering::Start({.width = 1280, .height = 720, .window = false}, error);
     return rendering_ != nullptr;
   }
@@ -462,7 +469,8 @@ TEST_F(GalleryTest, TwoPlayersSideBySide) {
   ASSERT_TRUE(local && camera);
   engine::Vector3 right = camera->transform().right();
   right.y = 0;
-  const engine::Vector3 beside = local->transform().position() + right.normalized() * 0.9f;
+  // Near enough that an upright screen holds both, far enough that arms do not touch.
+  const engine::Vector3 beside = local->transform().position() + right.normalized() * 0.75f;
   const engine::Quaternion facing = local->transform().rotation();
   // Dressed as Ari is: a record without a skin shows no body.
   auto* wardrobe = ServiceLocator::Get<AvatarRepository>();
@@ -543,6 +551,14 @@ std::string WorldName(const std::string& world) { return world.substr(world.find
 
 TEST_P(WorldGalleryTest, Entered) {
   ASSERT_FALSE(EnterPlaza(GetParam()).empty());
+  // The sheep game's member count shows once the server's room record comes, which a
+  // loaded machine delays past the frames below.
+  if (GetParam() == "novim-sheep") {
+    ASSERT_TRUE(RunUntil([] {
+      auto* game = Find<SheepGameView>();
+      return game && game->MemberCountText() && game->MemberCountText()->object().IsActiveSelf();
+    })) << "the sheep game's member count never showed";
+  }
   engine::testing::AdvanceSeconds(1.0);
   // The media world's screens play their videos.
   gallery_.Shows("world-" + WorldName(GetParam()), GetParam() == "novim-media" ? 0.08 : 0.03);

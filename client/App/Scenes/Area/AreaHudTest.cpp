@@ -619,20 +619,33 @@ TEST_F(AreaHudTest, TheOpenHomePanelKeepsTheHudsButtonsLeftOfItAtEveryScreenSize
   }
 }
 
-// The raid's labels and buttons, and the lobby games' labels over them, in a lobby
-// world and in the raid's arena at the screen sizes above: each inside the safe area,
-// clear of the HUD's buttons, of one another and of the chat panel once open. Each is
-// shown as some moment of its game shows it (the touch buttons, the boss's jumps).
+// The raid's labels and buttons, and the lobby games' and the sheep game's over them, in
+// a lobby world, the raid's arena and the sheep farm at the screen sizes above and a
+// small landscape window: each inside the safe area, clear of the HUD's buttons, of one
+// another and of the chat panel once open. Each is shown as some moment of its game
+// shows it (the touch buttons, the boss's jumps, a sheep in reach).
 TEST_F(AreaHudTest, TheRaidsAndTheLobbysLabelsAndButtonsKeepClearOfTheHudAtEveryScreenSize) {
   const std::vector<std::string> raidParts = {"JumpCount", "AttackIcon_Melee", "AttackIcon_Bomb",
                                               "AttackAndEmoteListButton", "RaidAttackButton",
                                               "RaidChangeWeaponButton"};
   const std::vector<std::string> lobbyParts = {"MemberCount", "WaitingTime", "HostView"};
-  for (const std::string world : {"novim-bomb", "novim-raid"}) {
+  const std::vector<std::string> sheepParts = {"MemberCount", "CurrentMoney", "GrabButton", "ThrowButton"};
+  auto inTurns = [](const std::string& a, const std::string& b) {
+    auto in = [](const std::vector<std::string>& list, const std::string& name) {
+      return std::find(list.begin(), list.end(), name) != list.end();
+    };
+    // The two weapon marks take turns in one place, as do the sheep's grab and throw.
+    return (a.rfind("AttackIcon_", 0) == 0 && b.rfind("AttackIcon_", 0) == 0) ||
+           (a != b && in({"GrabButton", "ThrowButton"}, a) && in({"GrabButton", "ThrowButton"}, b));
+  };
+  std::vector<ScreenCase> cases(std::begin(kScreenCases), std::end(kScreenCases));
+  cases.push_back({960, 540, {0, 0, 960, 540}});
+  for (const std::string world : {"novim-bomb", "novim-raid", "novim-sheep"}) {
     SCOPED_TRACE(world);
     ASSERT_FALSE(EnterBuiltWorld(world).empty());
     std::vector<std::string> names = raidParts;
     if (world == "novim-bomb") names.insert(names.end(), lobbyParts.begin(), lobbyParts.end());
+    if (world == "novim-sheep") names.insert(names.end(), sheepParts.begin(), sheepParts.end());
     auto parts = [&] {
       std::vector<engine::RectTransform*> found;
       for (auto* rect : engine::SceneManager::Instance().FindObjectsByType<engine::RectTransform>(true)) {
@@ -646,7 +659,7 @@ TEST_F(AreaHudTest, TheRaidsAndTheLobbysLabelsAndButtonsKeepClearOfTheHudAtEvery
     for (const bool chatOpen : {false, true}) {
       if (chatOpen) chat->OpenTextChat();
       Pump(std::chrono::milliseconds(600));
-      for (const ScreenCase& c : kScreenCases) {
+      for (const ScreenCase& c : cases) {
         SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + (chatOpen ? " chat open" : ""));
         engine::Screen::SetSize(c.width, c.height);
         engine::Screen::SetSafeArea(c.safe);
@@ -655,10 +668,10 @@ TEST_F(AreaHudTest, TheRaidsAndTheLobbysLabelsAndButtonsKeepClearOfTheHudAtEvery
         ASSERT_GE(hud.size(), 15u);
         if (chatOpen) hud.emplace_back("ChatPanel", engine::RectTransform::Of(chatPanel)->WorldRect());
         std::vector<std::pair<std::string, engine::Rect>> own;
-        for (engine::RectTransform* part : parts()) {
-          ShowWithParents(part->object());
-          own.emplace_back(part->object().name(), part->WorldRect());
-        }
+        // Shown, then a frame for what places itself by what else shows (the weapon's plate).
+        for (engine::RectTransform* part : parts()) ShowWithParents(part->object());
+        engine::testing::RunFrames(1);
+        for (engine::RectTransform* part : parts()) own.emplace_back(part->object().name(), part->WorldRect());
         constexpr float kSlack = 0.5f;
         for (size_t i = 0; i < own.size(); ++i) {
           const auto& [name, r] = own[i];
@@ -670,8 +683,7 @@ TEST_F(AreaHudTest, TheRaidsAndTheLobbysLabelsAndButtonsKeepClearOfTheHudAtEvery
                                                 << " " << o.width << "x" << o.height;
           }
           for (size_t j = i + 1; j < own.size(); ++j) {
-            // The two weapon marks take turns in one place.
-            if (name.rfind("AttackIcon_", 0) == 0 && own[j].first.rfind("AttackIcon_", 0) == 0) continue;
+            if (inTurns(name, own[j].first)) continue;
             EXPECT_FALSE(Overlap(r, own[j].second, kSlack)) << name << " overlaps " << own[j].first;
           }
         }
@@ -878,7 +890,7 @@ TEST_F(AreaHudTest, PlayersSideBySideKeepTheirPlatesAndWrappedBubblesApart) {
   right.y = forward.y = 0;
   right = right.normalized();
   forward = forward.normalized();
-  // A body apart, before the camera.
+  // Side by side before the camera, a little more than a body apart.
   engine::Vector3 front = camera->transform().position() + forward * 5.f;
   front.y = local->transform().position().y;
   struct Peer {
@@ -887,7 +899,7 @@ TEST_F(AreaHudTest, PlayersSideBySideKeepTheirPlatesAndWrappedBubblesApart) {
     const char* name;
     engine::Vector3 at;
   };
-  const Peer peers[] = {{rin.get(), kRinUid, "Rin", front - right * 0.6f}, {noa.get(), kNoaUid, "Noa", front + right * 0.6f}};
+  const Peer peers[] = {{rin.get(), kRinUid, "Rin", front - right * 0.45f}, {noa.get(), kNoaUid, "Noa", front + right * 0.45f}};
   auto send = [&](const Peer& p, WSDataType kind, const std::string& text) {
     return p.socket->Send(Json{{"action", kind == WSDataType::TextChat ? "chat" : "msg"},
                                {"room", kind == WSDataType::TextChat ? WSClientData::MainRoomOf(room) : room},
@@ -938,7 +950,7 @@ TEST_F(AreaHudTest, PlayersSideBySideKeepTheirPlatesAndWrappedBubblesApart) {
   present();
   engine::testing::RunFrames(2);
 
-  std::vector<engine::Rect> bubbles, plates;
+  std::vector<engine::Rect> bubbles, plates, bars;
   for (const Peer& p : peers) {
     SCOPED_TRACE(p.name);
     auto* bubble = bubbleOf(p.uid);
@@ -956,9 +968,13 @@ TEST_F(AreaHudTest, PlayersSideBySideKeepTheirPlatesAndWrappedBubblesApart) {
     const engine::Rect hpRect = OnScreen(*camera, &hp->object());
     EXPECT_GE(hpRect.yMin(), plateRect.yMax() - 0.5f) << "the HP bar is not above the name";
     EXPECT_GE(back.yMin(), hpRect.yMax() - 0.5f) << "the bubble covers the HP bar";
+    // Over its own player: centred on its name plate.
+    EXPECT_NEAR(hpRect.center().x, plateRect.center().x, 0.5f) << "the HP bar is not over its own player";
     bubbles.push_back(back);
     plates.push_back(plateRect);
+    bars.push_back(hpRect);
   }
+  EXPECT_FALSE(Overlap(bars[0], bars[1], 0.5f)) << "the two HP bars run into one";
   EXPECT_FALSE(Overlap(bubbles[0], bubbles[1], 0.5f)) << "the two bubbles cover one another";
 
   // The same two lines in the window of bubbles: one above the other, each on its own

@@ -11,6 +11,7 @@
 #include "View/UI/SortingOrders.h"
 
 #include "engine/UI/Canvas.h"
+#include "engine/UI/Screen.h"
 #include "engine/UI/Image.h"
 #include "engine/UI/Label.h"
 
@@ -31,6 +32,44 @@ constexpr engine::Color kPanelColor{0.f, 0.f, 0.f, 0.45f};
 // the middle.
 constexpr engine::Vector2 kReferenceResolution{1280, 720};
 constexpr engine::Color kWhite{1.f, 1.f, 1.f, 1.f};
+
+// An upright screen has no room at its top between the HUD's columns: the top bar's
+// panels move below the HUD's upper left buttons, narrowed to the gap between its
+// columns (centre 0, half width 244 there at the reference scale).
+class PlacedByScreenShape : public engine::Behaviour {
+ public:
+  HV_CLONEABLE(PlacedByScreenShape)
+  struct Place {
+    engine::Vector2 at, size;
+  };
+  void SetPlaces(Place wide, Place upright) {
+    wide_ = wide;
+    upright_ = upright;
+  }
+
+ protected:
+  void OnStart() override { Apply(); }
+  void OnUpdate() override { Apply(); }
+
+ private:
+  void Apply() {
+    const Place& place = engine::Screen::width() < engine::Screen::height() ? upright_ : wide_;
+    auto& rect = Rect(&object());
+    if (!(rect.anchoredPosition() == place.at)) rect.SetAnchoredPosition(place.at);
+    if (!(rect.sizeDelta() == place.size)) rect.SetSizeDelta(place.size);
+  }
+
+  Place wide_, upright_;
+};
+
+// Where the title's banner and the wave's score and timer stand, by the screen's shape.
+constexpr PlacedByScreenShape::Place kBannerWide{{0, 294}, {560, 88}};
+constexpr PlacedByScreenShape::Place kBannerUpright{{0, 238}, {488, 88}};
+constexpr PlacedByScreenShape::Place kScoreWide{{-190, 295}, {180, 90}};
+constexpr PlacedByScreenShape::Place kScoreUpright{{-169, 238}, {150, 90}};
+constexpr PlacedByScreenShape::Place kTimerWide{{100, 295}, {360, 90}};
+constexpr PlacedByScreenShape::Place kTimerUpright{{76, 238}, {320, 90}};
+constexpr float kGaugeInset = 20;
 
 engine::Label* MakeLabel(const std::string& name, engine::SceneObject* parent, engine::Vector2 at,
                          std::string text = "", float size = 32.f, engine::Vector2 box = {420, 70}) {
@@ -73,8 +112,9 @@ engine::Button* MakeTextButton(const std::string& name, engine::SceneObject* par
 KunaiGameTitle* BuildTitle(engine::SceneObject* canvas) {
   auto* view = MakeRect("KunaiTitle", canvas);
   dialog_templates::Stretch(view);
-  auto* banner = MakePanel("Banner", view, {0, 294}, {560, 88});
-  Localized(MakeLabel("Heading", banner, {0, 18}, "", 34.f, {520, 46}), "KUNAI_TITLE");
+  auto* banner = MakePanel("KunaiBanner", view, kBannerWide.at, kBannerWide.size);
+  banner->AddComponent<PlacedByScreenShape>()->SetPlaces(kBannerWide, kBannerUpright);
+  Localized(MakeLabel("Heading", banner, {0, 18}, "", 34.f, {460, 46}), "KUNAI_TITLE");
   Localized(MakeLabel("Caption", banner, {-60, -22}, "", 24.f, {260, 38}), "KUNAI_NEXT_GAME_IN");
   engine::Label* rest = MakeLabel("KunaiRestTime", banner, {110, -22}, "", 30.f, {100, 38});
   engine::Button* start = MakeTextButton("KunaiStartButton", view, {-200, -300}, "KUNAI_START");
@@ -89,17 +129,23 @@ KunaiGameTitle* BuildTitle(engine::SceneObject* canvas) {
 KunaiGameInGameUI* BuildInGame(engine::SceneObject* canvas) {
   auto* view = MakeRect("KunaiInGame", canvas);
   dialog_templates::Stretch(view);
-  auto* scorePanel = MakePanel("ScorePanel", view, {-190, 295}, {180, 90});
-  Localized(MakeLabel("Caption", scorePanel, {0, 24}, "", 22.f, {170, 34}), "KUNAI_SCORE_HEADING");
-  engine::Label* score = MakeLabel("KunaiScore", scorePanel, {0, -14}, "0", 40.f, {170, 52});
-  auto* timer = MakePanel("KunaiTimer", view, {100, 295}, {360, 90});
-  auto* back = MakeRect("GaugeBack", timer);
-  Rect(back).SetSizeDelta({320, 22});
-  Rect(back).SetAnchoredPosition({0, -22});
+  auto* scorePanel = MakePanel("ScorePanel", view, kScoreWide.at, kScoreWide.size);
+  scorePanel->AddComponent<PlacedByScreenShape>()->SetPlaces(kScoreWide, kScoreUpright);
+  Localized(MakeLabel("Caption", scorePanel, {0, 24}, "", 22.f, {140, 34}), "KUNAI_SCORE_HEADING");
+  engine::Label* score = MakeLabel("KunaiScore", scorePanel, {0, -14}, "0", 40.f, {140, 52});
+  auto* timer = MakePanel("KunaiTimer", view, kTimerWide.at, kTimerWide.size);
+  timer->AddComponent<PlacedByScreenShape>()->SetPlaces(kTimerWide, kTimerUpright);
+  // The gauge spans the timer's width, whichever it has, less an inset at each end.
+  auto gaugeRow = [timer](const std::string& name) {
+    auto* o = MakeRect(name, timer);
+    Rect(o).SetAnchors({0, 0.5f}, {1, 0.5f});
+    Rect(o).SetSizeDelta({-2 * kGaugeInset, 22});
+    Rect(o).SetAnchoredPosition({0, -22});
+    return o;
+  };
+  auto* back = gaugeRow("GaugeBack");
   back->AddComponent<engine::Image>()->SetColor({0.2f, 0.2f, 0.2f, 0.9f});
-  auto* gaugeObject = MakeRect("KunaiTimeGauge", timer);
-  Rect(gaugeObject).SetSizeDelta({320, 22});
-  Rect(gaugeObject).SetAnchoredPosition({0, -22});
+  auto* gaugeObject = gaugeRow("KunaiTimeGauge");
   auto* gauge = gaugeObject->AddComponent<engine::Image>();
   gauge->SetType(engine::Image::Type::Filled);
   gauge->SetFillMethod(engine::Image::FillMethod::Horizontal);

@@ -4,8 +4,10 @@
 #include "Core/Games/Host/CustomGameHandler.h"
 #include "Core/Games/Lobby/MatchingGameLifetimeScope.h"
 #include "Core/Games/Sheep/SheepGamePresenter.h"
+#include "Core/Services/Widgets/HudNote.h"
 #include "Localize/LocalizedText.h"
 #include "View/UI/DialogTemplates.h"
+#include "View/UI/HudScale.h"
 #include "View/UI/SortingOrders.h"
 
 #include "engine/Physics/Collider.h"
@@ -53,33 +55,49 @@ SheepController* MakeSheep(SheepType type, engine::SceneObject& parent) {
 
 namespace {
 
-engine::Label* MakeLabel(const std::string& name, engine::SceneObject* parent, engine::Vector2 at) {
-  auto* o = MakeRect(name, parent);
-  Rect(o).SetSizeDelta({400, 80});
-  Rect(o).SetAnchoredPosition(at);
-  auto* label = o->AddComponent<engine::Label>();
+// The game's column at the top of the view, under the HUD's top row and between its
+// side columns at every size (the canvas scales as the HUD's does): the member count
+// and the money on the HUD's note plates, and the grab and throw buttons, which take
+// turns, beneath them.
+constexpr engine::Vector2 kNoteSize{240, 36};
+constexpr float kNoteFont = 22;
+constexpr float kMembersY = 290;
+constexpr float kMoneyY = 250;
+// Left of the column's middle: right of it the raid's weapon plate stands beside its
+// touch buttons.
+constexpr engine::Vector2 kHandButtonAt{-100, 180};
+constexpr engine::Vector2 kHandButtonSize{160, 72};
+
+engine::Button* MakeHandButton(const std::string& name, engine::SceneObject* parent, const std::string& key) {
+  engine::Button* button = MakeButton(name, parent, kHandButtonAt);
+  Rect(&button->object()).SetSizeDelta(kHandButtonSize);
+  auto* caption = MakeRect("Text", &button->object());
+  dialog_templates::Stretch(caption);
+  auto* label = caption->AddComponent<engine::Label>();
   label->SetColor(dialog_templates::kTextColor);
+  label->SetAlignment(engine::Alignment::MiddleCenter);
   label->SetRaycastTarget(false);
-  return label;
+  caption->AddComponent<LocalizedText>()->SetKey(key);
+  button->object().SetActive(false);
+  return button;
 }
 
 engine::SceneObject* BuildSheepGame(engine::SceneObject* parent) {
   auto* root = engine::SceneObject::Create(std::string(CustomRuleData::GameID_Sheep), parent);
   auto* canvas = MakeRect("SheepCanvas", root);
   canvas->AddComponent<engine::Canvas>()->SetSortingOrder(sorting_order::kLobbyGames);
-  auto* members = MakeLabel("MemberCount", canvas, {0, 300});
-  engine::Label* money = MakeLabel("CurrentMoney", canvas, {0, 240});
-  engine::Button* grab = MakeButton("GrabButton", canvas, {300, -300});
-  engine::Button* toss = MakeButton("ThrowButton", canvas, {300, -300});
-  MakeLabel("Text", &grab->object(), {0, 0})->object().AddComponent<LocalizedText>()->SetKey("SHEEP_GRAB");
-  MakeLabel("Text", &toss->object(), {0, 0})->object().AddComponent<LocalizedText>()->SetKey("SHEEP_THROW");
-  grab->object().SetActive(false);
-  toss->object().SetActive(false);
+  canvas->AddComponent<engine::CanvasScaler>()->SetScaleWithScreenSize(kHudReferenceResolution, kHudMatchWidthOrHeight);
+  LocalizedText* members = MakeHudNote("MemberCount", canvas, kNoteSize, kNoteFont);
+  Rect(&members->object()).SetAnchoredPosition({0, kMembersY});
   members->object().SetActive(false);
+  engine::Label* money = MakeHudPlate("CurrentMoney", canvas, kNoteSize, kNoteFont);
+  Rect(&money->transform().parent()->object()).SetAnchoredPosition({0, kMoneyY});
+  engine::Button* grab = MakeHandButton("GrabButton", canvas, "SHEEP_GRAB");
+  engine::Button* toss = MakeHandButton("ThrowButton", canvas, "SHEEP_THROW");
 
   auto* view = root->AddComponent<SheepGameView>();
   view->SetParts(money, grab, toss);
-  view->SetMemberCountText(members->object().AddComponent<LocalizedText>());
+  view->SetMemberCountText(members);
   auto* shop = engine::SceneObject::Create("SheepShop", root)->AddComponent<SheepShopPresenter>();
   auto* ws = engine::SceneObject::Create("SheepWS", root)->AddComponent<SheepWSPresenter>();
   ws->SetMatchingGameView(view);

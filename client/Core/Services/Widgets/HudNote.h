@@ -18,8 +18,9 @@
 
 namespace hv {
 
-inline LocalizedText* MakeHudNote(const std::string& name, engine::SceneObject* parent, engine::Vector2 size,
-                                  float fontSize, const std::string& key = "") {
+// The plate alone, for a text the caller writes itself: returns the plate's label.
+inline engine::Label* MakeHudPlate(const std::string& name, engine::SceneObject* parent, engine::Vector2 size,
+                                   float fontSize) {
   using namespace dialog_templates;
   auto* plate = MakeRect(name, parent);
   Rect(plate).SetSizeDelta(size);
@@ -33,7 +34,13 @@ inline LocalizedText* MakeHudNote(const std::string& name, engine::SceneObject* 
   label->SetFontSize(fontSize);
   label->SetAlignment(engine::Alignment::MiddleCenter);
   label->SetRaycastTarget(false);
-  auto* text = plate->AddComponent<LocalizedText>();
+  return label;
+}
+
+inline LocalizedText* MakeHudNote(const std::string& name, engine::SceneObject* parent, engine::Vector2 size,
+                                  float fontSize, const std::string& key = "") {
+  engine::Label* label = MakeHudPlate(name, parent, size, fontSize);
+  auto* text = label->transform().parent()->object().AddComponent<LocalizedText>();
   text->SetTextLabel(label);
   if (!key.empty()) text->SetKey(key);
   return text;

@@ -43,12 +43,13 @@ engine::Image* Bar(const char* name, engine::SceneObject* parent, engine::Color 
 }
 
 // Centres the icon and the name together over the player, as wide as the name is, so
-// that two players side by side keep their plates apart; a long name shrinks to fit.
+// that two players side by side keep their plates apart; a long name shrinks to fit
+// within a body's breadth.
 class NamePlateLayout : public engine::Behaviour {
  public:
   static constexpr float FontSize = 36;
-  static constexpr float MinFontSize = 20;
-  static constexpr float MaxNameWidth = 250;
+  static constexpr float MinFontSize = 18;
+  static constexpr float MaxNameWidth = 170;
   static constexpr float IconSize = 56;
   static constexpr float Gap = 8;
 
@@ -119,9 +120,10 @@ void AddNamePlate(engine::SceneObject* label) {
 }
 
 // Above the name, clear of the head below the label: the trailing bar behind the
-// current one, on a dark ground.
+// current one, on a dark ground. About a shoulder's breadth, so that the bars of two
+// players side by side stand apart, each over its own head.
 void AddHPBar(engine::SceneObject* label) {
-  auto* hp = Box("HP", label, {240, 18}, {0, PlayerLabelTop - 9 - 2});
+  auto* hp = Box("HP", label, {HPBarSize.x, HPBarSize.y}, {0, PlayerLabelTop - HPBarSize.y / 2 - 2});
   hp->AddComponent<engine::CanvasGroup>();
   auto* fader = hp->AddComponent<EasyFadeUIView>();
   fader->SetInitDisplay(true);

@@ -16,6 +16,7 @@
 #include "Core/Players/Avatar/Customize/PlayerCustomize.h"
 
 #include "engine/DI/LifetimeScope.h"
+#include "engine/Math/Vector2.h"
 #include "engine/Scene/Component.h"
 #include "engine/Scene/Ref.h"
 #include "engine/Scene/SceneObject.h"
@@ -28,6 +29,9 @@ inline constexpr float PlayerLabelScale = 0.005f;
 // The top of the name plate and the HP bar above it, in canvas units over the label's
 // centre: what stands on the label (a speech bubble) starts here.
 inline constexpr float PlayerLabelTop = 60;
+// The HP bar's size in canvas units: 0.55 m by 0.07 m, narrower than two players stand
+// apart side by side.
+inline constexpr engine::Vector2 HPBarSize{110, 14};
 
 class PlayerLabelLifetimeScope : public engine::LifetimeScope {
  public:

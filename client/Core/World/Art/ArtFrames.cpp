@@ -9,6 +9,8 @@
 #include "engine/UI/Canvas.h"
 #include "engine/UI/Label.h"
 
+#include <algorithm>
+
 namespace hv {
 
 namespace {
@@ -34,6 +36,9 @@ engine::Label* MakeLabel(const char* name, engine::SceneObject* parent, engine::
   rect->SetSizeDelta({0, 0});
   auto* label = o->AddComponent<engine::Label>();
   label->SetFontSize(fontSize);
+  // A frame's size comes from its world object: the text shrinks to fit it, never
+  // growing past the size it was made for.
+  label->SetAutoSize(true, std::min(6.f, fontSize), fontSize);
   label->SetColor(colour);
   label->SetAlignment(engine::Alignment::MiddleCenter);
   return label;
