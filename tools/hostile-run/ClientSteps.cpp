@@ -28,7 +28,6 @@ Peer JoinPeer(HostileRun& run, const std::string& name, const std::string& room)
   return peer;
 }
 
-constexpr const char* kLite = "common::skin::Skin::avatar-sample_lite";
 
 bool Joined(HostileRun& run, std::uint32_t uid) {
   return !run.victim->LinesWith(fmt::format("player trace: uid {} joined", uid)).empty();
@@ -56,7 +55,7 @@ Outcome DirectMessagesFromAnotherRoom(HostileRun& run) {
   Peer elsewhere = JoinPeer(run, "Elsewhere", MainRoomOf(run.presence.room) + "_97");
   Peer roomless = JoinPeer(run, "Roomless", "");
   neighbour.ws->Send(Frame("msg", run.presence.room, neighbour.uid,
-                           InfoRecord(neighbour.uid, "Neighbour", kLite, run.spawn.first + 1, run.spawn.second - 2)));
+                           InfoRecord(neighbour.uid, "Neighbour", kLiteSkin, run.spawn.first + 1, run.spawn.second - 2)));
   run.victim->WaitFor([&] { return Joined(run, neighbour.uid); }, 20s);
   for (Peer* peer : {&elsewhere, &roomless}) {
     peer->ws->Send(Frame("dm", victim, peer->uid, InfoRecord(peer->uid, "Intruder", "", 0, 0)));
@@ -80,7 +79,7 @@ Outcome ForgedLogLinesAndLongNames(HostileRun& run) {
   const std::string longName(1000, 'W');
   Peer forger = JoinPeer(run, "Forger", run.presence.room);
   forger.ws->Send(Frame("msg", run.presence.room, forger.uid,
-                        InfoRecord(forger.uid, longName, kLite, run.spawn.first - 1, run.spawn.second - 2)));
+                        InfoRecord(forger.uid, longName, kLiteSkin, run.spawn.first - 1, run.spawn.second - 2)));
   run.victim->WaitFor([&] { return Joined(run, forger.uid); }, 20s);
   const std::string forged = "hello\n[00:00:00.000] [error] hv-client: start-up failed at Forged\x1b[2J\x1b]0;owned\x07\r";
   forger.ws->Send(Frame("chat", MainRoomOf(run.presence.room), forger.uid, ChatRecord(forger.uid, longName, forged)));
@@ -167,11 +166,11 @@ Outcome HostileSkins(HostileRun& run, const std::vector<HostileSkin>& skins) {
   auto allWear = [&](const std::string& skin) {
     return std::all_of(wearers.begin(), wearers.end(), [&](const Peer& p) { return wears(p, skin); });
   };
-  for (int second = 0; second < 30 && !allWear(kLite); ++second) {
-    for (std::size_t i = 0; i < wearers.size(); ++i) dress(i, kLite);
-    run.victim->WaitFor([&] { return allWear(kLite); }, 1s);
+  for (int second = 0; second < 30 && !allWear(kLiteSkin); ++second) {
+    for (std::size_t i = 0; i < wearers.size(); ++i) dress(i, kLiteSkin);
+    run.victim->WaitFor([&] { return allWear(kLiteSkin); }, 1s);
   }
-  const bool dressedFirst = allWear(kLite);
+  const bool dressedFirst = allWear(kLiteSkin);
   // Long enough to download, refuse and go on; a crash or a runaway import shows by then.
   const auto hostileFor = std::max<std::chrono::seconds>(run.options.StepSeconds(), 5s);
   for (auto end = std::chrono::steady_clock::now() + hostileFor; std::chrono::steady_clock::now() < end;) {
@@ -188,7 +187,7 @@ Outcome HostileSkins(HostileRun& run, const std::vector<HostileSkin>& skins) {
     const std::string name = skins[i].address.substr(skins[i].address.rfind(':') + 1);
     if (wears(wearers[i], name)) return {false, "the victim shows " + skins[i].what + " on a peer"};
     const auto worn = run.victim->LinesWith(fmt::format("player trace: uid {} wears skin", wearers[i].uid));
-    if (worn.empty() || worn.back().find(kLite) == std::string::npos) {
+    if (worn.empty() || worn.back().find(kLiteSkin) == std::string::npos) {
       return {false, "a wearer of " + skins[i].what + " lost its earlier skin"};
     }
     auto refusals = run.victim->LinesWith(name);
@@ -196,7 +195,7 @@ Outcome HostileSkins(HostileRun& run, const std::vector<HostileSkin>& skins) {
     if (refusals.empty()) return {false, "no line says why " + skins[i].what + " was not worn"};
     detail += fmt::format("{}: {} line(s) ({}); ", skins[i].what, refusals.size(), refusals.front().substr(15, 150));
   }
-  return {true, detail + "each kept " + kLite + "; " + Figures(window)};
+  return {true, detail + "each kept " + kLiteSkin + "; " + Figures(window)};
 }
 
 // A peer wearing a voxel character five times past the worn budget in every Info it
@@ -217,12 +216,12 @@ Outcome OverlargeWornCharacter(HostileRun& run) {
   };
   Peer wearer = JoinPeer(run, "Sculptor", run.presence.room);
   const auto info = [&](int variant) {
-    Json record = Json::parse(InfoRecord(wearer.uid, "Sculptor", kLite, run.spawn.first + 1, run.spawn.second - 3));
+    Json record = Json::parse(InfoRecord(wearer.uid, "Sculptor", kLiteSkin, run.spawn.first + 1, run.spawn.second - 3));
     record["data"]["characterCubeInfo"] = character(variant);
     return record.dump();
   };
   wearer.ws->Send(Frame("msg", run.presence.room, wearer.uid,
-                        InfoRecord(wearer.uid, "Sculptor", kLite, run.spawn.first + 1, run.spawn.second - 3)));
+                        InfoRecord(wearer.uid, "Sculptor", kLiteSkin, run.spawn.first + 1, run.spawn.second - 3)));
   run.victim->WaitFor([&] { return Joined(run, wearer.uid); }, 20s);
   run.victim->BeginWindow();
   const auto hostileFor = std::max<std::chrono::seconds>(run.options.StepSeconds(), 5s);

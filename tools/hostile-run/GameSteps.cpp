@@ -29,7 +29,6 @@ std::unique_ptr<Victim> GameVictim(HostileRun& run, const std::string& world) {
 
 namespace {
 
-constexpr const char* kLiteSkin = "common::skin::Skin::avatar-sample_lite";
 
 struct GamePeer {
   std::uint32_t uid = 0;

@@ -17,7 +17,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr const char* kLite = "common::skin::Skin::avatar-sample_lite";
 // The most the development server takes for an icon, per side.
 constexpr int kIconSide = 1024;
 constexpr int kIconPeers = 8;
@@ -73,7 +72,7 @@ Victim::Window IconRound(HostileRun& run, const std::string& name, int side, std
     peer.ws = JoinRoom(run.Port(), tokens[static_cast<std::size_t>(i)], peer.uid, run.presence.room);
     if (!peer.ws) throw std::runtime_error("an icon peer could not join the room");
     peer.ws->Send(Frame("msg", run.presence.room, peer.uid,
-                        InfoRecord(peer.uid, fmt::format("{}{}", name, i), kLite,
+                        InfoRecord(peer.uid, fmt::format("{}{}", name, i), kLiteSkin,
                                    run.spawn.first - 3 + i * 0.8, run.spawn.second - 2.5 - 0.8 * (first / kIconPeers))));
     peers.push_back(std::move(peer));
   }

@@ -34,6 +34,9 @@ using devserver::testing::TestWebSocket;
 
 std::int64_t NowMs();
 
+// The lite sample skin the peers wear: small to send, as a crowd's are.
+inline constexpr const char* kLiteSkin = "common::skin::Skin::avatar-sample_lite";
+
 // Record texts as the client writes them.
 std::string Record(int ua, std::uint32_t uid, const Json& data);
 // Info of a player standing at (x, z) metres wearing the skin `skin`.

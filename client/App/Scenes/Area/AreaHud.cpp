@@ -101,6 +101,7 @@ namespace {
 
 using dialog_templates::MakeButton;
 using dialog_templates::MakeRect;
+using dialog_templates::Pin;
 using dialog_templates::Rect;
 using dialog_templates::Stretch;
 

@@ -30,8 +30,8 @@ std::optional<SheepData> StateTemplate(SheepType type) {
 double now = 0;
 
 // One player's game: its state and what the scene was asked to do.
-struct Player : SheepGameState::Listener {
-  Player(int32_t slot, uint32_t uid) : uid(uid), state(StateTemplate, *this, [] { return now; }) {
+struct PenPlayer : SheepGameState::Listener {
+  PenPlayer(int32_t slot, uint32_t uid) : uid(uid), state(StateTemplate, *this, [] { return now; }) {
     for (int32_t s = 1; s <= 4; ++s) state.AddPen(s);
     state.Start(slot, uid);
   }
@@ -45,7 +45,7 @@ struct Player : SheepGameState::Listener {
   void OnSheepReturned(const SheepData& sheep) override { returned.push_back(sheep.sheepID); }
 
   // Sends to `to` as the server relays it: the stamp is this player's uid and slot.
-  void SendTo(Player& to) const { to.state.Receive(state.SendData(), uid, state.SelfSlot()); }
+  void SendTo(PenPlayer& to) const { to.state.Receive(state.SendData(), uid, state.SelfSlot()); }
   std::vector<std::string> Ids(int32_t slot) const {
     std::vector<std::string> ids;
     for (const auto& s : state.Pen(slot)) ids.push_back(s.sheepID);
@@ -61,9 +61,9 @@ struct Player : SheepGameState::Listener {
 };
 
 // Every player sends to every other, once.
-void Exchange(std::vector<Player*> players) {
-  for (Player* from : players) {
-    for (Player* to : players) {
+void Exchange(std::vector<PenPlayer*> players) {
+  for (PenPlayer* from : players) {
+    for (PenPlayer* to : players) {
       if (from != to) from->SendTo(*to);
     }
     from->state.MarkSent();
@@ -71,7 +71,7 @@ void Exchange(std::vector<Player*> players) {
 }
 
 TEST(SheepGameStateTest, AFreshPlayerHasThreeWhiteSheepInItsPenAndListsThem) {
-  Player p(3, 103);
+  PenPlayer p(3, 103);
   const auto& pen = p.state.Pen(3);
   ASSERT_EQ(pen.size(), 3u);
   for (const SheepData& s : pen) {
@@ -87,7 +87,7 @@ TEST(SheepGameStateTest, AFreshPlayerHasThreeWhiteSheepInItsPenAndListsThem) {
 }
 
 TEST(SheepGameStateTest, BuyingNeedsTheWholePriceAndPutsTheSheepInTheOwnPen) {
-  Player p(1, 101);
+  PenPlayer p(1, 101);
   p.state.AddWool(4);
   EXPECT_FALSE(p.state.TryBuy(SheepType::Red, 5));
   EXPECT_EQ(p.state.CurrentMoney(), 4);
@@ -105,9 +105,9 @@ TEST(SheepGameStateTest, BuyingNeedsTheWholePriceAndPutsTheSheepInTheOwnPen) {
 }
 
 TEST(SheepGameStateTest, AStealSeenLiveMovesTheSheepForEveryPlayer) {
-  Player a(1, 101), b(2, 102), c(3, 103);
+  PenPlayer a(1, 101), b(2, 102), c(3, 103);
   Exchange({&a, &b, &c});
-  for (Player* p : {&a, &b, &c}) {
+  for (PenPlayer* p : {&a, &b, &c}) {
     EXPECT_EQ(p->Ids(1), a.Ids(1));
     EXPECT_EQ(p->Ids(2), b.Ids(2));
     EXPECT_EQ(p->Ids(3), c.Ids(3));
@@ -137,7 +137,7 @@ TEST(SheepGameStateTest, AStealSeenLiveMovesTheSheepForEveryPlayer) {
   EXPECT_EQ(c.Ids(2), b.Ids(2));
   EXPECT_EQ(c.Ids(1).size(), 3u);
   Exchange({&a, &b, &c});
-  for (Player* p : {&a, &b, &c}) {
+  for (PenPlayer* p : {&a, &b, &c}) {
     EXPECT_EQ(p->Ids(1), a.Ids(1));
     EXPECT_EQ(p->Ids(2), b.Ids(2));
   }
@@ -159,7 +159,7 @@ TEST(SheepGameStateTest, AStealSeenLiveMovesTheSheepForEveryPlayer) {
 }
 
 TEST(SheepGameStateTest, AStealBetweenTwoSendsReachesTheOwnerOnceItSawTheCarry) {
-  Player a(1, 101), b(2, 102);
+  PenPlayer a(1, 101), b(2, 102);
   Exchange({&a, &b});
   const std::string x = a.Own(1);
   b.state.TouchBegin(1, x);
@@ -180,7 +180,7 @@ TEST(SheepGameStateTest, AStealBetweenTwoSendsReachesTheOwnerOnceItSawTheCarry) 
 }
 
 TEST(SheepGameStateTest, RecordsNamingOurSheepAsCarriedAndStolenAtOnceTakeNothing) {
-  Player a(1, 101);
+  PenPlayer a(1, 101);
   const auto pen = a.Ids(1);
   // The probe: one record per sheep, each naming it as carried and as stolen.
   for (const SheepData& sheep : std::vector<SheepData>(a.state.Pen(1))) {
@@ -197,7 +197,7 @@ TEST(SheepGameStateTest, RecordsNamingOurSheepAsCarriedAndStolenAtOnceTakeNothin
 }
 
 TEST(SheepGameStateTest, ReleasingEndsTheCarryingSoThatTheNextSheepCanBeGrabbed) {
-  Player a(1, 101);
+  PenPlayer a(1, 101);
   const std::string first = a.Own(0), second = a.Own(1);
   a.state.TouchBegin(1, first);
   EXPECT_EQ(a.state.Grab(), first);
@@ -211,7 +211,7 @@ TEST(SheepGameStateTest, ReleasingEndsTheCarryingSoThatTheNextSheepCanBeGrabbed)
 }
 
 TEST(SheepGameStateTest, TheCarrierLeavingOrLettingGoReturnsOurSheep) {
-  Player a(1, 101), b(2, 102);
+  PenPlayer a(1, 101), b(2, 102);
   Exchange({&a, &b});
   const std::string x = a.Own(2);
   b.state.TouchBegin(1, x);
@@ -235,24 +235,24 @@ TEST(SheepGameStateTest, AForgedRecordChangesNothingOfOthers) {
     const char* what;
     int32_t stampSlot;
     uint32_t stampUid;
-    void (*forge)(SheepWSData&, const Player& victim);
+    void (*forge)(SheepWSData&, const PenPlayer& victim);
   };
   const Case cases[] = {
       {"claims the victim's slot and an empty pen", 3, 103,
-       [](SheepWSData& r, const Player&) { r.slot_number = 1; r.uid = 101; }},
+       [](SheepWSData& r, const PenPlayer&) { r.slot_number = 1; r.uid = 101; }},
       {"names the victim's sheep as stolen", 3, 103,
-       [](SheepWSData& r, const Player& v) { r.robbed_sheep = v.state.Pen(1).at(0); }},
+       [](SheepWSData& r, const PenPlayer& v) { r.robbed_sheep = v.state.Pen(1).at(0); }},
       {"lists the victim's sheep as its own", 3, 103,
-       [](SheepWSData& r, const Player& v) { r.owned_sheep_list = v.state.Pen(1); }},
+       [](SheepWSData& r, const PenPlayer& v) { r.owned_sheep_list = v.state.Pen(1); }},
       {"comes with the receiver's own slot", 1, 103,
-       [](SheepWSData& r, const Player& v) { r.owned_sheep_list.clear(); r.robbed_sheep = v.state.Pen(1).at(0); }},
+       [](SheepWSData& r, const PenPlayer& v) { r.owned_sheep_list.clear(); r.robbed_sheep = v.state.Pen(1).at(0); }},
       {"comes from a slot without a pen", 7, 103,
-       [](SheepWSData& r, const Player& v) { r.robbed_sheep = v.state.Pen(1).at(0); }},
-      {"has no sender", 3, 0, [](SheepWSData& r, const Player& v) { r.robbed_sheep = v.state.Pen(1).at(0); }},
+       [](SheepWSData& r, const PenPlayer& v) { r.robbed_sheep = v.state.Pen(1).at(0); }},
+      {"has no sender", 3, 0, [](SheepWSData& r, const PenPlayer& v) { r.robbed_sheep = v.state.Pen(1).at(0); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    Player a(1, 101), b(2, 102);
+    PenPlayer a(1, 101), b(2, 102);
     Exchange({&a, &b});
     const auto aPen = a.Ids(1), bPen = a.Ids(2);
     SheepWSData forged;
@@ -278,7 +278,7 @@ TEST(SheepGameStateTest, ATheftClaimedAfterTheThrowCountsOnlyFromTheCarrierAndOn
                         Case{"another player", 103, 1.5, false},
                         Case{"the carrier, long after it let go", 102, SheepGameState::TheftProofSeconds + 1, false}}) {
     SCOPED_TRACE(c.what);
-    Player a(1, 101), b(2, 102), d(3, 103);
+    PenPlayer a(1, 101), b(2, 102), d(3, 103);
     Exchange({&a, &b, &d});
     const std::string x = a.Own(0);
     b.state.TouchBegin(1, x);
