@@ -32,6 +32,7 @@
 #include "Core/Room/Socket/WSClientData.h"
 #include "Core/UI/Chat/SpeechBubbleView.h"
 #include "Core/UI/Notification/QKNotificationView.h"
+#include "Core/Services/WebView/FullScreenWebViewDialog.h"
 #include "Core/UI/ScreenShot/ScreenshotPresenter.h"
 #include "Core/UI/ScreenShot/ScreenshotViewer.h"
 #include "Core/UI/Customize/CustomizeDialog.h"
@@ -62,12 +63,14 @@
 #include "engine/Text/DateTime.h"
 #include "engine/UI/Canvas.h"
 #include "engine/UI/UiTestDriver.h"
+#include "engine/WebView/CanvasWebViews.h"
 
 #include <nlohmann/json.hpp>
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <iterator>
@@ -507,6 +510,26 @@ TEST_F(GalleryTest, FirstPersonPhotoModeAndTheAlbum) {
   ASSERT_NE(OpenDialog<ScreenshotViewerDialog>(), nullptr);
   engine::testing::AdvanceSeconds(2.0);  // its first page asked for and answered
   gallery_.Shows("photo-album", 0.03);
+}
+
+// The friends page the home panel's foot row opens, drawn by the real browser engine:
+// its views are windows of their own over the app's, which a capture composes in, so it
+// needs a display (ctest runs it under xvfb-run as Gallery.WebPage); skipped without one.
+TEST_F(GalleryTest, AWebPageTheHomePanelOpens) {
+  const char* display = std::getenv("DISPLAY");
+  if (display == nullptr || *display == '\0') GTEST_SKIP() << "no display (ctest runs this under xvfb-run)";
+  // No accessibility bus under Xvfb: GTK's bridge to it would only keep its strings.
+  setenv("NO_AT_BRIDGE", "1", 0);
+  std::string error;
+  if (!engine::CanvasWebViews::Current().UseBrowserEngine(&error)) GTEST_SKIP() << error;
+  ASSERT_FALSE(EnterPlaza().empty());
+  ui.Click(Hud("BasePanel/Home/HomeMenuButtons/HomeTab"));
+  engine::testing::AdvanceSeconds(InGameHomeUI::SlideSeconds + 0.1);
+  ui.Click(Hud("BasePanel/Home/HomePanel/NotificationMenu/FriendButton"));
+  auto* page = OpenDialog<FullScreenWebViewDialog>();
+  ASSERT_NE(page, nullptr);
+  ASSERT_TRUE(RunUntil([&] { return page->IsPageReady(); })) << "the page never reported ready";
+  gallery_.Shows("web-page", 0.03);
 }
 
 // A banner of a message from Rin, as the room channel brings it: shown anew at each size,
