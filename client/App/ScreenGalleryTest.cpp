@@ -585,10 +585,12 @@ TEST_F(GalleryTest, TheCreativeWorldAndItsChat) {
   gallery_.Shows("craft-chat", 0.03);
 }
 
-// The kunai range's first wave, started by the title panel's start button: the score,
+// The kunai range before its start: the title panel with its count-down to the next
+// round and its start button; then its first wave, started by that button: the score,
 // the wave's timer and the quit button around the HUD, the camera turned to the target.
-// The device's clock stands still a second into a cycle, so that no cycle mark falls in
-// and the day's stages and the ten minutes' targets are always the same.
+// The device's clock stands still a second into a cycle, so that no cycle mark falls in,
+// the count-down reads the same and the day's stages and the ten minutes' targets are
+// always the same.
 TEST_F(GalleryTest, TheKunaiGamesFirstWave) {
   class StillClock final : public ILocalUnixClock {
    public:
@@ -601,6 +603,7 @@ TEST_F(GalleryTest, TheKunaiGamesFirstWave) {
     start = ui.FindByName("KunaiStartButton");
     return start != nullptr && start->IsActiveInHierarchy();
   })) << "the kunai game's title never showed";
+  gallery_.Shows("kunai-title", 0.03);
   ui.Click(start);
   auto* presenter = Find<KunaiGamePresenter>();
   ASSERT_NE(presenter, nullptr);
