@@ -45,6 +45,8 @@
 #include "Core/Shops/QuarryKnights/QKShopViews.h"
 #include "Core/Shops/Shop/List/ShopCell.h"
 #include "Core/Shops/Shop/ShopView.h"
+#include "Core/Shops/Shop/ShopDialogs.h"
+#include "Core/Shops/Shop/ShopPackageDialog/ShopPackageView.h"
 #include "Core/Services/QuarryKnights/QKUserDataService.h"
 #include "Core/UI/VoiceChat/SoundSettingViews.h"
 #include "GameFramework/GFDialogService.h"
@@ -296,6 +298,18 @@ class GalleryTest : public SignedInShellFixture {
     engine::testing::AdvanceSeconds(1.0);
   }
   static int64_t NowMs() { return ServiceLocator::Get<IUnixtimeService>()->UnixtimeMsecOnServer(); }
+  // Taps the shop's tab `tab` and, once its cards show, finds the card of `id` (none: not shown).
+  ShopCell* CardOnTab(ShopView& view, ShopPresenter& presenter, const char* tab, const std::string& id) {
+    ui.Click(ui.FindByName(tab));
+    EXPECT_TRUE(RunUntil([&] {
+      engine::testing::RunFrames(1);
+      return presenter.IsTabSelectable() && presenter.IsCellSelectable() && view.ShownStyle() == "cell";
+    })) << tab;
+    for (const auto& [index, row] : view.GetParts().cellStyle->Scroller()->VisibleCells()) {
+      if (auto* cell = row->object().GetComponent<ShopCell>(); cell && cell->Id() == id) return cell;
+    }
+    return nullptr;
+  }
 
   // Rin on a plain socket of its own, present in `room` and seen standing before the camera.
   void RinJoins(const std::string& room) {
@@ -615,7 +629,7 @@ TEST_F(GalleryTest, TheKunaiGamesFirstWave) {
 }
 
 // The avatar shop opened from the HUD in each of its list styles, its preview wearing
-// the first skin on sale; the gacha's lineup and a draw's prize in the prize display;
+// the first skin on sale, and its package; the gacha's lineup and a draw's prize in the prize display;
 // the present box.
 TEST_F(GalleryTest, TheShopsListStylesTheGachasPrizeAndThePresents) {
   ASSERT_FALSE(EnterPlaza().empty());
@@ -642,6 +656,27 @@ TEST_F(GalleryTest, TheShopsListStylesTheGachasPrizeAndThePresents) {
     })) << tab;
     gallery_.Shows(screen, 0.03);
   }
+  // The package's tab, its cell's info and the info's package button: the package dialog,
+  // its name over its contents, the first of them worn by the preview.
+  ShopCell* packageCell = CardOnTab(*view, *presenter, "Tab_package", "package-starter");
+  ASSERT_NE(packageCell, nullptr);
+  ui.Click(&packageCell->object().transform().Find("Info")->object());
+  ASSERT_TRUE(RunUntil([&] {
+    auto* button = engine::SceneManager::Instance().FindObjectByName("PackageButton");
+    return button != nullptr && button->IsActiveInHierarchy();
+  })) << "no package button";
+  engine::testing::AdvanceSeconds(0.5);
+  ui.Click(ui.FindByName("PackageButton"));
+  auto* package = OpenDialog<ShopPackageDialog>();
+  ASSERT_NE(package, nullptr);
+  auto* contents = package->object().GetComponent<ShopPackageView>();
+  ASSERT_TRUE(RunUntil([&] {
+    engine::testing::RunFrames(1);
+    return contents->ItemCount() == 3 && !contents->PackageNameText().empty() && !contents->ItemNameText().empty() &&
+           !view->GetParts().previewAvatar->Customize()->IsLoadingSkin();
+  })) << "the package dialog never settled";
+  gallery_.Shows("shop-package", 0.03);
+  CloseDialog(package);
   ui.Click(&shop->object().transform().Find("Body/CloseButton")->object());
   ASSERT_TRUE(DialogGone<ShopDialog>());
   engine::testing::AdvanceSeconds(1.0);
@@ -707,15 +742,7 @@ TEST_F(ShopGalleryTest, TheShopBubbleABoughtGemPackAndAScrolledPresentBox) {
     });
   };
   ASSERT_TRUE(idle());
-  ui.Click(ui.FindByName("Tab_gem"));
-  ASSERT_TRUE(RunUntil([&] {
-    engine::testing::RunFrames(1);
-    return presenter->IsTabSelectable() && presenter->IsCellSelectable() && view->ShownStyle() == "cell";
-  }));
-  ShopCell* pack = nullptr;
-  for (const auto& [index, row] : view->GetParts().cellStyle->Scroller()->VisibleCells()) {
-    if (auto* cell = row->object().GetComponent<ShopCell>(); cell && cell->Id() == "gem-100") pack = cell;
-  }
+  ShopCell* pack = CardOnTab(*view, *presenter, "Tab_gem", "gem-100");
   ASSERT_NE(pack, nullptr);
   ui.Click(&pack->object().transform().Find("Purchase")->object());
   auto shown = [&](const char* name) -> engine::SceneObject* {
