@@ -33,6 +33,7 @@
 #include "Core/Room/Socket/WSClientData.h"
 #include "Core/UI/Chat/SpeechBubbleView.h"
 #include "Core/UI/Notification/QKNotificationView.h"
+#include "Core/Services/WebView/FullScreenWebViewDialog.h"
 #include "Core/UI/ScreenShot/ScreenshotPresenter.h"
 #include "Core/UI/ScreenShot/ScreenshotViewer.h"
 #include "Core/UI/Customize/CustomizeDialog.h"
@@ -45,6 +46,8 @@
 #include "Core/Shops/QuarryKnights/QKShopViews.h"
 #include "Core/Shops/Shop/List/ShopCell.h"
 #include "Core/Shops/Shop/ShopView.h"
+#include "Core/Shops/Shop/ShopDialogs.h"
+#include "Core/Shops/Shop/ShopPackageDialog/ShopPackageView.h"
 #include "Core/Services/QuarryKnights/QKUserDataService.h"
 #include "Core/UI/VoiceChat/SoundSettingViews.h"
 #include "GameFramework/GFDialogService.h"
@@ -64,6 +67,7 @@
 #include "engine/Text/DateTime.h"
 #include "engine/UI/Canvas.h"
 #include "engine/UI/UiTestDriver.h"
+#include "engine/WebView/CanvasWebViews.h"
 
 #include <nlohmann/json.hpp>
 
@@ -71,6 +75,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <iterator>
@@ -300,6 +305,18 @@ class GalleryTest : public SignedInShellFixture {
     engine::testing::AdvanceSeconds(1.0);
   }
   static int64_t NowMs() { return ServiceLocator::Get<IUnixtimeService>()->UnixtimeMsecOnServer(); }
+  // Taps the shop's tab `tab` and, once its cards show, finds the card of `id` (none: not shown).
+  ShopCell* CardOnTab(ShopView& view, ShopPresenter& presenter, const char* tab, const std::string& id) {
+    ui.Click(ui.FindByName(tab));
+    EXPECT_TRUE(RunUntil([&] {
+      engine::testing::RunFrames(1);
+      return presenter.IsTabSelectable() && presenter.IsCellSelectable() && view.ShownStyle() == "cell";
+    })) << tab;
+    for (const auto& [index, row] : view.GetParts().cellStyle->Scroller()->VisibleCells()) {
+      if (auto* cell = row->object().GetComponent<ShopCell>(); cell && cell->Id() == id) return cell;
+    }
+    return nullptr;
+  }
 
   // Rin on a plain socket of its own, present in `room` and seen standing before the camera.
   void RinJoins(const std::string& room) {
@@ -517,6 +534,26 @@ TEST_F(GalleryTest, FirstPersonPhotoModeAndTheAlbum) {
   gallery_.Shows("photo-album", 0.03);
 }
 
+// The friends page the home panel's foot row opens, drawn by the real browser engine:
+// its views are windows of their own over the app's, which a capture composes in, so it
+// needs a display (ctest runs it under xvfb-run as Gallery.WebPage); skipped without one.
+TEST_F(GalleryTest, AWebPageTheHomePanelOpens) {
+  const char* display = std::getenv("DISPLAY");
+  if (display == nullptr || *display == '\0') GTEST_SKIP() << "no display (ctest runs this under xvfb-run)";
+  // No accessibility bus under Xvfb: GTK's bridge to it would only keep its strings.
+  setenv("NO_AT_BRIDGE", "1", 0);
+  std::string error;
+  if (!engine::CanvasWebViews::Current().UseBrowserEngine(&error)) GTEST_SKIP() << error;
+  ASSERT_FALSE(EnterPlaza().empty());
+  ui.Click(Hud("BasePanel/Home/HomeMenuButtons/HomeTab"));
+  engine::testing::AdvanceSeconds(InGameHomeUI::SlideSeconds + 0.1);
+  ui.Click(Hud("BasePanel/Home/HomePanel/NotificationMenu/FriendButton"));
+  auto* page = OpenDialog<FullScreenWebViewDialog>();
+  ASSERT_NE(page, nullptr);
+  ASSERT_TRUE(RunUntil([&] { return page->IsPageReady(); })) << "the page never reported ready";
+  gallery_.Shows("web-page", 0.03);
+}
+
 // A banner of a message from Rin, as the room channel brings it: shown anew at each size,
 // since a banner goes by itself after a few seconds.
 TEST_F(GalleryTest, ABannerOverTheHud) {
@@ -578,10 +615,12 @@ TEST_F(GalleryTest, TheCreativeWorldAndItsChat) {
   gallery_.Shows("craft-chat", 0.03);
 }
 
-// The kunai range's first wave, started by the title panel's start button: the score,
+// The kunai range before its start: the title panel with its count-down to the next
+// round and its start button; then its first wave, started by that button: the score,
 // the wave's timer and the quit button around the HUD, the camera turned to the target.
-// The device's clock stands still a second into a cycle, so that no cycle mark falls in
-// and the day's stages and the ten minutes' targets are always the same.
+// The device's clock stands still a second into a cycle, so that no cycle mark falls in,
+// the count-down reads the same and the day's stages and the ten minutes' targets are
+// always the same.
 TEST_F(GalleryTest, TheKunaiGamesFirstWave) {
   class StillClock final : public ILocalUnixClock {
    public:
@@ -594,6 +633,7 @@ TEST_F(GalleryTest, TheKunaiGamesFirstWave) {
     start = ui.FindByName("KunaiStartButton");
     return start != nullptr && start->IsActiveInHierarchy();
   })) << "the kunai game's title never showed";
+  gallery_.Shows("kunai-title", 0.03);
   ui.Click(start);
   auto* presenter = Find<KunaiGamePresenter>();
   ASSERT_NE(presenter, nullptr);
@@ -605,7 +645,7 @@ TEST_F(GalleryTest, TheKunaiGamesFirstWave) {
 }
 
 // The avatar shop opened from the HUD in each of its list styles, its preview wearing
-// the first skin on sale; the gacha's lineup and a draw's prize in the prize display;
+// the first skin on sale, and its package; the gacha's lineup and a draw's prize in the prize display;
 // the present box.
 TEST_F(GalleryTest, TheShopsListStylesTheGachasPrizeAndThePresents) {
   ASSERT_FALSE(EnterPlaza().empty());
@@ -632,6 +672,27 @@ TEST_F(GalleryTest, TheShopsListStylesTheGachasPrizeAndThePresents) {
     })) << tab;
     gallery_.Shows(screen, 0.03);
   }
+  // The package's tab, its cell's info and the info's package button: the package dialog,
+  // its name over its contents, the first of them worn by the preview.
+  ShopCell* packageCell = CardOnTab(*view, *presenter, "Tab_package", "package-starter");
+  ASSERT_NE(packageCell, nullptr);
+  ui.Click(&packageCell->object().transform().Find("Info")->object());
+  ASSERT_TRUE(RunUntil([&] {
+    auto* button = engine::SceneManager::Instance().FindObjectByName("PackageButton");
+    return button != nullptr && button->IsActiveInHierarchy();
+  })) << "no package button";
+  engine::testing::AdvanceSeconds(0.5);
+  ui.Click(ui.FindByName("PackageButton"));
+  auto* package = OpenDialog<ShopPackageDialog>();
+  ASSERT_NE(package, nullptr);
+  auto* contents = package->object().GetComponent<ShopPackageView>();
+  ASSERT_TRUE(RunUntil([&] {
+    engine::testing::RunFrames(1);
+    return contents->ItemCount() == 3 && !contents->PackageNameText().empty() && !contents->ItemNameText().empty() &&
+           !view->GetParts().previewAvatar->Customize()->IsLoadingSkin();
+  })) << "the package dialog never settled";
+  gallery_.Shows("shop-package", 0.03);
+  CloseDialog(package);
   ui.Click(&shop->object().transform().Find("Body/CloseButton")->object());
   ASSERT_TRUE(DialogGone<ShopDialog>());
   engine::testing::AdvanceSeconds(1.0);
@@ -697,15 +758,7 @@ TEST_F(ShopGalleryTest, TheShopBubbleABoughtGemPackAndAScrolledPresentBox) {
     });
   };
   ASSERT_TRUE(idle());
-  ui.Click(ui.FindByName("Tab_gem"));
-  ASSERT_TRUE(RunUntil([&] {
-    engine::testing::RunFrames(1);
-    return presenter->IsTabSelectable() && presenter->IsCellSelectable() && view->ShownStyle() == "cell";
-  }));
-  ShopCell* pack = nullptr;
-  for (const auto& [index, row] : view->GetParts().cellStyle->Scroller()->VisibleCells()) {
-    if (auto* cell = row->object().GetComponent<ShopCell>(); cell && cell->Id() == "gem-100") pack = cell;
-  }
+  ShopCell* pack = CardOnTab(*view, *presenter, "Tab_gem", "gem-100");
   ASSERT_NE(pack, nullptr);
   ui.Click(&pack->object().transform().Find("Purchase")->object());
   auto shown = [&](const char* name) -> engine::SceneObject* {

@@ -19,5 +19,9 @@ inline constexpr float kHudStep = kHudButtonSize + kHudGap;
 // The top of the HUD's chat panel, open, above the safe area's foot: a game's controls
 // that share the lower left keep above it where they cannot keep beside it.
 inline constexpr float kHudChatPanelTop = 454;
+// The voice's counter and meters, in the row over the bottom one at the right: their
+// left end from the safe area's right edge, and their top.
+inline constexpr float kHudVoiceCountersLeft = 300;
+inline constexpr float kHudVoiceCountersTop = kHudMargin + kHudStep + 40;
 
 }  // namespace hv

@@ -2,7 +2,7 @@
 
 #include "engine/Scene/SceneManager.h"
 #include "engine/Scene/SceneObject.h"
-#include "engine/UI/Button.h"
+#include "engine/UI/Selectable.h"
 #include "engine/UI/Canvas.h"
 #include "engine/UI/RectTransform.h"
 
@@ -34,9 +34,9 @@ bool IsCoveredByButtonsAbove(const engine::Rect& screenRect, int sortingOrder) {
         canvas->renderMode() == engine::RenderMode::WorldSpace || canvas->sortingOrder() <= sortingOrder) {
       continue;
     }
-    for (auto* button : canvas->object().GetComponentsInChildren<engine::Button>()) {
-      if (!button->IsActiveAndEnabled() || Faded(button->object())) continue;
-      auto* rect = engine::RectTransform::Of(&button->object());
+    for (auto* control : canvas->object().GetComponentsInChildren<engine::Selectable>()) {
+      if (!control->IsActiveAndEnabled() || Faded(control->object())) continue;
+      auto* rect = engine::RectTransform::Of(&control->object());
       if (rect != nullptr && Overlap(rect->WorldRect(), screenRect)) return true;
     }
   }

@@ -1,13 +1,14 @@
 #pragma once
 // Marks that follow things in the world (a facility's upgrade icon) are drawn on a
-// screen canvas below the HUD's; where one would lie under a HUD button it is half
-// hidden and its taps go to the button. Such a mark steps aside instead:
+// screen canvas below the HUD's; where one would lie under a HUD control (a button, the
+// open chat's text field) it is half hidden and its taps go to the control. Such a mark
+// steps aside instead:
 //
 //   const bool covered = hv::screen_cover::IsCoveredByButtonsAbove(iconRect, layerOrder);
 //   group->SetAlpha(covered ? 0.f : 1.f);
 //
 // Only root canvases in a screen-space mode count, with a sorting order above
-// `sortingOrder`; a button counts while it is active and not under a faded-out group.
+// `sortingOrder`; a control counts while it is active and not under a faded-out group.
 
 #include "engine/Math/Rect.h"
 

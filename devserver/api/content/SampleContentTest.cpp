@@ -606,7 +606,7 @@ TEST_F(SampleContentTest, LanguageFilesHoldTheSameKeys) {
   for (const char* key :
        {"APPQUIT_DIALOG_TITLE", "APPQUIT_DIALOG_MESSAGE", "LOGOUT_DIALOG_TITLE", "LOGOUT_DIALOG_MESSAGE", "K-HFPJ",
         "K-GFA3", "K-TQTH", "K-MYHD", "K-QS6X", "K-E7IE", "K-CUAC", "WORLD_NAME_NOVIM_SKYLAND", "K-BPBY",
-        "K-DAZU", "K-VXFL"}) {
+        "K-DAZU", "K-VXFL", "SHOP_PACKAGE_package-starter"}) {
     EXPECT_TRUE(en.contains(key)) << key;
   }
   EXPECT_EQ(en.at("K-E7IE"), "${gem} gems");

@@ -325,6 +325,43 @@ engine::SceneObject* MakeNameplate(engine::SceneObject* base) {
   return group;
 }
 
+// Keeps the open chat panel off the voice's counters: where the base is too narrow for
+// the two side by side (upright) the panel's foot rises above them, its top where it
+// was (the games keep clear of it) and its log shorter.
+class ChatPanelPlacement : public engine::Behaviour {
+ public:
+  ChatPanelPlacement() = default;
+  ChatPanelPlacement(const ChatPanelPlacement& other) = default;
+  HV_CLONEABLE(ChatPanelPlacement)
+  void SetLog(engine::RectTransform* log) { log_ = engine::Ref<engine::RectTransform>(log); }
+
+ protected:
+  void OnStart() override { Place(); }
+  void OnLateUpdate() override { Place(); }
+
+ private:
+  void Place() {
+    auto* chat = transform().parent();
+    auto* base = chat ? chat->parent() : nullptr;
+    if (base == nullptr) return;
+    const float width = Rect(&base->object()).rect().width;
+    if (width == width_) return;
+    width_ = width;
+    const bool beside = kMargin + kStep + kChatWidth + kGap <= width - kHudVoiceCountersLeft;
+    // In the chat group's points, whose foot lies kMargin above the base's.
+    const float foot = beside ? kStep + kGap : kHudVoiceCountersTop + kGap - kMargin;
+    const float height = kHudChatPanelTop - kMargin - foot;
+    Rect(&object()).SetAnchoredPosition({kStep, foot});
+    Rect(&object()).SetSizeDelta({kChatWidth, height});
+    // The send row under the log keeps its height.
+    constexpr float kUnderLog = kHudChatPanelTop - kMargin - kStep - kGap - kChatLogHeight;
+    if (auto* log = log_.Get()) log->SetSizeDelta({kChatWidth, height - kUnderLog});
+  }
+
+  float width_ = -1;
+  engine::Ref<engine::RectTransform> log_;
+};
+
 // Bottom left: the chat button, and the chat panel it opens beside the left column,
 // clear of its buttons: the log of the 20 newest lines above the send field.
 engine::SceneObject* MakeTextChat(engine::SceneObject* base, engine::SceneObject* templates) {
@@ -385,6 +422,7 @@ engine::SceneObject* MakeTextChat(engine::SceneObject* base, engine::SceneObject
   AddLabel(failed, "Text", {kChatWidth, 32}, 20)->object().AddComponent<LocalizedText>()->SetKey("CHAT_SEND_FAILED");
   send->AddComponent<SendTextChatView>()->SetParts(sendButton, field, failed);
   send->AddComponent<SendTextChatPresenter>();
+  panel->AddComponent<ChatPanelPlacement>()->SetLog(&Rect(log));
 
   auto* view = chat->AddComponent<TextChatView>();
   view->SetParts(&chatButton->object(), fader);

@@ -543,8 +543,17 @@ TEST_F(AreaHudTest, TheHudsButtonsFitTheSafeAreaWithoutOverlappingAtEveryScreenS
                        engine::RectTransform::Of(Hud("BasePanel/SpeechBubbleWindow"))->WorldRect(), false});
       if (chatOpen) {
         ASSERT_TRUE(std::any_of(shown.begin(), shown.end(), [](const Shown& s) { return s.inChat; }));
-        // The panel as a whole: nothing outside it lies under it.
+        // The panel as a whole: nothing outside it lies under it, neither the voice's
+        // counters nor the island's unit button where it shows.
         shown.push_back({"ChatPanel", engine::RectTransform::Of(chatPanel)->WorldRect(), false});
+        for (const char* path : {"BasePanel/VoiceChat/VCRoom", "BasePanel/VoiceChat/VoiceIndicator/LeftMeter",
+                                 "BasePanel/VoiceChat/VoiceIndicator/RightMeter"}) {
+          shown.push_back({path, engine::RectTransform::Of(Hud(path))->WorldRect(), false});
+        }
+        auto* unit = engine::SceneManager::Instance().FindObjectByName("FortressUnitButton");
+        if (unit != nullptr && unit->IsActiveInHierarchy() && unit->GetComponent<engine::CanvasGroup>()->alpha() > 0.f) {
+          shown.push_back({"FortressUnitButton", engine::RectTransform::Of(unit)->WorldRect(), false});
+        }
       }
       constexpr float kSlack = 0.5f;
       for (size_t i = 0; i < shown.size(); ++i) {

@@ -616,7 +616,9 @@ void AreaScene::Compose(engine::SceneObject* root, const std::string& sceneName)
 
   // The owner's fortress island, on the slots the built area holds (none: no island).
   auto* fortress = engine::SceneObject::Create("Fortress", root);
-  fortress->AddComponent<QKFortressPresenter>()->SetParts(fortress->AddComponent<QKFortressView>(), builder);
+  auto* island = fortress->AddComponent<QKFortressPresenter>();
+  island->SetParts(fortress->AddComponent<QKFortressView>(), builder);
+  island->SetHud(hud->GetComponent<InGameUIController>());
 
   // Scopes last, outermost first: each finds its components and its parent built.
   root->AddComponent<AreaBaseLifetimeScope>();

@@ -12,6 +12,7 @@
 #include "Core/Services/Widgets/InstanceView.h"
 #include "Localize/LocalizedText.h"
 #include "View/UI/DialogTemplates.h"
+#include "View/UI/HudScale.h"
 #include "View/UI/SortingOrders.h"
 
 #include "engine/CameraRig/RigCamera.h"
@@ -122,6 +123,9 @@ ScreenShotModeView* BuildModeView() {
   auto* root = MakeRect("ScreenShotModeView", nullptr);
   root->SetActive(false);
   engine::Canvas* canvas = MakeOverlayCanvas(root, OverlaySortingOrder);
+  // Scaled as the HUD is: its corner buttons keep their share of any screen, and so keep
+  // clear of the album's body, which the dialogs' canvas shrinks the same way.
+  root->AddComponent<engine::CanvasScaler>()->SetScaleWithScreenSize(kHudReferenceResolution, kHudMatchWidthOrHeight);
 
   // The 16:9 frame: strips across the band, bars above and below it.
   auto* frame = MakeRect("Pillarbox", root);

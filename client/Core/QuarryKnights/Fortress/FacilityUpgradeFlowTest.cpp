@@ -260,6 +260,29 @@ TEST_F(FortressTest, TheStoneTowerIsOfferedWithEnoughStoneOnlyAndItsUpgradeTakes
   EXPECT_EQ(User()->Gold().Value(), gold);
 }
 
+// Photo mode shows its own controls alone: the island's icons and the unit button wait
+// unseen while the HUD is in it, and come back when it ends.
+TEST_F(FortressTest, PhotoModeHidesTheIconsAndTheUnitButtonUntilItEnds) {
+  engine::SceneObject::Create("skyland_castle");
+  Await(AreaInformationService::GetWorldInfo("novim-skyland"));
+  auto* hud = engine::SceneObject::Create("Hud")->AddComponent<InGameUIController>();
+  auto* presenter = MakeFortress();
+  presenter->SetHud(hud);
+  AdvanceSeconds(0.1);
+  auto* castle = view->FindFacility("skyland_castle");
+  ASSERT_NE(castle, nullptr);
+  ASSERT_TRUE(view->IsUpgradeIconShown(*castle));
+  ASSERT_TRUE(view->IsUnitButtonShown());
+  hud->SetState(InGameUIController::State::ScreenShot);
+  AdvanceSeconds(0.1);
+  EXPECT_FALSE(view->IsUpgradeIconShown(*castle));
+  EXPECT_FALSE(view->IsUnitButtonShown());
+  hud->SetPreviousState();
+  AdvanceSeconds(0.1);
+  EXPECT_TRUE(view->IsUpgradeIconShown(*castle));
+  EXPECT_TRUE(view->IsUnitButtonShown());
+}
+
 // A crafted island: each slot's object is made on demand, a second slot of one
 // modelId getting an object of its own.
 class IslandTest : public FortressTest {

@@ -117,11 +117,13 @@ void QKFortressPresenter::RefreshIcons() {
   auto* view = view_.Get();
   if (view == nullptr) return;
   const auto& island = view->Facilities();
+  const InGameUIController* hud = hud_.Get();
+  const bool photo = hud != nullptr && hud->CurrentState() == InGameUIController::State::ScreenShot;
   // Units are organised on one's own island, in Craft and outside the opening tutorial.
-  view->SetUnitButtonShown(state_ == State::Craft && !tutorial_->IsTutorial() && !island.empty() &&
+  view->SetUnitButtonShown(!photo && state_ == State::Craft && !tutorial_->IsTutorial() && !island.empty() &&
                            island.front()->IsOwnedByLocalUser());
   for (Facility* f : island) {
-    view->SetUpgradeIconShown(*f, GetCanUpgradeFacility(*f));
+    view->SetUpgradeIconShown(*f, !photo && GetCanUpgradeFacility(*f));
     if (f->FacilityId() == "Castle" && f->IsOwnedByLocalUser()) {
       battles_->SetCastleAlive(!f->IsBroken());
     }

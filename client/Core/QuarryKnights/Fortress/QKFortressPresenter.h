@@ -5,9 +5,12 @@
 // record current from the upgrade replies and the upgrade queue, shows the upgrade icon
 // over the facilities GetCanUpgradeFacility allows, and opens the FacilityUpgradeDialog
 // of a tapped icon. On the local user's own island, in Craft and outside the opening
-// tutorial, it also offers the selected unit's UnitDetailDialog.
+// tutorial, it also offers the selected unit's UnitDetailDialog. While the HUD is in
+// photo mode the icons and the unit button wait unseen: the mode shows its own controls
+// alone.
 //
 //   presenter->SetParts(view, builder);            // builder none: at start
+//   presenter->SetHud(hud);                        // none: never in photo mode
 //   fortress->AddComponent<hv::QKFortressLifetimeScope>();   // after the area's scope
 //   bool icon = presenter->GetCanUpgradeFacility(*facility);
 //
@@ -25,6 +28,7 @@
 #include "Core/Services/QuarryKnights/TutorialService.h"
 #include "Core/Services/QuarryKnights/UnitRepository.h"
 #include "Core/Services/QuarryKnights/UpgradingStatusService.h"
+#include "Core/UI/Hud/InGameUIController.h"
 #include "View/UI/DialogService.h"
 
 #include "engine/Async/Task.h"
@@ -45,6 +49,7 @@ class QKFortressPresenter : public engine::Behaviour, public engine::Injectable 
   enum class State { Craft = 0, Battle = 1 };
 
   void SetParts(QKFortressView* view, AreaBuilderBase* builder);
+  void SetHud(InGameUIController* hud) { hud_ = hud; }
   // The battle entry listens from the injection on: a battle page may ask to start a stage.
   HV_INJECT(hv::AppService<QKBattleService>, hv::AppService<FacilityUpgradeService>,
             hv::AppService<UpgradingStatusService>, hv::AppService<QKMasterDataService>,
@@ -98,6 +103,7 @@ class QKFortressPresenter : public engine::Behaviour, public engine::Injectable 
 
   engine::Ref<QKFortressView> view_;
   engine::Ref<AreaBuilderBase> builder_;
+  engine::Ref<InGameUIController> hud_;
   State state_ = State::Craft;
   bool initialized_ = false;
   bool opening_ = false;

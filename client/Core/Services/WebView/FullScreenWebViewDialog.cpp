@@ -27,6 +27,27 @@ void FullScreenWebViewDialog::OnStart() {
   if (auto* close = closeButton_.Get()) close->onClick.AddListener([this] { Close(); }).AddTo(this);
 }
 
+void FullScreenWebViewDialog::OnUpdate() {
+  Dialog::OnUpdate();
+  if (layoutSize_ && engine::Screen::Version() != fittedScreen_) FitSizedBody();
+}
+
+void FullScreenWebViewDialog::FitSizedBody() {
+  auto* body = engine::RectTransform::Of(Body());
+  if (body == nullptr || !layoutSize_) return;
+  fittedScreen_ = engine::Screen::Version();
+  const auto width = static_cast<float>(engine::Screen::width());
+  const auto height = static_cast<float>(engine::Screen::height());
+  body->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+  body->SetPivot({0.5f, 0.5f});
+  body->SetSizeDelta(*layoutSize_);
+  body->SetAnchoredPosition({0, 0});
+  // Sizes are units of the 1920 x 1080 layout pages are made for; this canvas counts
+  // pixels, so the body is scaled to the screen (never up).
+  const float fit = std::min({1.f, width / LayoutWidth, height / LayoutHeight});
+  body->SetLocalScale({fit, fit, 1.f});
+}
+
 engine::Task<void> FullScreenWebViewDialog::CloseWhenShown() {
   // A page may ask to close while the dialog is still sliding in.
   if (!IsShowing()) {
@@ -38,17 +59,8 @@ engine::Task<void> FullScreenWebViewDialog::CloseWhenShown() {
 
 engine::Task<void> FullScreenWebViewDialog::Init(std::string url, float sizeX, float sizeY) {
   if (auto* adjuster = safeAreaAdjuster_.Get()) adjuster->SetEnabled(false);
-  if (auto* body = engine::RectTransform::Of(Body())) {
-    body->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
-    body->SetPivot({0.5f, 0.5f});
-    body->SetSizeDelta({sizeX, sizeY});
-    body->SetAnchoredPosition({0, 0});
-    // Sizes are units of the 1920 x 1080 layout pages are made for; this canvas counts
-    // pixels, so the body is scaled to the screen (never up).
-    const float fit = std::min({1.f, static_cast<float>(engine::Screen::width()) / LayoutWidth,
-                                static_cast<float>(engine::Screen::height()) / LayoutHeight});
-    body->SetLocalScale({fit, fit, 1.f});
-  }
+  layoutSize_ = engine::Vector2{sizeX, sizeY};
+  FitSizedBody();
   auto opening = Init(std::move(url));
   co_await opening;
 }

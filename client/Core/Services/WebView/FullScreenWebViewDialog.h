@@ -36,6 +36,8 @@ class FullScreenWebViewDialog : public Dialog {
   static constexpr float LayoutHeight = 1080;
 
   engine::Task<void> Init(std::string url);
+  // A body of that size in the pages' layout units, scaled to stay whole on the screen
+  // as it turns or resizes.
   engine::Task<void> Init(std::string url, float sizeX, float sizeY);
   // The "Accept-Language" value of the next opening (the app's language code).
   void SetAcceptLanguage(std::string code) { acceptLanguage_ = std::move(code); }
@@ -70,8 +72,10 @@ class FullScreenWebViewDialog : public Dialog {
  protected:
   void OnCreate() override;
   void OnStart() override;
+  void OnUpdate() override;
 
  private:
+  void FitSizedBody();
   void SubscribePageHandlers();
   engine::Task<void> CloseWhenShown();
 
@@ -81,6 +85,8 @@ class FullScreenWebViewDialog : public Dialog {
   engine::Ref<engine::Button> closeButton_;
   std::shared_ptr<engine::TaskCompletionSource<void>> pageReadySignal_;
   bool pageReady_ = false;
+  std::optional<engine::Vector2> layoutSize_;  // set by a sized Init
+  uint64_t fittedScreen_ = 0;
   std::string acceptLanguage_ = "en";
   engine::Subject<std::string> prize_;
   engine::Subject<proto::PrizeBox> prizeBox_;

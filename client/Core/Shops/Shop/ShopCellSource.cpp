@@ -55,6 +55,13 @@ engine::Task<std::string> ShopCellSource::LoadNameAsync(ShopItemData item, engin
     }
     co_return std::string();
   }
+  if (item.type == ShopItemData::Type::Campaign) {
+    // No master lists packages: the texts name each by its id, and one they do not name
+    // stays unnamed rather than showing its key.
+    const std::string key = PackageNameKeyPrefix + item.id;
+    std::string name = services_.texts->GetLocalizedValue(key);
+    co_return name == key ? std::string() : name;
+  }
   if (item.type != ShopItemData::Type::Emote) co_return std::string();
   auto loading = services_.emotes->DownloadDisplayNameAsync(item.id);
   const Name name = co_await loading;

@@ -2,8 +2,8 @@
 // ShopCellSource: the shop cells' icons, sound markers and badge texts from the
 // services: avatar thumbnails by the official address of a skin or item, emote
 // thumbnails and sounds, gem pack pictures by their address, the localised bonus text,
-// and the names of skins and items from their master data and of emotes from the
-// emote list.
+// the names of skins and items from their master data and of emotes from the emote
+// list, and a package's from the texts, under PackageNameKeyPrefix and its id.
 //
 //   view->SetCellSource(std::make_shared<hv::ShopCellSource>(services));   // from the presenter
 //
@@ -21,6 +21,7 @@ namespace hv {
 class ShopCellSource final : public IShopCellSource {
  public:
   static constexpr const char* BonusKey = "K-QLR9";
+  static constexpr const char* PackageNameKeyPrefix = "SHOP_PACKAGE_";
 
   struct Services {
     AvatarRepository* avatars = nullptr;

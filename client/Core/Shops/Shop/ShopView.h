@@ -18,6 +18,7 @@
 #include "Core/Shops/Shop/List/ShopListStyles.h"
 #include "Core/Shops/Shop/ShopPreviewAvatar.h"
 #include "View/UI/Dialog.h"
+#include "View/UI/FitBodyToCanvas.h"
 
 #include "engine/Async/CancellationToken.h"
 #include "engine/Async/Task.h"
@@ -67,47 +68,6 @@ class ShopTab : public engine::Behaviour {
   engine::Ref<engine::Image> background_;
   engine::Subject<bool> changed_;
   bool isOn_ = false;
-};
-
-// Scales a dialog body that is larger than its canvas down to fit it, every frame (the
-// window may change), never up. A body given a portrait arrangement takes it while its
-// canvas is taller than wide: its own size and its parts' places and sizes, and the
-// landscape ones it was built with when the canvas turns back. Each turn, and the first
-// fit, is published (true: portrait) for what a place cannot change, such as a list's
-// cells.
-class FitBodyToCanvas : public engine::Behaviour {
- public:
-  struct Place {
-    engine::SceneObject* part = nullptr;
-    engine::Vector2 position;
-    engine::Vector2 size;
-  };
-
-  FitBodyToCanvas() = default;
-  FitBodyToCanvas(const FitBodyToCanvas& other) : engine::Behaviour(other) {}
-  HV_CLONEABLE(FitBodyToCanvas)
-
-  // The parts' landscape places are taken as they stand now.
-  void SetPortrait(engine::Vector2 bodySize, const std::vector<Place>& places);
-  bool IsPortrait() const { return portrait_; }
-  engine::Observable<bool> OnTurned() const { return turned_.AsObservable(); }
-
- protected:
-  void OnLateUpdate() override;
-
- private:
-  struct Arranged {
-    engine::Ref<engine::RectTransform> part;
-    engine::Vector2 landscapePosition, landscapeSize, portraitPosition, portraitSize;
-  };
-  void Turn(bool portrait);
-
-  std::vector<Arranged> arranged_;
-  engine::Vector2 landscapeBody_, portraitBody_;
-  bool hasPortrait_ = false;
-  bool fitted_ = false;
-  bool portrait_ = false;
-  engine::Subject<bool> turned_;
 };
 
 // Gives `list` the cells of `portraitCell` while `fit` is upright and those it was set

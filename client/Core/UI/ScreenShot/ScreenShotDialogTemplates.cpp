@@ -3,6 +3,7 @@
 #include "Core/UI/ScreenShot/ScreenShotDialogPresenters.h"
 #include "Localize/LocalizedText.h"
 #include "View/UI/DialogTemplates.h"
+#include "View/UI/FitBodyToCanvas.h"
 
 #include "engine/UI/Canvas.h"
 #include "engine/UI/Image.h"
@@ -177,16 +178,22 @@ engine::SceneObject* BuildCameraRollDialog(engine::SceneObject* parent) {
   });
 }
 
-// A two-column list of cells in a masked scroll view, a spinner and the load-more button.
+// A two-column list of cells in a masked scroll view under the title, a spinner, the
+// load-more button and the note that the album is empty; upright, one column in a tall
+// body. Its close square keeps inside the photo mode's corner buttons.
 engine::SceneObject* BuildViewerDialog(engine::SceneObject* parent) {
   return BuildDialog<ScreenshotViewerDialog>(parent, "ScreenshotViewerDialog", [](ScreenshotViewerDialog& d,
                                                                                   engine::SceneObject& body) {
-    Rect(&body).SetSizeDelta({900, 640});
+    constexpr engine::Vector2 kCell{360, 203};
+    Rect(&body).SetSizeDelta({840, 600});
     // Smaller than the others: it stands clear of the list's top edge.
     d.SetCloseButton(MakeCloseButton(body, 64, 8));
+    auto* title = MakeLabel("Title", &body, {0, 260}, {560, 60});
+    title->SetFontSize(32);
+    title->object().AddComponent<LocalizedText>()->SetKey("SCREENSHOT_ALBUM");
     auto* scrollObject = MakeRect("ScrollView", &body);
-    Rect(scrollObject).SetAnchoredPosition({0, -20});
-    Rect(scrollObject).SetSizeDelta({840, 520});
+    Rect(scrollObject).SetAnchoredPosition({0, -30});
+    Rect(scrollObject).SetSizeDelta({780, 500});
     auto* viewport = MakeRect("Viewport", scrollObject);
     Stretch(viewport);
     viewport->AddComponent<engine::Image>()->SetColor({0.9f, 0.9f, 0.9f, 1});
@@ -196,19 +203,31 @@ engine::SceneObject* BuildViewerDialog(engine::SceneObject* parent) {
     Rect(content).SetPivot({0.5f, 1});
     Rect(content).SetSizeDelta({0, 0});
     auto* layout = content->AddComponent<engine::GridLayoutGroup>();
-    layout->SetCellSize({400, 225});
+    layout->SetCellSize(kCell);
     layout->SetSpacing({16, 16});
     layout->SetPadding({12, 12, 12, 12});
+    layout->SetChildAlignment(engine::Alignment::UpperCenter);
     auto* fitter = content->AddComponent<engine::ContentSizeFitter>();
     fitter->SetVerticalFit(engine::FitMode::PreferredSize);
     auto* scroll = scrollObject->AddComponent<engine::ScrollView>();
     scroll->SetViewport(&Rect(viewport));
     scroll->SetContent(&Rect(content));
     scroll->SetHorizontal(false);
+    auto* empty = MakeRect("EmptyNote", viewport);
+    empty->SetActive(false);
+    Stretch(empty);
+    Rect(empty).SetOffsetMin({40, 40});
+    Rect(empty).SetOffsetMax({-40, -40});
+    auto* note = empty->AddComponent<engine::Label>();
+    note->SetColor(kTextColor);
+    note->SetFontSize(28);
+    note->SetAlignment(engine::Alignment::MiddleCenter);
+    note->SetRaycastTarget(false);
+    empty->AddComponent<LocalizedText>()->SetKey("SCREENSHOT_ALBUM_EMPTY");
 
     auto* cellObject = MakeRect("ScreenshotImage", &body);
     cellObject->SetActive(false);
-    Rect(cellObject).SetSizeDelta({400, 225});
+    Rect(cellObject).SetSizeDelta(kCell);
     auto* raw = cellObject->AddComponent<engine::RawImage>();
     auto* cellButton = cellObject->AddComponent<engine::Button>();
     auto* cell = cellObject->AddComponent<ScreenshotImage>();
@@ -220,7 +239,10 @@ engine::SceneObject* BuildViewerDialog(engine::SceneObject* parent) {
     spinnerObject->AddComponent<engine::Image>()->SetRaycastTarget(false);
     auto* spinner = spinnerObject->AddComponent<LoadingImage>();
     spinner->SetLoadingImage(&spinnerObject->transform());
-    auto* more = MakeLocalizedButton("LoadMoreButton", &body, {0, -270}, "SCREENSHOT_MORE");
+    auto* more = MakeLocalizedButton("LoadMoreButton", &body, {0, -250}, "SCREENSHOT_MORE");
+    body.AddComponent<FitBodyToCanvas>()->SetPortrait({660, 1000}, {{&title->object(), {0, 460}, {460, 60}},
+                                                                    {scrollObject, {0, -30}, {600, 860}},
+                                                                    {&more->object(), {0, -440}, {200, 80}}});
 
     auto* viewer = body.AddComponent<ScreenshotViewer>();
     viewer->SetParts({.contentSizeFitter = fitter,
@@ -229,7 +251,8 @@ engine::SceneObject* BuildViewerDialog(engine::SceneObject* parent) {
                       .contentsParents = {&content->transform()},
                       .scrollRects = {scroll},
                       .loadMoreButtons = {more},
-                      .loadingImage = spinner});
+                      .loadingImage = spinner,
+                      .emptyNote = empty});
     d.object().AddComponent<ScreenshotGalleryPresenter>()->SetViewer(viewer);
     d.object().AddComponent<ScreenShotDialogLifetimeScope>();  // last: injects the presenter
   });

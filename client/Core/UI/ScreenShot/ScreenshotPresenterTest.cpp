@@ -182,6 +182,22 @@ class ScreenshotPresenterTest : public testing::SessionFixture {
     return nullptr;
   }
 
+  ScreenshotViewer* OpenGallery() {
+    auto loading = ServiceLocator::Get<DialogService>()->LoadDialogAsync<ScreenshotViewerDialog>(nullptr, {});
+    EXPECT_TRUE(engine::testing::RunUntilReal([&] { return loading.IsCompleted(); }));
+    if (loading.Result() == nullptr) return nullptr;
+    loading.Result()->Show();
+    ScreenshotViewer* viewer = nullptr;
+    EXPECT_TRUE(engine::testing::RunUntilReal([&] { return (viewer = Live<ScreenshotViewer>()) != nullptr; }));
+    return viewer;
+  }
+  static bool Loading(ScreenshotViewer* viewer) {
+    return viewer->transform().Find("LoadingImage")->object().IsActiveSelf();
+  }
+  static bool EmptyNoteShown(ScreenshotViewer* viewer) {
+    return viewer->transform().Find("ScrollView/Viewport/EmptyNote")->object().IsActiveSelf();
+  }
+
   ScreenShotResultView* Card() {
     for (auto* o : engine::SceneManager::Instance().GetActiveScene()->GetRootGameObjects()) {
       if (o->name() == "ScreenShotResultView") return o->template GetComponent<ScreenShotResultView>();
@@ -316,18 +332,26 @@ TEST_F(ScreenshotPresenterTest, AShotIsSavedUploadedListedAndSavedToTheAlbum) {
   share->Close();
 
   // The gallery's first page holds the picture, and its small image comes down once in view.
-  auto loading = ServiceLocator::Get<DialogService>()->LoadDialogAsync<ScreenshotViewerDialog>(nullptr, {});
-  ASSERT_TRUE(engine::testing::RunUntilReal([&] { return loading.IsCompleted(); }));
-  ASSERT_NE(loading.Result(), nullptr);
-  loading.Result()->Show();
-  ScreenshotViewer* viewer = nullptr;
+  ScreenshotViewer* viewer = OpenGallery();
+  ASSERT_NE(viewer, nullptr);
   ASSERT_TRUE(engine::testing::RunUntilReal([&] {
-    viewer = Live<ScreenshotViewer>();
-    return viewer && viewer->Cells().size() == 1 && viewer->IsCached(viewer->Cells()[0]->GetUniqueKey());
+    return viewer->Cells().size() == 1 && viewer->IsCached(viewer->Cells()[0]->GetUniqueKey()) && !Loading(viewer);
   }));
+  EXPECT_FALSE(EmptyNoteShown(viewer)) << "a listed album is not empty";
   EXPECT_EQ(viewer->Cells()[0]->GetLargeImageUrl(), page.screenshots(0).l());
   EXPECT_FALSE(viewer->NextPageId(0).has_value());
   EXPECT_EQ(viewer->StartedDownloads(), 1u);
+}
+
+// Nothing shot yet: the album says so in place of the list, once the server answered.
+TEST_F(ScreenshotPresenterTest, AnEmptyAlbumSaysSo) {
+  SignUp("Newcomer");
+  ScreenshotViewer* viewer = OpenGallery();
+  ASSERT_NE(viewer, nullptr);
+  EXPECT_FALSE(EmptyNoteShown(viewer)) << "not before the server answered";
+  ASSERT_TRUE(engine::testing::RunUntilReal([&] { return EmptyNoteShown(viewer); }));
+  EXPECT_FALSE(Loading(viewer));
+  EXPECT_TRUE(viewer->Cells().empty());
 }
 
 TEST_F(ScreenshotPresenterTest, AFailedUploadSaysSoAndNeverTheSuccess) {

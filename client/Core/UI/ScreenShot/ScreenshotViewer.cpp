@@ -73,6 +73,7 @@ void ScreenshotViewer::SetParts(const Parts& parts) {
   for (auto* s : parts.scrollRects) scrollRects_.emplace_back(s);
   for (auto* b : parts.loadMoreButtons) loadMoreButtons_.emplace_back(b);
   loadingImage_ = parts.loadingImage;
+  emptyNote_ = parts.emptyNote;
 }
 
 std::string ScreenshotViewer::CellKey(const proto::ScreenshotUrl& record, int tab) {
@@ -121,7 +122,9 @@ engine::Task<void> ScreenshotViewer::LoadFirstPageAsync(engine::Ref<ScreenshotVi
     if (self) self->SetLoadingImage(false);
     throw;
   }
-  if (self) self->SetLoadingImage(false);
+  if (!self) co_return;
+  self->SetLoadingImage(false);
+  if (auto* note = self->emptyNote_.Get()) note->SetActive(self->screenshotImages_.empty());
 }
 
 engine::Task<std::vector<proto::ScreenshotUrl>> ScreenshotViewer::RequestScreenShotAPI(

@@ -10,7 +10,7 @@
 //   viewer->OnCellClickedAsObservable().Subscribe([](hv::ScreenshotImage* cell) { ... });
 //
 // The loading image and the load-more button are put back whatever a page request
-// does. Downloads still running when the viewer goes leave nothing behind. Main
+// does; a first page without screenshots shows the empty note in place of the list. Downloads still running when the viewer goes leave nothing behind. Main
 // thread only.
 
 #include "Base/AppService.h"
@@ -110,6 +110,7 @@ class ScreenshotViewer : public engine::Behaviour, public engine::Injectable {
     std::vector<engine::ScrollView*> scrollRects;
     std::vector<engine::Button*> loadMoreButtons;
     LoadingImage* loadingImage = nullptr;
+    engine::SceneObject* emptyNote = nullptr;  // built hidden
   };
   void SetParts(const Parts& parts);
   struct Sources {
@@ -154,6 +155,7 @@ class ScreenshotViewer : public engine::Behaviour, public engine::Injectable {
   std::vector<engine::Ref<engine::ScrollView>> scrollRects_;
   std::vector<engine::Ref<engine::Button>> loadMoreButtons_;
   engine::Ref<LoadingImage> loadingImage_;
+  engine::Ref<engine::SceneObject> emptyNote_;
   std::vector<engine::Ref<ScreenshotImage>> screenshotImages_;
   std::map<std::string, std::shared_ptr<engine::Texture2D>> imageCache_;
   std::set<std::string> addedTasks_;

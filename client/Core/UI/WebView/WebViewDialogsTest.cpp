@@ -245,6 +245,18 @@ TEST_F(WebViewDialogsTest, TheManagerSuffixesTheAgentOnceAndServesOpenRequestsAt
   EXPECT_EQ(Page()->LoadedUrls(), std::vector<std::string>{std::string(kWeb) + "/qk2/friends"});
   EXPECT_EQ(Page()->UserAgent(), "HvInProcessWebView/1.0; Vandu-unknown");
   EXPECT_EQ(engine::RectTransform::Of(dialog->Body())->sizeDelta(), engine::Vector2(1800, 940));
+  // On a screen that turns or shrinks it keeps its size and stays whole, scaled.
+  const int wide = engine::Screen::width(), high = engine::Screen::height();
+  for (const auto& [w, h] : {std::pair{720, 1280}, std::pair{960, 540}}) {
+    engine::Screen::SetSize(w, h);
+    engine::testing::RunFrames(2);
+    EXPECT_EQ(engine::RectTransform::Of(dialog->Body())->sizeDelta(), engine::Vector2(1800, 940));
+    const engine::Rect r = engine::RectTransform::Of(dialog->Body())->WorldRect();
+    EXPECT_TRUE(r.xMin() >= -0.5f && r.xMax() <= w + 0.5f && r.yMin() >= -0.5f && r.yMax() <= h + 0.5f)
+        << w << "x" << h << ": " << r.x << "," << r.y << " " << r.width << "x" << r.height;
+  }
+  engine::Screen::SetSize(wide, high);
+  engine::testing::RunFrames(2);
   const std::pair<engine::RuntimePlatform, std::string> platforms[] = {
       {engine::RuntimePlatform::Android, "android"}, {engine::RuntimePlatform::IPhone, "iOS"},
       {engine::RuntimePlatform::MacOS, "mac"},       {engine::RuntimePlatform::Windows, "win"},

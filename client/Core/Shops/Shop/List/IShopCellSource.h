@@ -29,8 +29,8 @@ class IShopCellSource {
                                                                       engine::CancellationToken ct) = 0;
   virtual engine::Task<bool> HasSoundAsync(std::string emoteId, engine::CancellationToken ct) = 0;
   virtual std::string BonusText(std::int32_t bonusRate) const = 0;
-  // The shown name of a skin, item or emote (the catalogue names only gem packs); empty
-  // when there is none.
+  // The shown name of a skin, item, emote or package (the catalogue names only gem
+  // packs); empty when there is none.
   virtual engine::Task<std::string> LoadNameAsync(ShopItemData /*item*/, engine::CancellationToken /*ct*/) {
     co_return std::string();
   }
