@@ -164,9 +164,10 @@ void Count(benchmark::State& state, const std::vector<CountingPeer>& peers) {
   state.SetItemsProcessed(state.iterations() * kPlayers);
 }
 
-// Whole passes of the rounds, so that the anchor, which replays one recorded pass, is
-// sent the same answers as the channel.
-constexpr std::int64_t kIterations = 2 * kRounds;
+// One pass of the rounds: the one the anchor replays, recorded from the channel, so that
+// both are sent the same answers. (Later passes differ by a few: matching rooms are
+// numbered on, and seat their players as the earlier ones emptied.)
+constexpr std::int64_t kIterations = kRounds;
 
 void BM_LobbyMatchingFrameOfAThousandPlayers(benchmark::State& state) {
   World world;
