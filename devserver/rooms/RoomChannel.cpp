@@ -452,7 +452,9 @@ FrameVerdict RoomChannel::HandlePrepared(RoomPeer& from, PreparedFrame prepared,
   }
 
   if ((action == "group-matching" || action == "room-matching") && presence.uid && !presence.room.empty()) {
-    const std::string data = StringMember(frame, "data");
+    auto member = frame.find("data");
+    const std::string_view data =
+        member != frame.end() && member->is_string() ? member->get_ref<const std::string&>() : std::string_view();
     if (action == "group-matching") {
       HandleGroupMatching(from, presence, data);
     } else {
@@ -549,21 +551,75 @@ struct MatchingRequest {
   std::string json;
 };
 
-// The GroupMatchingData.Data text of a matching frame; none when it is not one.
-std::optional<MatchingRequest> ReadMatchingRequest(const std::string& data) {
-  const nlohmann::json parsed = ParseBoundedJson<nlohmann::json>(data, kMaxRoomJsonElements);
-  if (!parsed.is_object()) return std::nullopt;
-  auto text = [&](const char* key) -> std::optional<std::string> {
-    auto it = parsed.find(key);
-    if (it == parsed.end() || it->is_null()) return std::string();
-    if (!it->is_string()) return std::nullopt;
-    return it->get<std::string>();
+// Reads the three members of a matching request as the parser's tree would hold them
+// (the last of a key named twice), without building the tree: a group's members and
+// anything else the client puts in "data" are passed over.
+class MatchingRequestReader {
+ public:
+  using Json = nlohmann::json;
+
+  // A member as the tree would have it: missing and null read as "", other values
+  // than strings refuse the request.
+  struct Member {
+    bool refused = false;
+    std::string text;
   };
-  auto type = text("type");
-  auto groupId = text("group_id");
-  auto json = text("json");
-  if (!type || !groupId || !json) return std::nullopt;
-  return MatchingRequest{*type, *groupId, *json};
+  Member type, groupId, json;
+  bool object = false;
+
+  bool null() { return Set(Member{}); }
+  bool boolean(bool /*value*/) { return Set(Refused()); }
+  bool number_integer(Json::number_integer_t /*value*/) { return Set(Refused()); }
+  bool number_unsigned(Json::number_unsigned_t /*value*/) { return Set(Refused()); }
+  bool number_float(Json::number_float_t /*value*/, const Json::string_t& /*text*/) { return Set(Refused()); }
+  bool string(Json::string_t& value) { return Set(Member{false, std::move(value)}); }
+  bool binary(Json::binary_t& /*value*/) { return Set(Refused()); }
+  bool start_object(std::size_t /*size*/) {
+    if (depth_ == 0) object = true;
+    return Open();
+  }
+  bool key(Json::string_t& key) {
+    if (depth_ == 1) {
+      member_ = key == "type" ? &type : key == "group_id" ? &groupId : key == "json" ? &json : nullptr;
+    }
+    return true;
+  }
+  bool end_object() { return Close(); }
+  bool start_array(std::size_t /*size*/) { return Open(); }
+  bool end_array() { return Close(); }
+  template <class Exception>
+  bool parse_error(std::size_t /*position*/, const std::string& /*token*/, const Exception& /*error*/) {
+    return false;
+  }
+
+ private:
+  static Member Refused() { return Member{true, {}}; }
+  // A value of the top object's member just named.
+  bool Set(Member value) {
+    if (depth_ == 1 && member_ != nullptr) *member_ = std::move(value);
+    return true;
+  }
+  bool Open() {
+    if (depth_ == 1 && member_ != nullptr) *member_ = Refused();
+    ++depth_;
+    return true;
+  }
+  bool Close() {
+    --depth_;
+    return true;
+  }
+
+  std::size_t depth_ = 0;
+  Member* member_ = nullptr;
+};
+
+// The GroupMatchingData.Data text of a matching frame; none when it is not one.
+std::optional<MatchingRequest> ReadMatchingRequest(std::string_view data) {
+  if (JsonTooDeep(data) || JsonTooManyElements(data, kMaxRoomJsonElements)) return std::nullopt;
+  MatchingRequestReader reader;
+  if (!nlohmann::json::sax_parse(data, &reader) || !reader.object) return std::nullopt;
+  if (reader.type.refused || reader.groupId.refused || reader.json.refused) return std::nullopt;
+  return MatchingRequest{std::move(reader.type.text), std::move(reader.groupId.text), std::move(reader.json.text)};
 }
 
 std::string GroupKey(const std::string& room, const std::string& groupId) { return room + "\n" + groupId; }
@@ -787,7 +843,7 @@ void RoomChannel::LeaveMatching(RoomPeer& from, Presence& presence) {
   LeaveMatchRoom(from, presence);
 }
 
-void RoomChannel::HandleGroupMatching(RoomPeer& from, Presence& presence, const std::string& data) {
+void RoomChannel::HandleGroupMatching(RoomPeer& from, Presence& presence, std::string_view data) {
   const std::optional<MatchingRequest> request = ReadMatchingRequest(data);
   const std::uint32_t uid = *presence.uid;
   if (!request) {
@@ -836,7 +892,7 @@ void RoomChannel::HandleGroupMatching(RoomPeer& from, Presence& presence, const 
   }
 }
 
-void RoomChannel::HandleRoomMatching(RoomPeer& from, Presence& presence, const std::string& data) {
+void RoomChannel::HandleRoomMatching(RoomPeer& from, Presence& presence, std::string_view data) {
   const std::optional<MatchingRequest> request = ReadMatchingRequest(data);
   const std::uint32_t uid = *presence.uid;
   if (!request) {

@@ -247,8 +247,8 @@ class RoomChannel {
   void LeaveGroup(RoomPeer& from, Presence& presence);
   void LeaveMatchRoom(RoomPeer& from, Presence& presence);
   void LeaveMatching(RoomPeer& from, Presence& presence);
-  void HandleGroupMatching(RoomPeer& from, Presence& presence, const std::string& data);
-  void HandleRoomMatching(RoomPeer& from, Presence& presence, const std::string& data);
+  void HandleGroupMatching(RoomPeer& from, Presence& presence, std::string_view data);
+  void HandleRoomMatching(RoomPeer& from, Presence& presence, std::string_view data);
   // The group's members and host as every receiver is sent them ("" for no group).
   std::shared_ptr<const std::string> GroupState(const std::string& group, const std::string& type,
                                                 const std::string& json, std::uint32_t sender) const;

@@ -1013,6 +1013,38 @@ TEST(RoomChannelMatchingTest, AnswersAreTheWritersBytesSharedByTheirReceiversAnd
 // everyone else. A relay costs its size times its receivers: the large frames a room of
 // two takes in full reach a crowded room a few times only, and one past the whole burst
 // passes while the allowance is full, which then owes it.
+// A request's data is read for its type, group id and payload only, as a JSON tree
+// would hold them: missing or null is empty, any other value than a string refuses
+// it, the last of a key named twice counts, and members deeper down are not its own.
+TEST(RoomChannelMatchingTest, ARequestIsItsTopMembersAsTheTreeHoldsThem) {
+  const std::string info = R"("type":"group-matching-info")";
+  const std::vector<std::pair<std::string, bool>> cases = {
+      {"{" + info + "}", true},
+      {"{" + info + R"(,"group_id":null,"json":null})", true},
+      {R"({"type":"group-matching-leave",)" + info + "}", true},
+      {R"({"type":1,)" + info + "}", true},
+      {R"({"members":[{"type":1}],"x":{"json":2},)" + info + "}", true},
+      {"{" + info + R"(,"group_id":7})", false},
+      {"{" + info + R"(,"json":{"a":"b"}})", false},
+      {"{" + info + R"(,"json":["a"]})", false},
+      {"{" + info + R"(,"type":true})", false},
+      {"[{" + info + "}]", false},
+      {"{" + info + "} {}", false},
+      {"{" + info + ",}", false},
+      {Json("{" + info + "}").dump(), false},
+      {"{" + info + R"(,"n":)" + std::string(kMaxJsonDepth, '[') + std::string(kMaxJsonDepth, ']') + "}", false},
+  };
+  for (const auto& [data, answered] : cases) {
+    RoomChannel channel;
+    SharingPeer a;
+    channel.Connect(a, 1);
+    channel.HandleFrame(a, Status(101, "w_1"), 0);
+    a.Take();
+    EXPECT_EQ(channel.HandleFrame(a, Frame("group-matching", "w_1", "0", data), 0), FrameVerdict::Handled) << data;
+    EXPECT_EQ(a.Take().size(), answered ? 1u : 0u) << data;
+  }
+}
+
 TEST(RoomChannelFanOutTest, ASendersRelaysAreBoundedByWhatTheyCostTheirReceiversTogether) {
   struct Case {
     const char* what;
