@@ -8,10 +8,10 @@
 #include "Core/Players/Input/InputButton.h"
 #include "Localize/LocalizedText.h"
 #include "View/UI/DialogTemplates.h"
+#include "View/UI/FitBodyToCanvas.h"
 #include "View/UI/SortingOrders.h"
 
 #include "engine/UI/Canvas.h"
-#include "engine/UI/Screen.h"
 #include "engine/UI/Image.h"
 #include "engine/UI/Label.h"
 
@@ -36,39 +36,15 @@ constexpr engine::Color kWhite{1.f, 1.f, 1.f, 1.f};
 // An upright screen has no room at its top between the HUD's columns: the top bar's
 // panels move below the HUD's upper left buttons, narrowed to the gap between its
 // columns (centre 0, half width 244 there at the reference scale).
-class PlacedByScreenShape : public engine::Behaviour {
- public:
-  HV_CLONEABLE(PlacedByScreenShape)
-  struct Place {
-    engine::Vector2 at, size;
-  };
-  void SetPlaces(Place wide, Place upright) {
-    wide_ = wide;
-    upright_ = upright;
-  }
-
- protected:
-  void OnStart() override { Apply(); }
-  void OnUpdate() override { Apply(); }
-
- private:
-  void Apply() {
-    const Place& place = engine::Screen::width() < engine::Screen::height() ? upright_ : wide_;
-    auto& rect = Rect(&object());
-    if (!(rect.anchoredPosition() == place.at)) rect.SetAnchoredPosition(place.at);
-    if (!(rect.sizeDelta() == place.size)) rect.SetSizeDelta(place.size);
-  }
-
-  Place wide_, upright_;
+struct PanelPlace {
+  engine::Vector2 at, size;
 };
-
-// Where the title's banner and the wave's score and timer stand, by the screen's shape.
-constexpr PlacedByScreenShape::Place kBannerWide{{0, 294}, {560, 88}};
-constexpr PlacedByScreenShape::Place kBannerUpright{{0, 238}, {488, 88}};
-constexpr PlacedByScreenShape::Place kScoreWide{{-190, 295}, {180, 90}};
-constexpr PlacedByScreenShape::Place kScoreUpright{{-169, 238}, {150, 90}};
-constexpr PlacedByScreenShape::Place kTimerWide{{100, 295}, {360, 90}};
-constexpr PlacedByScreenShape::Place kTimerUpright{{76, 238}, {320, 90}};
+constexpr PanelPlace kBannerWide{{0, 294}, {560, 88}};
+constexpr PanelPlace kBannerUpright{{0, 238}, {488, 88}};
+constexpr PanelPlace kScoreWide{{-190, 295}, {180, 90}};
+constexpr PanelPlace kScoreUpright{{-169, 238}, {150, 90}};
+constexpr PanelPlace kTimerWide{{100, 295}, {360, 90}};
+constexpr PanelPlace kTimerUpright{{76, 238}, {320, 90}};
 constexpr float kGaugeInset = 20;
 
 engine::Label* MakeLabel(const std::string& name, engine::SceneObject* parent, engine::Vector2 at,
@@ -113,7 +89,8 @@ KunaiGameTitle* BuildTitle(engine::SceneObject* canvas) {
   auto* view = MakeRect("KunaiTitle", canvas);
   dialog_templates::Stretch(view);
   auto* banner = MakePanel("KunaiBanner", view, kBannerWide.at, kBannerWide.size);
-  banner->AddComponent<PlacedByScreenShape>()->SetPlaces(kBannerWide, kBannerUpright);
+  // The view stretches over the canvas: only its panels change places when it turns.
+  view->AddComponent<FitBodyToCanvas>()->SetPortrait({0, 0}, {{banner, kBannerUpright.at, kBannerUpright.size}});
   Localized(MakeLabel("Heading", banner, {0, 18}, "", 34.f, {460, 46}), "KUNAI_TITLE");
   Localized(MakeLabel("Caption", banner, {-60, -22}, "", 24.f, {260, 38}), "KUNAI_NEXT_GAME_IN");
   engine::Label* rest = MakeLabel("KunaiRestTime", banner, {110, -22}, "", 30.f, {100, 38});
@@ -130,11 +107,11 @@ KunaiGameInGameUI* BuildInGame(engine::SceneObject* canvas) {
   auto* view = MakeRect("KunaiInGame", canvas);
   dialog_templates::Stretch(view);
   auto* scorePanel = MakePanel("ScorePanel", view, kScoreWide.at, kScoreWide.size);
-  scorePanel->AddComponent<PlacedByScreenShape>()->SetPlaces(kScoreWide, kScoreUpright);
   Localized(MakeLabel("Caption", scorePanel, {0, 24}, "", 22.f, {140, 34}), "KUNAI_SCORE_HEADING");
   engine::Label* score = MakeLabel("KunaiScore", scorePanel, {0, -14}, "0", 40.f, {140, 52});
   auto* timer = MakePanel("KunaiTimer", view, kTimerWide.at, kTimerWide.size);
-  timer->AddComponent<PlacedByScreenShape>()->SetPlaces(kTimerWide, kTimerUpright);
+  view->AddComponent<FitBodyToCanvas>()->SetPortrait(
+      {0, 0}, {{scorePanel, kScoreUpright.at, kScoreUpright.size}, {timer, kTimerUpright.at, kTimerUpright.size}});
   // The gauge spans the timer's width, whichever it has, less an inset at each end.
   auto gaugeRow = [timer](const std::string& name) {
     auto* o = MakeRect(name, timer);

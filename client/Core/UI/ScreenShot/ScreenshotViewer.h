@@ -10,8 +10,8 @@
 //   viewer->OnCellClickedAsObservable().Subscribe([](hv::ScreenshotImage* cell) { ... });
 //
 // The loading image and the load-more button are put back whatever a page request
-// does; a first page without screenshots shows the empty note in place of the list. Downloads still running when the viewer goes leave nothing behind. Main
-// thread only.
+// does; a first page without screenshots shows the empty note in place of the list.
+// Downloads still running when the viewer goes leave nothing behind. Main thread only.
 
 #include "Base/AppService.h"
 #include "Core/Services/Shared/AVPlayerService.h"
