@@ -368,7 +368,14 @@ TEST_F(RoomConnectionCapTest, AnAccountHoldsAFewConnectionsAndGetsOneBackWhenOne
   ASSERT_TRUE(WaitForConnections(3));
   open.pop_back();
   ASSERT_TRUE(WaitForConnections(2));
-  EXPECT_EQ(Open(token)->HandshakeStatus(), 101u);
+  // The account's tally drops when the session's last handler lets it go, which may
+  // come a little after the channel lets the member go.
+  unsigned status = 0;
+  for (int i = 0; i < 200 && status != 101u; ++i) {
+    if (i > 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    status = Open(token)->HandshakeStatus();
+  }
+  EXPECT_EQ(status, 101u);
 }
 
 // Any connection joined any voice channel by name and heard its members' states.

@@ -527,7 +527,7 @@ TEST_F(GalleryTest, FirstPersonPhotoModeAndTheAlbum) {
   auto* photo = Find<ScreenshotPresenter>();
   ASSERT_TRUE(photo && photo->IsEnabledScreenShotMode());
   engine::testing::AdvanceSeconds(1.0);
-  gallery_.Shows("photo-mode", 0.03);
+  gallery_.Shows("photo-mode", 0.05);  // the fountain's particles fill more of an upright frame
   ui.Click(ui.FindByName("CameraRollButton"));
   ASSERT_NE(OpenDialog<ScreenshotViewerDialog>(), nullptr);
   engine::testing::AdvanceSeconds(2.0);  // its first page asked for and answered
