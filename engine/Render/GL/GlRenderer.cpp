@@ -166,6 +166,10 @@ struct MeshGpu {
   std::vector<std::pair<size_t, int>> subMeshes;  // first index, index count
   bool hasColors = false;
   bool hasBlendOrSkin = false;
+  // The vertex array that draws copies of this mesh together: the mesh's attributes and
+  // the frame's shared matrix buffer, pointed at a group's matrices before each draw.
+  GLuint batchVao = 0;
+  GLuint batchVaoVbo = 0;  // the mesh buffer it was made for
 };
 
 // An instanced renderer's draw state: its vertex array (the mesh's attributes and its
@@ -256,6 +260,13 @@ struct DrawItem {
   int layer = 0;
   int instances = 0;   // above 0: one instanced draw of that many
   uint64_t order = 0;  // submission order, for stable sorts
+  // A static mesh's draw that may join others of the same mesh and material.
+  MeshGpu* batchMesh = nullptr;
+  // A group of such draws: its matrices' place in the frame's batch buffer, and whether
+  // its poses mirror (the winding each copy's own draw would have turned).
+  bool batched = false;
+  size_t batchOffset = 0;
+  bool mirrored = false;
 };
 
 struct Frustum {
@@ -319,6 +330,10 @@ struct GlRenderer::Impl : std::enable_shared_from_this<GlRenderer::Impl> {
   std::unordered_map<int64_t, DynamicGpu> skinned;
   std::unordered_map<int64_t, InstanceGpu> instanced;  // by the renderer's instance id
   DynamicGpu effects;  // lines, trails and particles of the camera being drawn
+  // The matrices of the camera's batched draws, uploaded once a camera.
+  GLuint batchVbo = 0;
+  size_t batchVboBytes = 0;
+  std::vector<glm::mat4> batchMatrices;
   // Shared with the UI pass: one copy of each texture, whichever pass draws it.
   std::shared_ptr<GlTextureCache> textureCache;
   std::unordered_map<int64_t, std::shared_ptr<Surface>> surfaces;
@@ -358,6 +373,9 @@ struct GlRenderer::Impl : std::enable_shared_from_this<GlRenderer::Impl> {
   void CollectItems(Camera& camera, const glm::mat4& viewProj, const glm::vec3& eye, const glm::vec3& forward,
                     std::vector<DrawItem>& items);
   void Submit(const DrawItem& item, const glm::mat4& viewProj, const glm::vec3& eye);
+  // Joins the opaque draws of one static mesh, material and layer into instanced draws.
+  void Batch(std::vector<DrawItem>& items);
+  GLuint BatchVaoFor(MeshGpu& mesh);
   Look Resolve(const Material* material, bool fallback);
   ShaderInfo InfoFor(const Shader* shader);
   MeshGpu* MeshFor(const std::shared_ptr<Mesh>& mesh);
@@ -444,9 +462,11 @@ GlRenderer::Impl::~Impl() {
   for (auto& [id, s] : surfaces) s->Orphan();
   for (auto& [id, m] : meshes) {
     glDeleteVertexArrays(1, &m.vao);
+    if (m.batchVao) glDeleteVertexArrays(1, &m.batchVao);
     glDeleteBuffers(1, &m.vbo);
     glDeleteBuffers(1, &m.ibo);
   }
+  if (batchVbo) glDeleteBuffers(1, &batchVbo);
   for (auto& [id, i] : instanced) {
     glDeleteVertexArrays(1, &i.vao);
     glDeleteBuffers(1, &i.matrixVbo);
@@ -1017,8 +1037,10 @@ void GlRenderer::Impl::CollectItems(Camera& camera, const glm::mat4& viewProj, c
         continue;
       }
       if (!frustum.Sees(world)) continue;
+      const size_t first = items.size();
       addItems(r, gpu->vao, gpu->subMeshes, r->transform().localToWorldMatrix().ToGlm(), gpu->hasColors,
                world.center.ToGlm());
+      for (size_t i = first; i < items.size(); ++i) items[i].batchMesh = gpu;
       continue;
     }
     const size_t first = strips.indices.size();
@@ -1109,8 +1131,8 @@ void GlRenderer::Impl::Submit(const DrawItem& item, const glm::mat4& viewProj, c
   glUniform3fv(p.rimColor, 1, glm::value_ptr(look.rimColor));
   glUniform1f(p.rimPower, look.rimPower);
   glUniform1f(p.outline, 0.f);
-  // An instance's colour stands in for the vertex colour.
-  if (item.instances > 0) glUniform1i(p.useVertexColor, 1);
+  // An instance's colour stands in for the vertex colour (a batch's copies have none).
+  if (item.instances > 0 && !item.batched) glUniform1i(p.useVertexColor, 1);
 
   if (look.shading == detail::kShadingLit || look.shading == detail::kShadingToon) {
     // A handful of lights per draw: the brightest directional ones, then the point
@@ -1172,8 +1194,19 @@ void GlRenderer::Impl::Submit(const DrawItem& item, const glm::mat4& viewProj, c
     glCullFace(look.cull == 1 ? GL_FRONT : GL_BACK);
   }
   // Engine triangles wind clockwise seen from the front; a mirroring pose turns that.
-  glFrontFace(glm::determinant(glm::mat3(item.model)) < 0 ? GL_CCW : GL_CW);
+  const bool mirrored = item.batched ? item.mirrored : glm::determinant(glm::mat3(item.model)) < 0;
+  glFrontFace(mirrored ? GL_CCW : GL_CW);
   glBindVertexArray(item.vao);
+  if (item.batched) {
+    glBindBuffer(GL_ARRAY_BUFFER, batchVbo);
+    for (GLuint column = 0; column < 4; ++column) {
+      glVertexAttribPointer(4 + column, 4, GL_FLOAT, GL_FALSE, sizeof(glm::mat4),
+                            reinterpret_cast<void*>(item.batchOffset + column * sizeof(glm::vec4)));
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    // The copies' colour attribute has no array: a constant white leaves the mesh's own.
+    glVertexAttrib4f(8, 1.f, 1.f, 1.f, 1.f);
+  }
   const auto* offset = reinterpret_cast<const void*>(item.firstIndex * sizeof(uint32_t));
   auto draw = [&] {
     if (item.instances > 0) {
@@ -1199,6 +1232,118 @@ void GlRenderer::Impl::Submit(const DrawItem& item, const glm::mat4& viewProj, c
     glCullFace(GL_FRONT);
     draw();
   }
+}
+
+GLuint GlRenderer::Impl::BatchVaoFor(MeshGpu& gpu) {
+  if (gpu.batchVao && gpu.batchVaoVbo == gpu.vbo) return gpu.batchVao;
+  if (!gpu.batchVao) glGenVertexArrays(1, &gpu.batchVao);
+  glBindVertexArray(gpu.batchVao);
+  glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, normal)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, uv)));
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, color)));
+  glBindBuffer(GL_ARRAY_BUFFER, batchVbo);
+  for (GLuint column = 0; column < 4; ++column) {
+    glEnableVertexAttribArray(4 + column);
+    glVertexAttribPointer(4 + column, 4, GL_FLOAT, GL_FALSE, sizeof(glm::mat4),
+                          reinterpret_cast<void*>(static_cast<uintptr_t>(column * sizeof(glm::vec4))));
+    glVertexAttribDivisor(4 + column, 1);
+  }
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ibo);
+  glBindVertexArray(0);
+  glBindBuffer(GL_ARRAY_BUFFER, 0);
+  gpu.batchVaoVbo = gpu.vbo;
+  return gpu.batchVao;
+}
+
+void GlRenderer::Impl::Batch(std::vector<DrawItem>& items) {
+  batchMatrices.clear();
+  // Lights are picked per draw, the nearest first: the copies of a group share their
+  // lights only where every draw of that layer gets them all.
+  std::array<int, 32> pointLights{};
+  for (const auto& l : lights) {
+    if (l.directional) continue;
+    for (int layer = 0; layer < 32; ++layer) {
+      if ((static_cast<uint32_t>(l.mask) >> layer) & 1u) ++pointLights[static_cast<size_t>(layer)];
+    }
+  }
+  struct Key {
+    const MeshGpu* mesh;
+    size_t firstIndex;
+    int indexCount;
+    const Material* material;
+    int layer, queue, sortingOrder;
+    bool hasColors, mirrored;
+    bool operator==(const Key&) const = default;
+  };
+  struct KeyHash {
+    size_t operator()(const Key& k) const {
+      size_t h = std::hash<const void*>()(k.mesh);
+      for (size_t v : {k.firstIndex, static_cast<size_t>(k.indexCount), std::hash<const void*>()(k.material),
+                       static_cast<size_t>(k.layer), static_cast<size_t>(k.queue),
+                       static_cast<size_t>(k.sortingOrder), static_cast<size_t>(k.hasColors * 2 + k.mirrored)}) {
+        h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+      }
+      return h;
+    }
+  };
+  std::unordered_map<Key, std::vector<size_t>, KeyHash> groups;
+  std::vector<const Key*> keyOf(items.size(), nullptr);
+  for (size_t i = 0; i < items.size(); ++i) {
+    const DrawItem& item = items[i];
+    if (!item.batchMesh || item.fallback || item.instances > 0 || item.queue >= kTransparentQueueFrom) continue;
+    if (item.layer < 0 || item.layer > 31 || pointLights[static_cast<size_t>(item.layer)] > detail::kMaxPointLights) {
+      continue;
+    }
+    auto [cached, fresh] = looks.try_emplace(item.material.get());
+    if (fresh) cached->second = Resolve(item.material.get(), false);
+    if (cached->second.blend) continue;
+    const Key key{item.batchMesh,  item.firstIndex,   item.indexCount, item.material.get(),
+                  item.layer,      item.queue,        item.sortingOrder, item.hasColors,
+                  glm::determinant(glm::mat3(item.model)) < 0};
+    auto it = groups.try_emplace(key).first;
+    it->second.push_back(i);
+    keyOf[i] = &it->first;
+  }
+  std::vector<DrawItem> out;
+  out.reserve(items.size());
+  for (size_t i = 0; i < items.size(); ++i) {
+    if (!keyOf[i]) {
+      out.push_back(std::move(items[i]));
+      continue;
+    }
+    const auto& members = groups.at(*keyOf[i]);
+    if (members.size() < 2) {
+      out.push_back(std::move(items[i]));
+      continue;
+    }
+    if (members.front() != i) continue;  // drawn with its group's first, the nearest
+    DrawItem batch = items[i];
+    batch.batched = true;
+    batch.mirrored = keyOf[i]->mirrored;
+    batch.instances = static_cast<int>(members.size());
+    batch.batchOffset = batchMatrices.size() * sizeof(glm::mat4);
+    for (size_t m : members) batchMatrices.push_back(items[m].model);
+    batch.model = glm::mat4(1);
+    batch.vao = BatchVaoFor(*batch.batchMesh);
+    out.push_back(std::move(batch));
+  }
+  items = std::move(out);
+  if (batchMatrices.empty()) return;
+  if (!batchVbo) glGenBuffers(1, &batchVbo);
+  glBindBuffer(GL_ARRAY_BUFFER, batchVbo);
+  const size_t bytes = batchMatrices.size() * sizeof(glm::mat4);
+  if (bytes > batchVboBytes) {
+    batchVboBytes = std::max(bytes, 2 * batchVboBytes);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batchVboBytes), nullptr, GL_STREAM_DRAW);
+  }
+  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), batchMatrices.data());
+  glBindBuffer(GL_ARRAY_BUFFER, 0);
 }
 
 void GlRenderer::Impl::DrawSky(Camera& camera, const glm::mat4& cameraToWorld) {
@@ -1254,14 +1399,15 @@ void GlRenderer::Impl::DrawSky(Camera& camera, const glm::mat4& cameraToWorld) {
   glUniform3fv(sky.skyColor, 1, glm::value_ptr(skyColor));
   glUniform3fv(sky.horizonColor, 1, glm::value_ptr(horizon));
   glUniform3fv(sky.groundColor, 1, glm::value_ptr(ground));
-  glDisable(GL_DEPTH_TEST);
+  // At the far plane, where nothing opaque was drawn.
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_FALSE);
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
   glBindVertexArray(emptyVao);
   glDrawArrays(GL_TRIANGLES, 0, 3);
   ++stats.drawCalls;
-  glEnable(GL_DEPTH_TEST);
   glDepthMask(GL_TRUE);
 }
 
@@ -1276,10 +1422,13 @@ void GlRenderer::Impl::DrawCamera(Camera& camera, const Target& target, const gl
   glDepthMask(GL_TRUE);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   const glm::mat4 cameraToWorld = camera.cameraToWorldMatrix().ToGlm();
+  // The sky is drawn after the opaque draws, behind them by the depth test, so that a
+  // software rasteriser shades only the pixels it shows.
+  bool skyPending = false;
   switch (clear) {
     case CameraClearFlags::Skybox:
       glClear(GL_DEPTH_BUFFER_BIT);
-      DrawSky(camera, cameraToWorld);
+      skyPending = true;
       break;
     case CameraClearFlags::SolidColor: {
       const Color bg = camera.backgroundColor();
@@ -1317,6 +1466,7 @@ void GlRenderer::Impl::DrawCamera(Camera& camera, const Target& target, const gl
     if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
     return a.depth > b.depth;
   });
+  Batch(items);
 
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
@@ -1336,7 +1486,15 @@ void GlRenderer::Impl::DrawCamera(Camera& camera, const Target& target, const gl
     glUniform1i(mesh.pointCount, 0);
   }
   boundMesh = &meshPrograms.back();
-  for (const auto& item : items) Submit(item, viewProj, eye);
+  for (const auto& item : items) {
+    if (skyPending && item.queue >= kTransparentQueueFrom) {
+      DrawSky(camera, cameraToWorld);
+      skyPending = false;
+      boundMesh = nullptr;
+    }
+    Submit(item, viewProj, eye);
+  }
+  if (skyPending) DrawSky(camera, cameraToWorld);
   boundMesh = nullptr;
   glBindVertexArray(0);
   glDisable(GL_BLEND);
@@ -1352,6 +1510,7 @@ void GlRenderer::Impl::Sweep() {
   for (auto it = meshes.begin(); it != meshes.end();) {
     if (it->second.mesh.expired()) {
       glDeleteVertexArrays(1, &it->second.vao);
+      if (it->second.batchVao) glDeleteVertexArrays(1, &it->second.batchVao);
       glDeleteBuffers(1, &it->second.vbo);
       glDeleteBuffers(1, &it->second.ibo);
       it = meshes.erase(it);

@@ -632,6 +632,35 @@ TEST_F(GlRendererTest, InstancedMeshesDrawEveryInstanceWithItsMatrixAndColourInO
   EXPECT_EQ(renderer_->lastFrame().drawCalls, 0);
 }
 
+// Copies of one mesh with one material draw in one call, each where it stands; a copy
+// whose pose mirrors it keeps the winding its own draw would have, and another material
+// draws apart.
+TEST_F(GlRendererTest, CopiesOfAMeshWithOneMaterialDrawTogetherEachWhereItStands) {
+  auto quad = QuadMesh();
+  auto red = Unlit(Color::Red()), green = Unlit(Color::Green());
+  red->SetFloat("_Cull", 2);
+  auto* left = AddModel("Left", quad, red, {-1.2f, 0.6f, 0}, {0, 0, 0}, {0.5f, 0.5f, 1});
+  AddModel("Middle", quad, red, {0, 0.6f, 0}, {0, 0, 0}, {0.5f, 0.5f, 1});
+  AddModel("Mirrored", quad, red, {1.2f, 0.6f, 0}, {0, 0, 0}, {-0.5f, 0.5f, 1});
+  AddModel("Green", quad, green, {0, -0.6f, 0}, {0, 0, 0}, {0.5f, 0.5f, 1});
+  auto* cam = AddCamera({0, 0, -3}, {0, 0, 0}, Color::Black());
+  cam->SetOrthographic(true);
+  cam->SetOrthographicSize(1.5f);
+  auto frame = RenderAndCapture();
+  const int up = kHeight / 2 + 19, down = kHeight / 2 - 19;  // rows count from the bottom
+  for (int x : {kWidth / 2 - 33, kWidth / 2, kWidth / 2 + 33}) ExpectColor(*frame, x, up, {255, 0, 0, 255});
+  ExpectColor(*frame, kWidth / 2, down, {0, 255, 0, 255});
+  ExpectColor(*frame, kWidth / 2 - 16, up, {0, 0, 0, 255});
+  EXPECT_EQ(renderer_->lastFrame().drawCalls, 3) << "the two plain copies together, the mirrored and the green apart";
+
+  // A copy that moved is drawn where it went in the next frame.
+  left->transform().SetPosition({-1.2f, -0.6f, 0});
+  frame = RenderAndCapture();
+  ExpectColor(*frame, kWidth / 2 - 33, up, {0, 0, 0, 255});
+  ExpectColor(*frame, kWidth / 2 - 33, down, {255, 0, 0, 255});
+  ExpectColor(*frame, kWidth / 2, up, {255, 0, 0, 255});
+}
+
 TEST(GraphicsBuffer, RefusesElementsOfAnotherSizeAndWritesPastItsCapacity) {
   GraphicsBuffer buffer(2, 16);
   const std::vector<Color> three(3, Color::White());
