@@ -112,6 +112,20 @@ void UiMeshBuilder::Build(const std::vector<Canvas*>& canvases, UiMesh& mesh) {
   mesh_ = nullptr;
 }
 
+bool UiMeshBuilder::ShowsThroughFade(const SceneObject& object) {
+  for (const auto& child : object.children()) {
+    if (!child->IsActiveSelf()) continue;
+    for (const auto& c : child->components()) {
+      if (const auto* group = dynamic_cast<const CanvasGroup*>(c.get());
+          group && group->IsActiveAndEnabled() && group->ignoreParentGroups() && group->alpha() > 0.f) {
+        return true;
+      }
+    }
+    if (ShowsThroughFade(*child)) return true;
+  }
+  return false;
+}
+
 void UiMeshBuilder::Visit(const SceneObject& object, const SceneObject& root, float alpha, int maskDepth) {
   if (!object.IsActiveInHierarchy()) return;
   const Mask* mask = nullptr;
@@ -128,6 +142,8 @@ void UiMeshBuilder::Visit(const SceneObject& object, const SceneObject& root, fl
       alpha = group->ignoreParentGroups() ? group->alpha() : alpha * group->alpha();
     }
   }
+  // Faded out whole: nothing under it shows, unless a group below ignores this one.
+  if (alpha <= 0.f && !ShowsThroughFade(object)) return;
   if (mask) {
     mesh_->usesStencil = true;
     EmitGraphic(object, alpha, maskDepth, UiStencil::Push, mask->showMaskGraphic());
@@ -152,6 +168,9 @@ void UiMeshBuilder::EmitGraphic(const SceneObject& object, float alpha, int mask
   }
   // A mask without a graphic clips to its rectangle; nothing else draws without one.
   if (!graphic && stencil == UiStencil::Test) return;
+  // Wholly transparent (a hit area, a faded panel): blending it changes no pixel, and a
+  // software rasteriser would still blend its every pixel. A mask still writes its shape.
+  if (alpha <= 0.f && stencil == UiStencil::Test) return;
   const auto world = rt->GetWorldCorners();
   if (camera_) {
     // A world canvas's corners on the screen; a graphic reaching behind the camera is left out.
@@ -276,6 +295,7 @@ void UiMeshBuilder::EmitImage(const Image& image, float alpha) {
   const std::shared_ptr<Texture2D> none;
   const std::shared_ptr<Texture2D>& texture = sprite && sprite->texture() && sprite->texture()->IsAlive() ? sprite->texture() : none;
   const auto color = ToBytes(image.color(), alpha);
+  if (color[3] == 0 && stencil_ == UiStencil::Test) return;  // as a faded graphic
   Rect r = rect_;
   const Rect uv = sprite ? SpriteUv(*sprite, texture.get()) : Rect(0.f, 0.f, 1.f, 1.f);
   if (image.preserveAspect() && sprite && sprite->rect().height > 0.f && r.height > 0.f) {
@@ -362,6 +382,7 @@ void UiMeshBuilder::EmitRawImage(const RawImage& image, float alpha) {
   const std::shared_ptr<RenderTexture> noTarget;
   const auto& target = image.renderTexture() && image.renderTexture()->IsAlive() ? image.renderTexture() : noTarget;
   const auto& texture = !target && image.texture() && image.texture()->IsAlive() ? image.texture() : none;
+  if (ToBytes(image.color(), alpha)[3] == 0 && stencil_ == UiStencil::Test) return;
   Use(texture, -1, target);
   const Rect r = rect_;
   AddQuad({ToScreen(r.min()), ToScreen({r.xMin(), r.yMax()}), ToScreen(r.max()), ToScreen({r.xMax(), r.yMin()})},

@@ -95,6 +95,8 @@ class UiMeshBuilder {
  private:
   struct Quad;
   void Visit(const SceneObject& object, const SceneObject& root, float alpha, int maskDepth);
+  // Whether a group below `object` ignores the fade above it and shows.
+  static bool ShowsThroughFade(const SceneObject& object);
   void EmitGraphic(const SceneObject& object, float alpha, int maskDepth, UiStencil stencil, bool colorWrite);
   void EmitImage(const Image& image, float alpha);
   void EmitRawImage(const RawImage& image, float alpha);

@@ -489,6 +489,39 @@ TEST(UiMeshBuilder, GraphicsBatchByTextureAndGlyphPagesGrowOnDemand) {
   }
 }
 
+// What shows nothing costs nothing: a transparent hit area, and a faded panel with its
+// mask and its contents, add no vertices; a group under the fade that ignores it draws.
+TEST(UiMeshBuilder, TransparentAndFadedGraphicsAddNothing) {
+  testing::TestLoop loop;
+  Screen::SetSize(800, 600);
+  auto* root = SceneObject::Create<RectTransform>("Canvas");
+  root->AddComponent<Canvas>();
+  auto image = [](SceneObject* parent, Color color) {
+    auto* o = SceneObject::Create<RectTransform>("I", parent);
+    RectTransform::Of(o)->SetSizeDelta({800, 600});
+    o->AddComponent<Image>()->SetColor(color);
+    return o;
+  };
+  image(root, Color(1, 1, 1, 0));
+  auto* panel = image(root, Color(1, 1, 1, 1));
+  panel->AddComponent<CanvasGroup>()->SetAlpha(0.f);
+  auto* viewport = image(panel, Color(1, 1, 1, 0));
+  viewport->AddComponent<Mask>();
+  image(viewport, Color(1, 0, 0, 1));
+  GlyphAtlas glyphs(128);
+  UiMeshBuilder builder(glyphs);
+  UiMesh mesh;
+  builder.Build(UIEvents::Current().canvases(), mesh);
+  EXPECT_TRUE(mesh.vertices.empty());
+  EXPECT_FALSE(mesh.usesStencil);
+
+  auto* own = image(viewport, Color(0, 1, 0, 1))->AddComponent<CanvasGroup>();
+  own->SetIgnoreParentGroups(true);
+  builder.Build(UIEvents::Current().canvases(), mesh);
+  EXPECT_TRUE(mesh.usesStencil) << "its mask still clips it";
+  EXPECT_EQ(mesh.vertices.size(), 12u) << "the mask's push and pop and the green quad";
+}
+
 TEST(UiMeshBuilder, WorldCanvasesAreSeenThroughTheMainCameraUnderTheScreenAndNotFromBehind) {
   testing::TestLoop loop;
   Screen::SetSize(800, 600);
