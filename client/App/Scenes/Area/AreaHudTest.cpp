@@ -702,6 +702,71 @@ TEST_F(AreaHudTest, TheRaidsAndTheLobbysLabelsAndButtonsKeepClearOfTheHudAtEvery
   }
 }
 
+// The kunai range's plates and buttons at the screen sizes above and a small landscape
+// window, with the chat panel shut and open: each inside the safe area and clear of
+// the HUD's buttons, of the bubble window, of the open chat panel and of one another,
+// but for the title's and the wave's parts, which take turns in the same places.
+TEST_F(AreaHudTest, TheKunaiRangesPlatesAndButtonsKeepClearOfTheHudAtEveryScreenSize) {
+  const std::vector<std::string> title = {"KunaiBanner", "KunaiStartButton"};
+  const std::vector<std::string> wave = {"ScorePanel", "KunaiTimer", "KunaiCancelButton", "KunaiThrowButton"};
+  std::vector<std::string> names = title;
+  names.insert(names.end(), wave.begin(), wave.end());
+  ASSERT_FALSE(EnterBuiltWorld("novim-kunai").empty());
+  auto parts = [&] {
+    std::vector<engine::RectTransform*> found;
+    for (auto* rect : engine::SceneManager::Instance().FindObjectsByType<engine::RectTransform>(true)) {
+      if (std::find(names.begin(), names.end(), rect->object().name()) != names.end()) found.push_back(rect);
+    }
+    return found;
+  };
+  ASSERT_TRUE(RunUntil([&] { return parts().size() == names.size(); })) << parts().size() << " parts found";
+  auto inTurns = [&](const std::string& a, const std::string& b) {
+    auto in = [](const std::vector<std::string>& list, const std::string& name) {
+      return std::find(list.begin(), list.end(), name) != list.end();
+    };
+    return (in(title, a) && in(wave, b)) || (in(wave, a) && in(title, b));
+  };
+  std::vector<ScreenCase> cases(std::begin(kScreenCases), std::end(kScreenCases));
+  cases.push_back({960, 540, {0, 0, 960, 540}});
+  auto* chat = Hud("BasePanel/TextChat")->GetComponent<TextChatView>();
+  auto* chatPanel = Hud("BasePanel/TextChat/ChatPanel");
+  for (const bool chatOpen : {false, true}) {
+    if (chatOpen) chat->OpenTextChat();
+    Pump(std::chrono::milliseconds(600));
+    for (const ScreenCase& c : cases) {
+      SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + (chatOpen ? " chat open" : ""));
+      engine::Screen::SetSize(c.width, c.height);
+      engine::Screen::SetSafeArea(c.safe);
+      Pump(std::chrono::milliseconds(200));
+      // Shown, then frames for what turns with the screen once shown.
+      for (engine::RectTransform* part : parts()) ShowWithParents(part->object());
+      engine::testing::RunFrames(2);
+      std::vector<std::pair<std::string, engine::Rect>> hud = ShownButtonRects();
+      ASSERT_GE(hud.size(), 15u);
+      hud.emplace_back("SpeechBubbleWindow", engine::RectTransform::Of(Hud("BasePanel/SpeechBubbleWindow"))->WorldRect());
+      if (chatOpen) hud.emplace_back("ChatPanel", engine::RectTransform::Of(chatPanel)->WorldRect());
+      std::vector<std::pair<std::string, engine::Rect>> own;
+      for (engine::RectTransform* part : parts()) own.emplace_back(part->object().name(), part->WorldRect());
+      constexpr float kSlack = 0.5f;
+      for (size_t i = 0; i < own.size(); ++i) {
+        const auto& [name, r] = own[i];
+        EXPECT_TRUE(InSafeArea(r, c.safe, kSlack))
+            << name << " leaves the safe area: " << r.x << "," << r.y << " " << r.width << "x" << r.height;
+        for (const auto& [other, o] : hud) {
+          EXPECT_FALSE(Overlap(r, o, kSlack)) << name << " at " << r.x << "," << r.y << " " << r.width << "x"
+                                              << r.height << " overlaps " << other << " at " << o.x << "," << o.y
+                                              << " " << o.width << "x" << o.height;
+        }
+        for (size_t j = i + 1; j < own.size(); ++j) {
+          if (inTurns(name, own[j].first)) continue;
+          EXPECT_FALSE(Overlap(r, own[j].second, kSlack)) << name << " overlaps " << own[j].first;
+        }
+      }
+    }
+  }
+  chat->CloseTextChat();
+}
+
 // Whether `o` is `ancestor` or lies under it.
 bool Under(const engine::SceneObject* o, const engine::SceneObject* ancestor) {
   for (const engine::Transform* t = o ? &o->transform() : nullptr; t != nullptr; t = t->parent()) {
