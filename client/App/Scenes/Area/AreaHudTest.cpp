@@ -42,6 +42,7 @@
 #include "View/UI/ButtonArt.h"
 #include "View/UI/DefaultDialogLoader.h"
 #include "View/UI/DialogService.h"
+#include "View/UI/HudScale.h"
 
 #include "engine/Assets/AssetRegistry.h"
 #include "engine/Core/Testing.h"
@@ -1065,6 +1066,70 @@ TEST_F(AreaHudTest, PlayersSideBySideKeepTheirPlatesAndWrappedBubblesApart) {
     EXPECT_TRUE(Inside(rect(&message->object()), rect(&item->object().transform().Find("Background")->object())));
   }
   EXPECT_FALSE(Overlap(plates[0], plates[1], 0.5f)) << "the two name plates print over one another";
+}
+
+// Rin at the left edge of an upright screen says a long line: her bubble stays wholly
+// on the screen, clear of the HUD's left column, and its tail, at its left end, leans
+// towards her.
+TEST_F(AreaHudTest, ABubbleOfAPlayerAtTheScreensEdgeStaysOnItClearOfTheLeftColumn) {
+  const std::string room = EnterPlaza();
+  ASSERT_FALSE(room.empty());
+  auto rin = Join(room, kRinUid, "Rin");
+  ASSERT_TRUE(rin);
+  engine::Screen::SetSize(720, 1280);
+  engine::Screen::SetSafeArea({0, 0, 720, 1280});
+  Pump(std::chrono::milliseconds(300));
+  auto* camera = engine::Camera::main();
+  auto* local = Find<LocalPlayer>();
+  ASSERT_TRUE(camera && local);
+  engine::Vector3 at = camera->ViewportToWorldPoint({0.03f, 0.45f, 6.f});
+  at.y = local->transform().position().y;
+  auto send = [&](WSDataType kind, const std::string& text) {
+    return rin->Send(Json{{"action", kind == WSDataType::TextChat ? "chat" : "msg"},
+                          {"room", kind == WSDataType::TextChat ? WSClientData::MainRoomOf(room) : room},
+                          {"hn", std::to_string(kRinUid)}, {"data", text}}
+                         .dump());
+  };
+  auto present = [&] {
+    send(WSDataType::Info, RecordText(WSDataType::Info, kRinUid, Info(kRinUid, "Rin", MoveText(at, {0, 0, 0}, 1, NowMs())), NowMs()));
+  };
+  ASSERT_TRUE(RunUntil([&] {
+    present();
+    return engine::testing::RunUntilReal(
+        [&] {
+          auto* player = Find<OnlineUsersManager>()->Find(kRinUid);
+          return RinsBubble() && RinsBubble()->object().IsActiveInHierarchy() &&
+                 (player->transform().position() - at).magnitude() < 0.1f;
+        },
+        std::chrono::milliseconds(500));
+  })) << "Rin never stood at the edge";
+  const std::string line = "hi Ari, the fountain is just behind you, come and see it";
+  engine::testing::RunFrames(2);
+  ASSERT_TRUE(RunUntil([&] {
+    if (RinsBubble()->Text()->text() != line) send(WSDataType::TextChat, ChatRecord(kRinUid, "Rin", line));
+    present();
+    return engine::testing::RunUntilReal([&] { return RinsBubble()->Text()->text() == line; }, std::chrono::milliseconds(1000));
+  }));
+  engine::testing::AdvanceSeconds(1.05);  // faded in
+  present();
+  engine::testing::RunFrames(2);
+
+  auto& bubble = RinsBubble()->object().transform();
+  const engine::Rect back = OnScreen(*camera, &bubble.Find("Background")->object());
+  const engine::Rect tail = OnScreen(*camera, &bubble.Find("Tail")->object());
+  const engine::Rect plate =
+      OnScreen(*camera, &TransformExtension::FindDeepChild(Find<OnlineUsersManager>()->Find(kRinUid)->transform(), {"NamePlate"})->object());
+  ASSERT_LT(plate.center().x, kHudMargin + kHudButtonSize) << "Rin does not stand in the left column's stretch";
+  EXPECT_TRUE(Inside(back, {0, 0, 720, 1280})) << "the bubble at " << back.x << "," << back.y << " " << back.width << "x" << back.height;
+  for (const auto& [name, r] : ShownButtonRects()) {
+    if (r.xMax() <= kHudMargin + kHudButtonSize + 0.5f) EXPECT_FALSE(Overlap(back, r, 0.5f)) << "the bubble lies over " << name;
+  }
+  EXPECT_GE(tail.yMax(), back.yMin() - 0.5f) << "the tail hangs off the bubble";
+  EXPECT_LE(tail.yMax(), back.yMin() + 2.f) << "the tail is not under the bubble";
+  EXPECT_GE(tail.xMin(), back.xMin() - 0.5f);
+  EXPECT_LT(tail.center().x, back.center().x - back.width / 4) << "the tail does not lean towards Rin";
+  engine::Screen::SetSize(1280, 720);
+  engine::Screen::SetSafeArea({0, 0, 1280, 720});
 }
 
 }  // namespace
