@@ -11,6 +11,7 @@
 #include "engine/UI/Layout.h"
 #include "engine/UI/Mask.h"
 #include "engine/UI/RectTransform.h"
+#include "engine/UI/WorldCanvasOnTop.h"
 
 #include <algorithm>
 #include <cmath>
@@ -65,6 +66,7 @@ void UiMeshBuilder::Build(const std::vector<Canvas*>& canvases, UiMesh& mesh) {
     const Canvas* canvas;
     const Camera* camera;
     float depth;
+    bool onTop;
   };
   std::vector<WorldEntry> world;
   for (size_t i = 0; i < canvases.size(); ++i) {
@@ -75,18 +77,23 @@ void UiMeshBuilder::Build(const std::vector<Canvas*>& canvases, UiMesh& mesh) {
       const Camera* camera = root->worldCamera() ? root->worldCamera() : Camera::main();
       if (!camera) continue;
       const float depth = camera->WorldToScreenPoint(c->transform().position()).z;
-      if (depth > kNearestWorldDepth) world.push_back({c, camera, depth});
+      const auto* onTop = root->owner()->GetComponent<WorldCanvasOnTop>();
+      if (depth > kNearestWorldDepth) world.push_back({c, camera, depth, onTop != nullptr && onTop->IsActiveAndEnabled()});
       continue;
     }
     order.push_back({c, i});
   }
-  // World labels under the screen's canvases, the farthest first.
-  std::stable_sort(world.begin(), world.end(), [](const WorldEntry& a, const WorldEntry& b) { return a.depth > b.depth; });
+  // World labels under the screen's canvases, the farthest first; those drawn over the
+  // scene after the others, so that no nearer label covers them either.
+  std::stable_sort(world.begin(), world.end(), [](const WorldEntry& a, const WorldEntry& b) {
+    return a.onTop != b.onTop ? b.onTop : a.depth > b.depth;
+  });
   for (const WorldEntry& e : world) {
     const SceneObject& root = *e.canvas->owner();
     camera_ = e.camera;
-    // The screen's depth is the main camera's: a canvas seen through another is drawn over.
-    worldDepthTest_ = e.camera == Camera::main() && e.camera->targetTexture() == nullptr;
+    // The screen's depth is the main camera's: a canvas seen through another is drawn
+    // over, as is one that asks to be.
+    worldDepthTest_ = e.camera == Camera::main() && e.camera->targetTexture() == nullptr && !e.onTop;
     // Nothing outside the camera's viewport (a narrowed main camera leaves the rest of
     // the screen to another).
     clipped_ = e.camera->targetTexture() == nullptr;

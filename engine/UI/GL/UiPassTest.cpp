@@ -18,6 +18,7 @@
 #include "engine/UI/RectTransform.h"
 #include "engine/UI/Screen.h"
 #include "engine/UI/UIEvents.h"
+#include "engine/UI/WorldCanvasOnTop.h"
 
 #include <gtest/gtest.h>
 
@@ -99,7 +100,7 @@ class UiPassTest : public ::testing::Test {
     return camera;
   }
   // A white world canvas `width` points (1 cm each) wide and 2 m high, 5 m before the camera.
-  static void MakeBoard(float width) {
+  static SceneObject* MakeBoard(float width) {
     auto* board = SceneObject::Create<RectTransform>("Board");
     board->AddComponent<Canvas>()->SetRenderMode(RenderMode::WorldSpace);
     RectTransform::Of(board)->SetSizeDelta({width, 200});
@@ -108,6 +109,7 @@ class UiPassTest : public ::testing::Test {
     auto* face = SceneObject::Create<RectTransform>("Face", board);
     RectTransform::Of(face)->SetSizeDelta({width, 200});
     face->AddComponent<Image>();
+    return board;
   }
 
   // A frame of the loop, drawn by the renderer with the UI as its overlay (no camera:
@@ -318,7 +320,7 @@ TEST_F(UiPassTest, ATextureTheWorldAndTheUiBothDrawIsUploadedOnceAndFreedWhenItG
 // A world canvas stands in the scene: a wall between the main camera and a board hides
 // the part of the board behind it, the rest of the board shows; a screen canvas is drawn
 // over everything.
-TEST_F(UiPassTest, AWallInFrontOfAWorldCanvasHidesItAndTheScreenCanvasStaysOnTop) {
+TEST_F(UiPassTest, AWallInFrontOfAWorldCanvasHidesItUnlessItIsOnTopAndTheScreenCanvasStaysOverBoth) {
   MakeMainCamera();
   GltfShaders::EnsureRegistered();
   auto material = std::make_shared<Material>(Shader::Find(GltfShaders::kUnlit));
@@ -328,7 +330,7 @@ TEST_F(UiPassTest, AWallInFrontOfAWorldCanvasHidesItAndTheScreenCanvasStaysOnTop
   auto* model = wall->AddComponent<ModelRenderer>();
   model->SetMesh(gl::testing::QuadMesh());
   model->SetBaseMaterial(material);
-  MakeBoard(400);  // 4 m wide, 2 m behind the wall
+  SceneObject* board = MakeBoard(400);  // 4 m wide, 2 m behind the wall
   auto* root = MakeCanvas();
   auto* box = SceneObject::Create<RectTransform>("Box", root);
   Place(box, {kW / 2.f - 50, kH / 2.f - 5, 10, 10});  // over the wall
@@ -343,6 +345,25 @@ TEST_F(UiPassTest, AWallInFrontOfAWorldCanvasHidesItAndTheScreenCanvasStaysOnTop
   const Color8 hud = At(kW / 2 - 45, kH / 2);
   EXPECT_GT(hud.b, 200);
   EXPECT_LT(hud.r, 40) << "the screen canvas over the wall";
+
+  // Asked to, the board shows over the wall and over a nearer world canvas, and the
+  // screen canvas still over both.
+  auto* onTop = board->AddComponent<WorldCanvasOnTop>();
+  auto* nearer = SceneObject::Create<RectTransform>("Nearer");
+  nearer->AddComponent<Canvas>()->SetRenderMode(RenderMode::WorldSpace);
+  RectTransform::Of(nearer)->SetSizeDelta({100, 100});
+  nearer->transform().SetPosition({0.3f, 0, -1});
+  nearer->transform().SetLocalScale({0.01f, 0.01f, 0.01f});
+  nearer->AddComponent<Image>()->SetColor(Color(1, 0, 0));
+  Render();
+  EXPECT_GT(At(kW / 2 - 20, kH / 2 + 20).g, 200) << "the board over the wall";
+  EXPECT_GT(At(kW / 2 + 30, kH / 2 + 20).g, 200) << "the board over the nearer canvas";
+  EXPECT_GT(At(kW / 2 - 45, kH / 2).b, 200);
+  EXPECT_LT(At(kW / 2 - 45, kH / 2).g, 40) << "the screen canvas over the board";
+  onTop->SetEnabled(false);
+  Render();
+  EXPECT_LT(At(kW / 2 - 20, kH / 2 + 20).g, 40) << "switched off: behind the wall again";
+  EXPECT_LT(At(kW / 2 + 30, kH / 2 + 20).g, 40) << "and behind the nearer canvas";
 }
 
 // A main camera narrowed to the left half (a panel's camera has the right): a world

@@ -76,6 +76,7 @@
 #include "View/UI/ListTemplates.h"
 #include "View/UI/SortingOrders.h"
 
+#include "engine/Assets/AssetRegistry.h"
 #include "engine/DI/LifetimeScope.h"
 #include "engine/Render/Camera.h"
 #include "engine/Render/Texture2D.h"
@@ -90,6 +91,8 @@
 #include "engine/UI/RecyclingListView.h"
 #include "engine/UI/ScrollView.h"
 #include "engine/UI/Screen.h"
+#include "engine/UI/Sprite.h"
+#include "engine/UI/WorldCanvasOnTop.h"
 
 #include <algorithm>
 #include <cmath>
@@ -434,6 +437,48 @@ engine::SceneObject* MakeTextChat(engine::SceneObject* base, engine::SceneObject
   return chat;
 }
 
+// The bubbles' tail: a triangle pointing down, white for its image to tint, with
+// smoothed edges. Made for each HUD (the texture lives with the scene that draws it).
+std::shared_ptr<engine::Sprite> MakeBubbleTailSprite() {
+  constexpr int kWidth = 32, kHeight = 16, kSamples = 4;
+  auto texture = engine::Texture2D::Create(kWidth, kHeight);
+  std::vector<engine::Color8> pixels(static_cast<size_t>(kWidth * kHeight));
+  for (int y = 0; y < kHeight; ++y) {
+    for (int x = 0; x < kWidth; ++x) {
+      int inside = 0;
+      for (int j = 0; j < kSamples; ++j) {
+        for (int i = 0; i < kSamples; ++i) {
+          // Its tip at the bottom row's middle, its base the top row.
+          const float px = static_cast<float>(x) + (static_cast<float>(i) + 0.5f) / kSamples;
+          const float py = static_cast<float>(y) + (static_cast<float>(j) + 0.5f) / kSamples;
+          if (std::fabs(px - kWidth / 2.f) <= py * (kWidth / 2.f) / kHeight) ++inside;
+        }
+      }
+      const auto alpha = static_cast<uint8_t>(255 * inside / (kSamples * kSamples));
+      pixels[static_cast<size_t>(y * kWidth + x)] = engine::Color8(255, 255, 255, alpha);
+    }
+  }
+  texture->SetPixels32(pixels);
+  texture->Apply();
+  return std::make_shared<engine::Sprite>("bubble_tail", engine::Rect(0, 0, kWidth, kHeight), engine::Vector2{0.5f, 0.5f},
+                                          100.f, engine::Vector4{}, texture);
+}
+
+// A bubble's tail under its bottom edge, in its background's colour.
+engine::SceneObject* MakeBubbleTail(engine::SceneObject* bubble, const std::shared_ptr<engine::Sprite>& sprite,
+                                    engine::Color color, engine::Vector2 anchor, engine::Vector2 size, float x) {
+  auto* tail = MakeRect("Tail", bubble);
+  Rect(tail).SetAnchors(anchor, anchor);
+  Rect(tail).SetPivot({anchor.x, 1});
+  Rect(tail).SetSizeDelta(size);
+  Rect(tail).SetAnchoredPosition({x, 0});
+  auto* image = tail->AddComponent<engine::Image>();
+  image->SetSprite(sprite);
+  image->SetColor(color);
+  image->SetRaycastTarget(false);
+  return tail;
+}
+
 // Sizes a bubble window item to its message, wrapped at the item's width under the
 // sender's name, on its own background.
 class BubbleItemFit : public engine::Behaviour {
@@ -473,10 +518,12 @@ class BubbleItemFit : public engine::Behaviour {
 class BubbleWindowStack : public engine::Behaviour {
  public:
   static constexpr float Gap = 6;
+  // The newest item's tail hangs below it, inside the window.
+  static constexpr engine::Vector2 TailSize{24, 12};
 
  protected:
   void OnLateUpdate() override {
-    float y = 0;
+    float y = TailSize.y;
     for (int i = transform().childCount() - 1; i >= 0; --i) {
       auto& child = transform().GetChild(i)->object();
       if (!child.IsActiveSelf() || child.GetComponent<SpeechBubbleItemView>() == nullptr) continue;
@@ -493,6 +540,7 @@ class BubbleWindowStack : public engine::Behaviour {
 constexpr float kShopRowRight = kMargin + 4 * kStep - kGap;
 constexpr float kShopRowFoot = kMargin + 144 + kButtonSize;
 constexpr float kBubbleWindowWidth = 480;
+constexpr engine::Color kBubbleItemColor{0.f, 0.f, 0.f, 0.55f};
 
 // Keeps the bubble window and its button clear of the shop row: in the second row
 // between the shops and the right-hand column where it fits there (landscape), centred
@@ -532,7 +580,8 @@ class BubbleWindowPlacement : public engine::Behaviour {
 
 // Top centre, below the top row and above the chat panel: the window of the newest
 // lines as bubbles, each fading on its own.
-engine::SceneObject* MakeBubbleWindow(engine::SceneObject* base, engine::SceneObject* templates) {
+engine::SceneObject* MakeBubbleWindow(engine::SceneObject* base, engine::SceneObject* templates,
+                                      const std::shared_ptr<engine::Sprite>& tail) {
   auto* window = MakeRect("SpeechBubbleWindow", base);
   Pin(window, {0.5f, 1}, {kBubbleWindowWidth, kBubbleWindowHeight}, {0, -kMargin - kStep});
   auto* fader = MakeFaded(window, true);
@@ -546,7 +595,7 @@ engine::SceneObject* MakeBubbleWindow(engine::SceneObject* base, engine::SceneOb
   auto* background = MakeRect("Background", item);
   Stretch(background);
   auto* backgroundImage = background->AddComponent<engine::Image>();
-  backgroundImage->SetColor({0.f, 0.f, 0.f, 0.55f});
+  backgroundImage->SetColor(kBubbleItemColor);
   backgroundImage->SetRaycastTarget(false);
   auto* itemView = item->AddComponent<SpeechBubbleItemView>();
   auto* name = AddLabel(item, "Name", {440, 28}, 20, {0, 20});
@@ -555,7 +604,8 @@ engine::SceneObject* MakeBubbleWindow(engine::SceneObject* base, engine::SceneOb
   message->SetVerticalOverflow(engine::Label::VerticalOverflow::Overflow);
   for (auto* label : {name, message}) label->SetRaycastTarget(false);
   item->AddComponent<BubbleItemFit>();
-  MakeRect("Tail", item);
+  // Shown on the newest item only, under its left end, as the speakers' bubbles have one.
+  MakeBubbleTail(item, tail, kBubbleItemColor, {0, 0}, BubbleWindowStack::TailSize, 28);
   item->SetActive(false);
   // Over the window's top right corner but not a child of it: the button that hides the
   // window must stay to show it. The top row is full on a portrait screen.
@@ -909,7 +959,9 @@ class SpeechBubbleFit : public engine::Behaviour {
 // once the player's account is known: lines are matched to bubbles by the account the
 // server stamps on them, so a bubble is keyed by the same stamp, never by what the
 // player's own records claim. It stands on the player's label, above the name plate
-// and the HP bar, and turns to the camera as the label does.
+// and the HP bar, turns to the camera as the label does, and is drawn over the world
+// so that a wall before its player hides none of it; its tail points down at the
+// player.
 class PlayerSpeechBubbles : public engine::Behaviour, public engine::Injectable {
  public:
   HV_INJECT(AppService<UserRepositorySlot>, AppService<RoomSenderFilter>)
@@ -917,12 +969,17 @@ class PlayerSpeechBubbles : public engine::Behaviour, public engine::Injectable 
     users_ = users;
     filter_ = filter;
   }
+  void SetTailSprite(std::shared_ptr<engine::Sprite> sprite) { tailSprite_ = std::move(sprite); }
   // Without a label: above a standing avatar's head.
   static constexpr float HeadHeight = 2.2f;
-  // On the label's pivot: the bubble's bottom, clear of the label's parts.
+  // On the label's pivot: the tail's tip, clear of the label's parts.
   static constexpr float AboveLabel = PlayerLabelTop * PlayerLabelScale + 0.04f;
   // Screen pixels kept between two bubbles, one raised over the other.
   static constexpr float StackGap = 4;
+  // The tail, in the bubble's points; it keeps this far from the bubble's ends.
+  static constexpr engine::Vector2 TailSize{28, 16};
+  static constexpr float TailInset = 30;
+  static constexpr engine::Color BubbleColor{1.f, 1.f, 1.f, 1.f};
 
  protected:
   void OnUpdate() override {
@@ -943,21 +1000,26 @@ class PlayerSpeechBubbles : public engine::Behaviour, public engine::Injectable 
     }
   }
 
-  // Players side by side would have their bubbles on one another: each shown bubble
-  // that overlaps one lower on the screen rises above it, and comes back down once
-  // the other has gone.
+  // Each shown bubble is kept wholly inside the safe area, between the HUD's side
+  // columns where it is narrow enough, its tail moving along it to stay over its
+  // player. Players side by side would have their bubbles on one another: each that
+  // overlaps one lower on the screen rises above it, and comes back down once the other
+  // has gone; none rises past the safe area's top.
   void OnLateUpdate() override {
     auto* camera = engine::Camera::main();
     std::vector<Shown> shown;
     std::erase_if(bubbles_, [](const Placed& p) { return p.bubble.Get() == nullptr; });
+    const std::optional<Bounds> bounds = ScreenBounds();
     for (const Placed& placed : bubbles_) {
       auto* bubble = placed.bubble.Get();
-      auto position = bubble->transform().localPosition();
-      position.y = placed.baseY;
-      bubble->transform().SetLocalPosition(position);
+      bubble->transform().SetLocalPosition({0, placed.baseY, 0});
+      if (auto* tail = bubble->transform().Find("Tail")) Rect(&tail->object()).SetAnchoredPosition({0, 0});
       auto* group = bubble->GetComponent<engine::CanvasGroup>();
       if (camera == nullptr || group == nullptr || group->alpha() <= 0.f || !bubble->IsActiveInHierarchy()) continue;
-      if (auto found = ScreenOf(*camera, *bubble)) shown.push_back(*found);
+      auto found = ScreenOf(*camera, *bubble);
+      if (!found) continue;
+      if (bounds && found->flip > 0) KeepAcross(*camera, *found, *bounds);
+      shown.push_back(*found);
     }
     std::stable_sort(shown.begin(), shown.end(),
                      [](const Shown& a, const Shown& b) { return a.screen.yMin() < b.screen.yMin(); });
@@ -968,16 +1030,14 @@ class PlayerSpeechBubbles : public engine::Behaviour, public engine::Injectable 
           const engine::Rect& r = shown[i].screen;
           const engine::Rect& o = shown[j].screen;
           if (r.xMin() >= o.xMax() || r.xMax() <= o.xMin() || r.yMin() >= o.yMax() + StackGap || r.yMax() <= o.yMin()) continue;
-          const float lift = o.yMax() + StackGap - r.yMin();
-          auto& t = shown[i].bubble->transform();
-          const float parentScale = t.parent() != nullptr ? std::max(t.parent()->worldScale().y, 1e-6f) : 1.f;
-          auto position = t.localPosition();
-          position.y += lift * shown[i].metresPerPixel / parentScale;
-          t.SetLocalPosition(position);
-          shown[i].screen.y += lift;
+          Raise(shown[i], o.yMax() + StackGap - r.yMin());
           moved = true;
         }
       }
+    }
+    if (!bounds) return;
+    for (Shown& s : shown) {
+      if (s.flip > 0 && s.screen.yMax() > bounds->safe.yMax()) Raise(s, bounds->safe.yMax() - s.screen.yMax());
     }
   }
 
@@ -988,16 +1048,62 @@ class PlayerSpeechBubbles : public engine::Behaviour, public engine::Injectable 
   };
   UserRepositorySlot* users_ = nullptr;
   RoomSenderFilter* filter_ = nullptr;
+  std::shared_ptr<engine::Sprite> tailSprite_;
   struct Shown {
     engine::SceneObject* bubble;
-    engine::Rect screen;  // y grows upwards on the screen
+    engine::Rect screen;  // with its tail; y grows upwards on the screen
     float metresPerPixel;
+    float flip;  // -1 where the camera draws upside down
+  };
+  // In screen pixels: the safe area, and the stretch of it between the HUD's side columns.
+  struct Bounds {
+    engine::Rect safe, between;
   };
 
-  // The bubble's rectangle on the screen with y upwards, and the world's metres per
-  // screen pixel at it; none when it is behind the camera.
+  std::optional<Bounds> ScreenBounds() const {
+    auto* base = transform().Find("BasePanel");
+    auto* canvas = object().GetComponent<engine::Canvas>();
+    if (base == nullptr || canvas == nullptr) return std::nullopt;
+    const engine::Rect safe = Rect(&base->object()).WorldRect();
+    const float column = (kMargin + kStep) * canvas->scaleFactor();
+    return Bounds{safe, engine::Rect::MinMaxRect(safe.xMin() + column, safe.yMin(), safe.xMax() - column, safe.yMax())};
+  }
+
+  // Across: between the columns where it fits there, else inside the safe area, in the
+  // middle of it where it is wider still.
+  static void KeepAcross(const engine::Camera& camera, Shown& s, const Bounds& bounds) {
+    const engine::Rect& r = s.screen;
+    const engine::Rect& within = r.width <= bounds.between.width ? bounds.between : bounds.safe;
+    float dx = 0;
+    if (r.width > within.width) dx = within.center().x - r.center().x;
+    else if (r.xMin() < within.xMin()) dx = within.xMin() - r.xMin();
+    else if (r.xMax() > within.xMax()) dx = within.xMax() - r.xMax();
+    if (dx == 0) return;
+    auto& t = s.bubble->transform();
+    const engine::Vector3 by = camera.transform().right() * (dx * s.metresPerPixel);
+    t.SetPosition(t.position() + by);
+    s.screen.x += dx;
+    // The tail goes back by as much along the bubble, as far as the bubble's ends.
+    if (auto* tail = t.Find("Tail")) {
+      const float points = engine::Vector3::Dot(by, t.right()) / std::max(t.worldScale().x, 1e-6f);
+      const float reach = std::max(0.f, Rect(s.bubble).rect().width / 2 - TailInset);
+      Rect(&tail->object()).SetAnchoredPosition({std::clamp(-points, -reach, reach), 0});
+    }
+  }
+
+  // Up by `pixels` on the screen (down where negative).
+  static void Raise(Shown& s, float pixels) {
+    auto& t = s.bubble->transform();
+    const float parentScale = t.parent() != nullptr ? std::max(t.parent()->worldScale().y, 1e-6f) : 1.f;
+    auto position = t.localPosition();
+    position.y += pixels * s.metresPerPixel / parentScale;
+    t.SetLocalPosition(position);
+    s.screen.y += pixels;
+  }
+
+  // The bubble's rectangle on the screen with its tail, y upwards, and the world's
+  // metres per screen pixel at it; none when it is behind the camera.
   static std::optional<Shown> ScreenOf(const engine::Camera& camera, engine::SceneObject& bubble) {
-    const auto corners = Rect(&bubble).GetWorldCorners();
     const engine::Vector3 base = bubble.transform().position();
     const engine::Vector3 at = camera.WorldToScreenPoint(base);
     const engine::Vector3 up = camera.WorldToScreenPoint(base + engine::Vector3{0, 1, 0});
@@ -1005,15 +1111,24 @@ class PlayerSpeechBubbles : public engine::Behaviour, public engine::Injectable 
     if (at.z <= 0.f || std::fabs(pixelsPerMetre) < 1e-3f) return std::nullopt;
     const float flip = pixelsPerMetre > 0 ? 1.f : -1.f;
     float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
-    for (const auto& corner : corners) {
-      const engine::Vector3 p = camera.WorldToScreenPoint(corner);
-      if (p.z <= 0.f) return std::nullopt;
-      x0 = std::min(x0, p.x);
-      x1 = std::max(x1, p.x);
-      y0 = std::min(y0, flip * p.y);
-      y1 = std::max(y1, flip * p.y);
+    std::vector<engine::RectTransform*> parts{&Rect(&bubble)};
+    if (auto* tail = bubble.transform().Find("Tail"); tail != nullptr && tail->object().IsActiveSelf()) {
+      parts.push_back(&Rect(&tail->object()));
     }
-    return Shown{&bubble, engine::Rect::MinMaxRect(x0, y0, x1, y1), 1.f / std::fabs(pixelsPerMetre)};
+    for (auto* part : parts) {
+      for (const auto& corner : part->GetWorldCorners()) {
+        const engine::Vector3 p = camera.WorldToScreenPoint(corner);
+        if (p.z <= 0.f) return std::nullopt;
+        // Across, only the bubble's own ends count: the tail lies within them.
+        if (part == parts.front()) {
+          x0 = std::min(x0, p.x);
+          x1 = std::max(x1, p.x);
+        }
+        y0 = std::min(y0, flip * p.y);
+        y1 = std::max(y1, flip * p.y);
+      }
+    }
+    return Shown{&bubble, engine::Rect::MinMaxRect(x0, y0, x1, y1), 1.f / std::fabs(pixelsPerMetre), flip};
   }
 
   void Attach(engine::SceneObject& player, int32_t userId) {
@@ -1024,9 +1139,12 @@ class PlayerSpeechBubbles : public engine::Behaviour, public engine::Injectable 
     }
     auto* label = TransformExtension::FindDeepChild(player.transform(), {PlayerLabelName});
     auto* bubble = MakeRect(BubbleName, label != nullptr && label->parent() != nullptr ? &label->parent()->object() : &player);
-    bubble->transform().SetLocalPosition({0, label != nullptr ? AboveLabel : HeadHeight, 0});
+    // The bubble's bottom stands the tail's height above where its tip points.
+    const float above = (label != nullptr ? AboveLabel : HeadHeight) + TailSize.y * PlayerLabelScale;
+    bubble->transform().SetLocalPosition({0, above, 0});
     bubble->transform().SetLocalScale({PlayerLabelScale, PlayerLabelScale, PlayerLabelScale});
     bubble->AddComponent<engine::Canvas>()->SetRenderMode(engine::RenderMode::WorldSpace);
+    bubble->AddComponent<engine::WorldCanvasOnTop>();
     Rect(bubble).SetPivot({0.5f, 0});
     Rect(bubble).SetSizeDelta({SpeechBubbleFit::MaxTextWidth + 2 * SpeechBubbleFit::Padding, 64});
     bubble->AddComponent<LabelBillboard>();
@@ -1035,8 +1153,13 @@ class PlayerSpeechBubbles : public engine::Behaviour, public engine::Injectable 
     auto* background = MakeRect("Background", bubble);
     Stretch(background);
     auto* backgroundImage = background->AddComponent<engine::Image>();
-    backgroundImage->SetColor({1.f, 1.f, 1.f, 0.92f});
+    backgroundImage->SetColor(BubbleColor);
     backgroundImage->SetRaycastTarget(false);
+    // The HUD's rounded frame, as its buttons and panels have, where the UI art is in.
+    if (engine::AssetRegistry::Instance().HasKey(button_art::kButtonFrame)) {
+      button_art::SetFrame(*backgroundImage, button_art::kButtonFrame);
+    }
+    if (tailSprite_) MakeBubbleTail(bubble, tailSprite_, BubbleColor, {0.5f, 0}, TailSize, 0);
     auto* text = AddLabel(bubble, "Text", {SpeechBubbleFit::MaxTextWidth, 36}, 28);
     text->SetColor(dialog_templates::kTextColor);
     text->SetAlignment(engine::Alignment::MiddleCenter);
@@ -1139,7 +1262,8 @@ engine::SceneObject* AddHud(engine::SceneObject* root, engine::Camera* mainCamer
   auto* shops = MakeShopMenu(panel);
   base->AddView(BaseUIController::ViewType::Emote, MakeEmote(panel));
   base->AddView(BaseUIController::ViewType::TextChant, MakeTextChat(panel, templates));
-  base->AddView(BaseUIController::ViewType::MainMenu, MakeBubbleWindow(panel, templates));
+  const std::shared_ptr<engine::Sprite> tail = MakeBubbleTailSprite();
+  base->AddView(BaseUIController::ViewType::MainMenu, MakeBubbleWindow(panel, templates, tail));
   MakeNameplate(panel);
 
   // The dialog count the home panel steps aside for: the handler of the scene's "UI" root.
@@ -1184,7 +1308,7 @@ engine::SceneObject* AddHud(engine::SceneObject* root, engine::Camera* mainCamer
   canvas->AddComponent<PlayerStatusUIEventView>();
   canvas->AddComponent<PlayerStatusUIEventPresenter>();
   canvas->AddComponent<TwitterFollowRequestPresenter>();
-  canvas->AddComponent<PlayerSpeechBubbles>();
+  canvas->AddComponent<PlayerSpeechBubbles>()->SetTailSprite(tail);
   MakeNotificationBanner(canvas, templates);
 
   const int uiLayer = engine::Layers::NameToLayer("UI");
@@ -1254,7 +1378,8 @@ void DecorateHud(engine::SceneObject* hud) {
     }
   }
   for (const char* path : {"BasePanel/Menu/MenuPanel", "BasePanel/Emote/EmotePalette", "BasePanel/TextChat/ChatPanel/ChatLog",
-                           "BasePanel/Header/AreaInfo/InfoPanel", "Templates/NotificationCell"}) {
+                           "BasePanel/Header/AreaInfo/InfoPanel", "Templates/NotificationCell",
+                           "Templates/SpeechBubbleItem/Background"}) {
     auto* panel = hud->transform().Find(path);
     auto* image = panel ? panel->object().GetComponent<engine::Image>() : nullptr;
     if (image != nullptr) button_art::SetFrame(*image, A::HVCoreViewSpritesAutoRegisteredUIHudFramePanelPng);

@@ -42,6 +42,7 @@
 #include "View/UI/ButtonArt.h"
 #include "View/UI/DefaultDialogLoader.h"
 #include "View/UI/DialogService.h"
+#include "View/UI/HudScale.h"
 
 #include "engine/Assets/AssetRegistry.h"
 #include "engine/Core/Testing.h"
@@ -702,6 +703,71 @@ TEST_F(AreaHudTest, TheRaidsAndTheLobbysLabelsAndButtonsKeepClearOfTheHudAtEvery
   }
 }
 
+// The kunai range's plates and buttons at the screen sizes above and a small landscape
+// window, with the chat panel shut and open: each inside the safe area and clear of
+// the HUD's buttons, of the bubble window, of the open chat panel and of one another,
+// but for the title's and the wave's parts, which take turns in the same places.
+TEST_F(AreaHudTest, TheKunaiRangesPlatesAndButtonsKeepClearOfTheHudAtEveryScreenSize) {
+  const std::vector<std::string> title = {"KunaiBanner", "KunaiStartButton"};
+  const std::vector<std::string> wave = {"ScorePanel", "KunaiTimer", "KunaiCancelButton", "KunaiThrowButton"};
+  std::vector<std::string> names = title;
+  names.insert(names.end(), wave.begin(), wave.end());
+  ASSERT_FALSE(EnterBuiltWorld("novim-kunai").empty());
+  auto parts = [&] {
+    std::vector<engine::RectTransform*> found;
+    for (auto* rect : engine::SceneManager::Instance().FindObjectsByType<engine::RectTransform>(true)) {
+      if (std::find(names.begin(), names.end(), rect->object().name()) != names.end()) found.push_back(rect);
+    }
+    return found;
+  };
+  ASSERT_TRUE(RunUntil([&] { return parts().size() == names.size(); })) << parts().size() << " parts found";
+  auto inTurns = [&](const std::string& a, const std::string& b) {
+    auto in = [](const std::vector<std::string>& list, const std::string& name) {
+      return std::find(list.begin(), list.end(), name) != list.end();
+    };
+    return (in(title, a) && in(wave, b)) || (in(wave, a) && in(title, b));
+  };
+  std::vector<ScreenCase> cases(std::begin(kScreenCases), std::end(kScreenCases));
+  cases.push_back({960, 540, {0, 0, 960, 540}});
+  auto* chat = Hud("BasePanel/TextChat")->GetComponent<TextChatView>();
+  auto* chatPanel = Hud("BasePanel/TextChat/ChatPanel");
+  for (const bool chatOpen : {false, true}) {
+    if (chatOpen) chat->OpenTextChat();
+    Pump(std::chrono::milliseconds(600));
+    for (const ScreenCase& c : cases) {
+      SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + (chatOpen ? " chat open" : ""));
+      engine::Screen::SetSize(c.width, c.height);
+      engine::Screen::SetSafeArea(c.safe);
+      Pump(std::chrono::milliseconds(200));
+      // Shown, then frames for what turns with the screen once shown.
+      for (engine::RectTransform* part : parts()) ShowWithParents(part->object());
+      engine::testing::RunFrames(2);
+      std::vector<std::pair<std::string, engine::Rect>> hud = ShownButtonRects();
+      ASSERT_GE(hud.size(), 15u);
+      hud.emplace_back("SpeechBubbleWindow", engine::RectTransform::Of(Hud("BasePanel/SpeechBubbleWindow"))->WorldRect());
+      if (chatOpen) hud.emplace_back("ChatPanel", engine::RectTransform::Of(chatPanel)->WorldRect());
+      std::vector<std::pair<std::string, engine::Rect>> own;
+      for (engine::RectTransform* part : parts()) own.emplace_back(part->object().name(), part->WorldRect());
+      constexpr float kSlack = 0.5f;
+      for (size_t i = 0; i < own.size(); ++i) {
+        const auto& [name, r] = own[i];
+        EXPECT_TRUE(InSafeArea(r, c.safe, kSlack))
+            << name << " leaves the safe area: " << r.x << "," << r.y << " " << r.width << "x" << r.height;
+        for (const auto& [other, o] : hud) {
+          EXPECT_FALSE(Overlap(r, o, kSlack)) << name << " at " << r.x << "," << r.y << " " << r.width << "x"
+                                              << r.height << " overlaps " << other << " at " << o.x << "," << o.y
+                                              << " " << o.width << "x" << o.height;
+        }
+        for (size_t j = i + 1; j < own.size(); ++j) {
+          if (inTurns(name, own[j].first)) continue;
+          EXPECT_FALSE(Overlap(r, own[j].second, kSlack)) << name << " overlaps " << own[j].first;
+        }
+      }
+    }
+  }
+  chat->CloseTextChat();
+}
+
 // Whether `o` is `ancestor` or lies under it.
 bool Under(const engine::SceneObject* o, const engine::SceneObject* ancestor) {
   for (const engine::Transform* t = o ? &o->transform() : nullptr; t != nullptr; t = t->parent()) {
@@ -1000,6 +1066,70 @@ TEST_F(AreaHudTest, PlayersSideBySideKeepTheirPlatesAndWrappedBubblesApart) {
     EXPECT_TRUE(Inside(rect(&message->object()), rect(&item->object().transform().Find("Background")->object())));
   }
   EXPECT_FALSE(Overlap(plates[0], plates[1], 0.5f)) << "the two name plates print over one another";
+}
+
+// Rin at the left edge of an upright screen says a long line: her bubble stays wholly
+// on the screen, clear of the HUD's left column, and its tail, at its left end, leans
+// towards her.
+TEST_F(AreaHudTest, ABubbleOfAPlayerAtTheScreensEdgeStaysOnItClearOfTheLeftColumn) {
+  const std::string room = EnterPlaza();
+  ASSERT_FALSE(room.empty());
+  auto rin = Join(room, kRinUid, "Rin");
+  ASSERT_TRUE(rin);
+  engine::Screen::SetSize(720, 1280);
+  engine::Screen::SetSafeArea({0, 0, 720, 1280});
+  Pump(std::chrono::milliseconds(300));
+  auto* camera = engine::Camera::main();
+  auto* local = Find<LocalPlayer>();
+  ASSERT_TRUE(camera && local);
+  engine::Vector3 at = camera->ViewportToWorldPoint({0.03f, 0.45f, 6.f});
+  at.y = local->transform().position().y;
+  auto send = [&](WSDataType kind, const std::string& text) {
+    return rin->Send(Json{{"action", kind == WSDataType::TextChat ? "chat" : "msg"},
+                          {"room", kind == WSDataType::TextChat ? WSClientData::MainRoomOf(room) : room},
+                          {"hn", std::to_string(kRinUid)}, {"data", text}}
+                         .dump());
+  };
+  auto present = [&] {
+    send(WSDataType::Info, RecordText(WSDataType::Info, kRinUid, Info(kRinUid, "Rin", MoveText(at, {0, 0, 0}, 1, NowMs())), NowMs()));
+  };
+  ASSERT_TRUE(RunUntil([&] {
+    present();
+    return engine::testing::RunUntilReal(
+        [&] {
+          auto* player = Find<OnlineUsersManager>()->Find(kRinUid);
+          return RinsBubble() && RinsBubble()->object().IsActiveInHierarchy() &&
+                 (player->transform().position() - at).magnitude() < 0.1f;
+        },
+        std::chrono::milliseconds(500));
+  })) << "Rin never stood at the edge";
+  const std::string line = "hi Ari, the fountain is just behind you, come and see it";
+  engine::testing::RunFrames(2);
+  ASSERT_TRUE(RunUntil([&] {
+    if (RinsBubble()->Text()->text() != line) send(WSDataType::TextChat, ChatRecord(kRinUid, "Rin", line));
+    present();
+    return engine::testing::RunUntilReal([&] { return RinsBubble()->Text()->text() == line; }, std::chrono::milliseconds(1000));
+  }));
+  engine::testing::AdvanceSeconds(1.05);  // faded in
+  present();
+  engine::testing::RunFrames(2);
+
+  auto& bubble = RinsBubble()->object().transform();
+  const engine::Rect back = OnScreen(*camera, &bubble.Find("Background")->object());
+  const engine::Rect tail = OnScreen(*camera, &bubble.Find("Tail")->object());
+  const engine::Rect plate =
+      OnScreen(*camera, &TransformExtension::FindDeepChild(Find<OnlineUsersManager>()->Find(kRinUid)->transform(), {"NamePlate"})->object());
+  ASSERT_LT(plate.center().x, kHudMargin + kHudButtonSize) << "Rin does not stand in the left column's stretch";
+  EXPECT_TRUE(Inside(back, {0, 0, 720, 1280})) << "the bubble at " << back.x << "," << back.y << " " << back.width << "x" << back.height;
+  for (const auto& [name, r] : ShownButtonRects()) {
+    if (r.xMax() <= kHudMargin + kHudButtonSize + 0.5f) EXPECT_FALSE(Overlap(back, r, 0.5f)) << "the bubble lies over " << name;
+  }
+  EXPECT_GE(tail.yMax(), back.yMin() - 0.5f) << "the tail hangs off the bubble";
+  EXPECT_LE(tail.yMax(), back.yMin() + 2.f) << "the tail is not under the bubble";
+  EXPECT_GE(tail.xMin(), back.xMin() - 0.5f);
+  EXPECT_LT(tail.center().x, back.center().x - back.width / 4) << "the tail does not lean towards Rin";
+  engine::Screen::SetSize(1280, 720);
+  engine::Screen::SetSafeArea({0, 0, 1280, 720});
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include "Localize/LocalizedText.h"
 #include "View/UI/DialogTemplates.h"
 #include "View/UI/FitBodyToCanvas.h"
+#include "View/UI/HudScale.h"
+#include "View/UI/SafeArea.h"
 #include "View/UI/SortingOrders.h"
 
 #include "engine/UI/Canvas.h"
@@ -26,25 +28,36 @@ using dialog_templates::Rect;
 namespace {
 
 constexpr engine::Color kPanelColor{0.f, 0.f, 0.f, 0.45f};
-// The panels are laid out on the HUD's reference screen, and scale with it, where the
-// HUD leaves room: the top bar between the area's address and the photo button (above
-// the bubble window's button), the bottom between the chat and the sound buttons, and
-// the middle.
-constexpr engine::Vector2 kReferenceResolution{1280, 720};
 constexpr engine::Color kWhite{1.f, 1.f, 1.f, 1.f};
 
-// An upright screen has no room at its top between the HUD's columns: the top bar's
-// panels move below the HUD's upper left buttons, narrowed to the gap between its
-// columns (centre 0, half width 244 there at the reference scale).
+// The panels keep to the HUD's grid inside the safe area, so that they stay clear of
+// its buttons and of its chat panel once open. Landscape: the top bar between the
+// area's name and the photo button, the start and quit buttons in the bottom row right
+// of the chat button, the throw button left of the right-hand column above the voice's
+// counters. Upright the top bar has no room: the plates take the gap right of the shop
+// row (centre +44 to +244 on a screen 720 points wide, clear of the right-hand column),
+// and the buttons stand above the chat panel's top, the start and quit at the left and
+// the throw at the right, clear of the avatar in the middle.
 struct PanelPlace {
-  engine::Vector2 at, size;
+  engine::Vector2 at, size;  // `at`: the plate's top centre from the safe area's top centre
 };
-constexpr PanelPlace kBannerWide{{0, 294}, {560, 88}};
-constexpr PanelPlace kBannerUpright{{0, 238}, {488, 88}};
-constexpr PanelPlace kScoreWide{{-190, 295}, {180, 90}};
-constexpr PanelPlace kScoreUpright{{-169, 238}, {150, 90}};
-constexpr PanelPlace kTimerWide{{100, 295}, {360, 90}};
-constexpr PanelPlace kTimerUpright{{76, 238}, {320, 90}};
+constexpr float kUprightLeft = 44, kUprightWidth = 200;
+constexpr float kUprightX = kUprightLeft + kUprightWidth / 2;
+constexpr float kUprightTop = kHudMargin + kHudStep;
+constexpr PanelPlace kBannerWide{{0, -kHudMargin}, {560, 88}};
+constexpr PanelPlace kBannerUpright{{kUprightX, -kUprightTop}, {kUprightWidth, 136}};
+constexpr PanelPlace kScoreWide{{-190, -kHudMargin}, {180, 90}};
+constexpr PanelPlace kScoreUpright{{kUprightX, -kUprightTop}, {kUprightWidth, 56}};
+constexpr PanelPlace kTimerWide{{100, -kHudMargin}, {360, 90}};
+constexpr PanelPlace kTimerUpright{{kUprightX, -kUprightTop - 56 - kHudGap}, {kUprightWidth, 72}};
+static_assert(kUprightTop + 56 + kHudGap + 72 == kHudMargin + 144 + kHudButtonSize, "level with the shop row's foot");
+// The buttons' corners from the safe area's bottom corners.
+constexpr engine::Vector2 kButtonSize{200, kHudButtonSize};
+constexpr engine::Vector2 kStartWide{kHudMargin + kHudStep, kHudMargin};
+constexpr engine::Vector2 kStartUpright{kHudMargin, kHudChatPanelTop + kHudGap};
+constexpr engine::Vector2 kBesideStart{kButtonSize.x + kHudGap, 0};
+constexpr engine::Vector2 kThrowWide{-(kHudMargin + kHudStep), kHudVoiceCountersTop + kHudGap};
+constexpr engine::Vector2 kThrowUpright{-kHudMargin, kHudChatPanelTop + kHudGap};
 constexpr float kGaugeInset = 20;
 
 engine::Label* MakeLabel(const std::string& name, engine::SceneObject* parent, engine::Vector2 at,
@@ -85,33 +98,54 @@ engine::Button* MakeTextButton(const std::string& name, engine::SceneObject* par
   return button;
 }
 
-KunaiGameTitle* BuildTitle(engine::SceneObject* canvas) {
-  auto* view = MakeRect("KunaiTitle", canvas);
+// A plate hung by its top centre from the top of the safe area.
+engine::SceneObject* MakePlate(const std::string& name, engine::SceneObject* parent, const PanelPlace& place) {
+  auto* o = MakePanel(name, parent, place.at, place.size);
+  dialog_templates::Pin(o, {0.5f, 1}, place.size, place.at);
+  return o;
+}
+
+// A button with its bottom `corner` (0 left, 1 right) at `at` from the safe area's.
+engine::Button* MakeRowButton(const std::string& name, engine::SceneObject* parent, float corner, engine::Vector2 at,
+                              const std::string& text) {
+  engine::Button* button = MakeTextButton(name, parent, {0, 0}, text);
+  dialog_templates::Pin(&button->object(), {corner, 0}, kButtonSize, at);
+  return button;
+}
+
+KunaiGameTitle* BuildTitle(engine::SceneObject* canvas, engine::SceneObject* safe) {
+  auto* view = MakeRect("KunaiTitle", safe);
   dialog_templates::Stretch(view);
-  auto* banner = MakePanel("KunaiBanner", view, kBannerWide.at, kBannerWide.size);
-  // The view stretches over the canvas: only its panels change places when it turns.
-  view->AddComponent<FitBodyToCanvas>()->SetPortrait({0, 0}, {{banner, kBannerUpright.at, kBannerUpright.size}});
-  Localized(MakeLabel("Heading", banner, {0, 18}, "", 34.f, {460, 46}), "KUNAI_TITLE");
-  Localized(MakeLabel("Caption", banner, {-60, -22}, "", 24.f, {260, 38}), "KUNAI_NEXT_GAME_IN");
+  auto* banner = MakePlate("KunaiBanner", view, kBannerWide);
+  engine::Label* heading = Localized(MakeLabel("Heading", banner, {0, 18}, "", 30.f, {460, 46}), "KUNAI_TITLE");
+  engine::Label* caption = Localized(MakeLabel("Caption", banner, {-60, -22}, "", 24.f, {260, 38}), "KUNAI_NEXT_GAME_IN");
   engine::Label* rest = MakeLabel("KunaiRestTime", banner, {110, -22}, "", 30.f, {100, 38});
-  engine::Button* start = MakeTextButton("KunaiStartButton", view, {-200, -300}, "KUNAI_START");
+  engine::Button* start = MakeRowButton("KunaiStartButton", view, 0, kStartWide, "KUNAI_START");
   // Nothing serves a ranking yet: its buttons stay hidden.
-  engine::Button* ranking = MakeTextButton("KunaiRankingButton", view, {20, -300}, "KUNAI_RANKING");
+  engine::Button* ranking = MakeRowButton("KunaiRankingButton", view, 0, kStartWide + kBesideStart, "KUNAI_RANKING");
   ranking->object().SetActive(false);
+  // The view stretches over the safe area: only its parts change places when it turns,
+  // the banner's lines one under another on its narrow plate.
+  view->AddComponent<FitBodyToCanvas>()->SetPortrait(
+      {0, 0}, {{banner, kBannerUpright.at, kBannerUpright.size},
+               {&heading->object(), {0, 36}, {190, 42}},
+               {&caption->object(), {0, -4}, {190, 34}},
+               {&rest->object(), {0, -40}, {100, 38}},
+               {&start->object(), kStartUpright, kButtonSize},
+               {&ranking->object(), kStartUpright + kBesideStart, kButtonSize}});
   auto* title = canvas->AddComponent<KunaiGameTitle>();
   title->SetParts(view, start, ranking, rest);
   return title;
 }
 
-KunaiGameInGameUI* BuildInGame(engine::SceneObject* canvas) {
-  auto* view = MakeRect("KunaiInGame", canvas);
+KunaiGameInGameUI* BuildInGame(engine::SceneObject* canvas, engine::SceneObject* safe) {
+  auto* view = MakeRect("KunaiInGame", safe);
   dialog_templates::Stretch(view);
-  auto* scorePanel = MakePanel("ScorePanel", view, kScoreWide.at, kScoreWide.size);
-  Localized(MakeLabel("Caption", scorePanel, {0, 24}, "", 22.f, {140, 34}), "KUNAI_SCORE_HEADING");
+  auto* scorePanel = MakePlate("ScorePanel", view, kScoreWide);
+  engine::Label* caption =
+      Localized(MakeLabel("Caption", scorePanel, {0, 24}, "", 22.f, {140, 34}), "KUNAI_SCORE_HEADING");
   engine::Label* score = MakeLabel("KunaiScore", scorePanel, {0, -14}, "0", 40.f, {140, 52});
-  auto* timer = MakePanel("KunaiTimer", view, kTimerWide.at, kTimerWide.size);
-  view->AddComponent<FitBodyToCanvas>()->SetPortrait(
-      {0, 0}, {{scorePanel, kScoreUpright.at, kScoreUpright.size}, {timer, kTimerUpright.at, kTimerUpright.size}});
+  auto* timer = MakePlate("KunaiTimer", view, kTimerWide);
   // The gauge spans the timer's width, whichever it has, less an inset at each end.
   auto gaugeRow = [timer](const std::string& name) {
     auto* o = MakeRect(name, timer);
@@ -128,9 +162,18 @@ KunaiGameInGameUI* BuildInGame(engine::SceneObject* canvas) {
   gauge->SetFillMethod(engine::Image::FillMethod::Horizontal);
   gauge->SetRaycastTarget(false);
   engine::Label* time = MakeLabel("KunaiTime", timer, {0, 16}, "10", 34.f, {200, 50});
-  engine::Button* cancel = MakeTextButton("KunaiCancelButton", view, {0, -300}, "KUNAI_QUIT");
-  engine::Button* timeScale = MakeTextButton("KunaiTimeScaleButton", view, {-220, -300}, "x10");
+  engine::Button* cancel = MakeRowButton("KunaiCancelButton", view, 0, kStartWide, "KUNAI_QUIT");
+  engine::Button* timeScale = MakeRowButton("KunaiTimeScaleButton", view, 0, kStartWide + kBesideStart, "x10");
   timeScale->object().SetActive(false);
+  // Upright the score's caption stands beside its number, on a plate half as tall.
+  view->AddComponent<FitBodyToCanvas>()->SetPortrait(
+      {0, 0}, {{scorePanel, kScoreUpright.at, kScoreUpright.size},
+               {&caption->object(), {-46, 0}, {96, 34}},
+               {&score->object(), {46, 0}, {100, 52}},
+               {timer, kTimerUpright.at, kTimerUpright.size},
+               {&time->object(), {0, 14}, {200, 40}},
+               {&cancel->object(), kStartUpright, kButtonSize},
+               {&timeScale->object(), kStartUpright + kBesideStart, kButtonSize}});
   timer->SetActive(false);
   view->SetActive(false);
   auto* inGame = canvas->AddComponent<KunaiGameInGameUI>();
@@ -139,9 +182,9 @@ KunaiGameInGameUI* BuildInGame(engine::SceneObject* canvas) {
   return inGame;
 }
 
-KunaiGameResult* BuildResult(engine::SceneObject* root, engine::SceneObject* canvas) {
+KunaiGameResult* BuildResult(engine::SceneObject* root, engine::SceneObject* canvas, engine::SceneObject* safe) {
   // Below the bubble window's button and above the title's buttons, which show with it.
-  auto* board = MakePanel("KunaiResult", canvas, {0, 0}, {480, 370});
+  auto* board = MakePanel("KunaiResult", safe, {0, 0}, {480, 370});
   Localized(MakeLabel("Heading", board, {0, 145}, "", 40.f, {420, 60}), "KUNAI_RESULT");
   auto line = [&](const std::string& name, float y, const std::string& caption) {
     auto* row = MakeRect(name, board);
@@ -156,9 +199,9 @@ KunaiGameResult* BuildResult(engine::SceneObject* root, engine::SceneObject* can
   auto [failureView, failure] = line("KunaiResultMisses", 20, "KUNAI_MISSES");
   auto [scoreView, score] = line("KunaiResultScore", -40, "KUNAI_SCORE");
   // The buttons stay on the screen: at the foot of the board while it is a screen
-  // panel; while the board hangs on the world's sign, beside the title's start button
-  // in the hidden ranking button's place, clear of the HUD's bottom buttons.
-  auto* buttons = MakeRect("KunaiResultButtons", canvas);
+  // panel; while the board hangs on the world's sign (which a landscape view sees), in
+  // the bottom row right of the title's start button, clear of the HUD's buttons there.
+  auto* buttons = MakeRect("KunaiResultButtons", safe);
   dialog_templates::Stretch(buttons);
   engine::Button* retry = MakeTextButton("KunaiRetryButton", buttons, {0, -140}, "KUNAI_RETRY");
   engine::Button* ranking = MakeTextButton("KunaiResultRankingButton", buttons, {240, -140}, "KUNAI_RANKING");
@@ -214,8 +257,8 @@ KunaiGameScoreEffectHandler* BuildScoreEffects(engine::SceneObject* canvas) {
   return handler;
 }
 
-KunaiGameRankingBoard* BuildRanking(engine::SceneObject* canvas) {
-  auto* view = MakeRect("KunaiRanking", canvas);
+KunaiGameRankingBoard* BuildRanking(engine::SceneObject* canvas, engine::SceneObject* safe) {
+  auto* view = MakeRect("KunaiRanking", safe);
   dialog_templates::Stretch(view);
   auto* body = MakePanel("Body", view, {0, 0}, {600, 520});
   engine::Label* own = MakeLabel("KunaiOwnRank", body, {0, 220}, "", 30.f, {560, 60});
@@ -233,19 +276,24 @@ engine::SceneObject* BuildKunaiGame(engine::SceneObject* parent) {
   auto* root = engine::SceneObject::Create(std::string(CustomRuleData::GameID_Kunai), parent);
   auto* canvas = MakeRect("KunaiCanvas", root);
   canvas->AddComponent<engine::Canvas>()->SetSortingOrder(sorting_order::kLobbyGames);
-  canvas->AddComponent<engine::CanvasScaler>()->SetScaleWithScreenSize(kReferenceResolution, 0.5f);
+  // Scaled and kept in the safe area as the area's HUD is, on whose grid it lays out.
+  canvas->AddComponent<engine::CanvasScaler>()->SetScaleWithScreenSize(kHudReferenceResolution, kHudMatchWidthOrHeight);
   canvas->AddComponent<engine::CanvasRaycaster>();  // its buttons take taps
-  KunaiGameTitle* title = BuildTitle(canvas);
-  KunaiGameInGameUI* inGame = BuildInGame(canvas);
-  KunaiGameResult* result = BuildResult(root, canvas);
-  KunaiGameScoreEffectHandler* effects = BuildScoreEffects(canvas);
-  KunaiGameRankingBoard* ranking = BuildRanking(canvas);
+  auto* safe = MakeRect("KunaiSafeArea", canvas);
+  dialog_templates::Stretch(safe);
+  safe->AddComponent<SafeArea>();
+  KunaiGameTitle* title = BuildTitle(canvas, safe);
+  KunaiGameInGameUI* inGame = BuildInGame(canvas, safe);
+  KunaiGameResult* result = BuildResult(root, canvas, safe);
+  KunaiGameScoreEffectHandler* effects = BuildScoreEffects(safe);
+  KunaiGameRankingBoard* ranking = BuildRanking(canvas, safe);
   result->Close();
 
   // The throw button of touch screens.
-  auto* mobileObject = MakeRect("KunaiMobileInput", canvas);
+  auto* mobileObject = MakeRect("KunaiMobileInput", safe);
   dialog_templates::Stretch(mobileObject);
-  engine::Button* throwButton = MakeTextButton("KunaiThrowButton", mobileObject, {380, -110}, "KUNAI_THROW");
+  engine::Button* throwButton = MakeRowButton("KunaiThrowButton", mobileObject, 1, kThrowWide, "KUNAI_THROW");
+  mobileObject->AddComponent<FitBodyToCanvas>()->SetPortrait({0, 0}, {{&throwButton->object(), kThrowUpright, kButtonSize}});
   auto* input = throwButton->object().AddComponent<InputButton>();
   input->SetActionName(std::string(KunaiGameInputHandlerPC::Throw));
   auto* mobile = mobileObject->AddComponent<MobileInputView>();
