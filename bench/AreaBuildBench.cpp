@@ -3,8 +3,13 @@
 // - BM_WorldInfoToStandingAtSpawn: from the area change (user detail and world
 //   information requests) to the local player standing at the spawn point with the
 //   environment applied, models from the client's cache (one warm-up build fills it).
-//   The two seconds of game time an import lasts at least pass on the loop's own
-//   clock, so they count only as the frames they take.
+//   An import lasts at least two seconds of game time and the camera's recentring
+//   after the player is placed a quarter of a second, on the loop's own clock. The
+//   frames that only wait for those (they begin and end in the wait, with the
+//   models set up, the key visual in and no navigation mesh building) are timed
+//   apart: the figure is everything else from the area change on, and the counters
+//   wait_frames and wait_ms are the waiting frames' count and time per build (frames:
+//   all of a build's frames).
 // - BM_SampleWorldNavMesh: the built plaza's navigation mesh from its colliders (the
 //   build's worker does this), 1,000 path queries on it, and reading the colliders
 //   alone (the main thread's share of the mesh).
@@ -26,6 +31,7 @@
 #include "Core/Records/Server/DomainService.h"
 #include "Core/Services/User/UserRepository.h"
 #include "Core/World/Area/IAreaSceneLoader.h"
+#include "Core/World/Area/PlayerSpawner.h"
 #include "Core/Services/User/AreaInformationService.h"
 #include "devserver/DevServer.h"
 
@@ -72,11 +78,21 @@ struct Rig : bench::SampleWorldServer {
   }
 };
 
-// Frames of the loop's manual clock (one step each), so game-time waits pass.
-bool RunUntil(engine::testing::TestLoop&, const std::function<bool()>& done) {
-  const auto limit = Clock::now() + std::chrono::seconds(60);
-  while (!done() && Clock::now() < limit) engine::testing::RunFrames(1);
-  return done();
+// The frames of a build that only waited on the loop's clock.
+struct ClockWaits {
+  int frames = 0;
+  double seconds = 0;
+  int allFrames = 0;  // of the builds, waiting or not
+};
+
+// The build waits for the import's minimum time or the camera's recentring, and for
+// nothing else.
+bool OnlyWaitsOnClock(const hv::AreaBuilder& builder) {
+  if (builder.IsBuildingNavigationMesh()) return false;
+  const auto* importer = builder.areaImporter();
+  if (importer && importer->IsWaitingForMinimumTime()) return true;
+  const auto* spawner = builder.playerSpawner();
+  return spawner && spawner->IsRespawning();
 }
 
 // The client's services in this process, signed in, with the area scene registered.
@@ -98,16 +114,37 @@ struct InProcessClient {
     hv::ServiceLocator::Shutdown();
     engine::Preferences::SetDefaultPath({});
   }
-  // Enters the plaza (again) and waits for its build to complete.
-  bool Build() {
+  // Enters the plaza (again) and runs frames of the loop's manual clock (one step
+  // each, so game-time waits pass) until its build completes; `waits` gets the frames
+  // that only waited on that clock.
+  bool Build(ClockWaits* waits = nullptr) {
     auto* old = engine::SceneManager::Instance().FindFirstObjectByType<hv::AreaBuilder>();
     engine::Ref<hv::AreaBuilder> previous(old);
     auto entering = hv::ServiceLocator::Get<hv::IAreaSceneLoader>()->ReplaceAreaAsync(
         std::make_shared<const hv::Address>(std::string("novim-skyland"), std::string()), std::nullopt);
-    return RunUntil(loop, [&] {
-      auto* builder = engine::SceneManager::Instance().FindFirstObjectByType<hv::AreaBuilder>();
-      return entering.IsCompleted() && (!old || !previous) && builder && builder->IsComplete();
-    });
+    engine::Ref<hv::AreaBuilder> builder;
+    auto current = [&]() -> hv::AreaBuilder* {
+      if (!builder && (!old || !previous)) {
+        builder = engine::SceneManager::Instance().FindFirstObjectByType<hv::AreaBuilder>();
+      }
+      return builder.Get();
+    };
+    auto done = [&] {
+      auto* b = current();
+      return entering.IsCompleted() && b && b->IsComplete();
+    };
+    const auto limit = Clock::now() + std::chrono::seconds(60);
+    while (!done() && Clock::now() < limit) {
+      const bool waiting = waits && builder && OnlyWaitsOnClock(*builder);
+      const auto start = Clock::now();
+      engine::testing::RunFrames(1);
+      if (waits) ++waits->allFrames;
+      if (waiting && builder && OnlyWaitsOnClock(*builder)) {
+        ++waits->frames;
+        waits->seconds += std::chrono::duration<double>(Clock::now() - start).count();
+      }
+    }
+    return done();
   }
   engine::testing::TestLoop loop;
 };
@@ -123,14 +160,23 @@ void BM_WorldInfoToStandingAtSpawn(benchmark::State& state) {
     state.SkipWithError("the warm-up build did not complete");
     return;
   }
+  ClockWaits waits;
+  int64_t builds = 0;
   for (auto _ : state) {
     const auto start = Clock::now();
-    if (!client.Build()) {
+    const ClockWaits before = waits;
+    if (!client.Build(&waits)) {
       state.SkipWithError("a build did not complete");
       break;
     }
-    state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+    const double total = std::chrono::duration<double>(Clock::now() - start).count();
+    state.SetIterationTime(total - (waits.seconds - before.seconds));
+    ++builds;
   }
+  if (builds == 0) return;
+  state.counters["wait_frames"] = static_cast<double>(waits.frames) / static_cast<double>(builds);
+  state.counters["wait_ms"] = waits.seconds * 1e3 / static_cast<double>(builds);
+  state.counters["frames"] = static_cast<double>(waits.allFrames) / static_cast<double>(builds);
 }
 BENCHMARK(BM_WorldInfoToStandingAtSpawn)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1)->Repetitions(bench::Short(10))->ReportAggregatesOnly(true);
 

@@ -28,6 +28,12 @@ void AddressedSprite::OnStart() {
 engine::Task<void> AddressedSprite::LoadAsync(std::string address, engine::CancellationToken ct) {
   auto& assets = engine::AssetRegistry::Instance();
   engine::SpriteAssets::RegisterLoaders(assets);
+  if (!assets.HasKey(address)) {
+    // Art no catalog lists (a build without the UI art): told once per object, without
+    // the load's exception.
+    engine::Debug::LogWarning("no UI sprite at '{}': no catalog lists it", address);
+    co_return;
+  }
   std::shared_ptr<engine::Sprite> sprite;
   try {
     auto loading = assets.LoadAsync<engine::Sprite>(address, ct);

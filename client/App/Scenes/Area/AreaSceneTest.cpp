@@ -93,16 +93,22 @@ TEST_F(AreaSceneTest, ThePlazaBuildsItsModelsGimmicksAndEnvironmentAndGatesLeadT
   EXPECT_TRUE(screen->GetComponent<EasyFadeUIView>()->IsDisplay());
   auto* bar = FindBelow(screen->transform(), "Progress")->GetComponent<engine::Image>();
   float shown = 0.f, published = 0.f;
+  bool waitedWithoutModels = false;
   ASSERT_TRUE(RunUntil([&] {
     if (!Built()) {
       shown = std::max(shown, bar->fillAmount());
       published = std::max(published, Builder()->LoadingProgress());
+    }
+    if (auto* importer = Find<AreaImporter>(); importer && importer->IsWaitingForMinimumTime()) {
+      waitedWithoutModels = waitedWithoutModels || importer->LoadedModelsCount() != 4 || importer->IsComplete();
     }
     return Built();
   }));
   EXPECT_GT(shown, 0.f) << "the view showed the build's progress";
   EXPECT_LE(published, 0.99f) << "below 1 until the build completes";
   EXPECT_GE(engine::Time::time() - before, AreaImporter::MinimumLoadSec) << "an import takes at least two seconds";
+  EXPECT_FALSE(waitedWithoutModels) << "only an import with its models in waits for the minimum time alone";
+  EXPECT_FALSE(Find<AreaImporter>()->IsWaitingForMinimumTime());
   EXPECT_FLOAT_EQ(Builder()->LoadingProgress(), 1.f);
 
   // The four models, each under the wrapper, and their nodes set up.

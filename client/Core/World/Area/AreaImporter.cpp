@@ -117,6 +117,7 @@ engine::Task<void> AreaImporter::DownloadThumbnailAsync() {
     }
   }
   thumbnail_ = texture;
+  thumbnailSettled_ = true;
   onThumbnailLoadedSubject_.OnNext(texture);
 }
 
@@ -152,6 +153,7 @@ engine::Task<void> AreaImporter::LoadModelsAsync(std::function<void(float)> prog
 
   auto nodes = SetupWrapperNodesAsync();
   co_await nodes;
+  modelsSetUp_ = true;
   if (setUp) setUp();
 }
 

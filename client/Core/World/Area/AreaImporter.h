@@ -80,6 +80,9 @@ class AreaImporter : public engine::Behaviour, public engine::Injectable {
                                std::function<void()> modelsSetUp = {});
 
   bool IsComplete() const { return isCompleteReactiveProperty_.Value(); }
+  // The models are in and set up and the key visual is settled: only the minimum time
+  // still runs.
+  bool IsWaitingForMinimumTime() const { return modelsSetUp_ && thumbnailSettled_ && !IsComplete(); }
   engine::ReadOnlyReactiveProperty<bool> IsCompleteReactiveProperty() const {
     return isCompleteReactiveProperty_.AsReadOnly();
   }
@@ -162,6 +165,8 @@ class AreaImporter : public engine::Behaviour, public engine::Injectable {
   ObjectGroups changeVisibleByAdminDic_;
   std::vector<engine::Ref<engine::Collider>> staffOnlyObjList_;
   bool destroying_ = false;
+  bool modelsSetUp_ = false;
+  bool thumbnailSettled_ = false;
 };
 
 }  // namespace hv
