@@ -159,6 +159,28 @@ const char* GlErrorName(GLenum e) {
   }
 }
 
+// The engine's Vertex, read from the bound array buffer into attributes 0 to 3.
+void PointVertexAttributes() {
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, normal)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, uv)));
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, color)));
+}
+
+// A matrix an instance, its four columns from the bound array buffer into attributes 4 to 7.
+void PointInstanceMatrices(GLsizei stride, size_t offset) {
+  for (GLuint column = 0; column < 4; ++column) {
+    glEnableVertexAttribArray(4 + column);
+    glVertexAttribPointer(4 + column, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offset + column * sizeof(glm::vec4)));
+    glVertexAttribDivisor(4 + column, 1);
+  }
+}
+
 struct MeshGpu {
   std::weak_ptr<Mesh> mesh;
   uint64_t version = ~uint64_t{0};
@@ -752,21 +774,9 @@ GLuint GlRenderer::Impl::InstancesFor(InstancedMeshRenderer& r, const MeshGpu& g
   if (rebind) {
     glBindVertexArray(inst.vao);
     glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, normal)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, uv)));
-    glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, color)));
+    PointVertexAttributes();
     glBindBuffer(GL_ARRAY_BUFFER, inst.matrixVbo);
-    for (GLuint column = 0; column < 4; ++column) {
-      glEnableVertexAttribArray(4 + column);
-      glVertexAttribPointer(4 + column, 4, GL_FLOAT, GL_FALSE, InstancedMeshRenderer::kMatrixStride,
-                            reinterpret_cast<void*>(static_cast<uintptr_t>(column * 16)));
-      glVertexAttribDivisor(4 + column, 1);
-    }
+    PointInstanceMatrices(InstancedMeshRenderer::kMatrixStride, 0);
     glBindBuffer(GL_ARRAY_BUFFER, inst.colorVbo);
     glEnableVertexAttribArray(8);
     glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, InstancedMeshRenderer::kColorStride, nullptr);
@@ -807,14 +817,7 @@ MeshGpu* GlRenderer::Impl::MeshFor(const std::shared_ptr<Mesh>& m) {
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ibo);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
                GL_STATIC_DRAW);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, position)));
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, normal)));
-  glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, uv)));
-  glEnableVertexAttribArray(3);
-  glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, color)));
+  PointVertexAttributes();
   glBindVertexArray(0);
   return &gpu;
 }
@@ -833,14 +836,7 @@ void GlRenderer::Impl::UploadDynamic(DynamicGpu& gpu, const std::vector<Vertex>&
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(std::max(bytes, gpu.vboBytes)), nullptr, GL_STREAM_DRAW);
   gpu.vboBytes = std::max(bytes, gpu.vboBytes);
   glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices.data());
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, position)));
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, normal)));
-  glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, uv)));
-  glEnableVertexAttribArray(3);
-  glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, color)));
+  PointVertexAttributes();
   if (indices) {
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ibo);
     const size_t ib = indices->size() * sizeof(uint32_t);
@@ -1199,10 +1195,7 @@ void GlRenderer::Impl::Submit(const DrawItem& item, const glm::mat4& viewProj, c
   glBindVertexArray(item.vao);
   if (item.batched) {
     glBindBuffer(GL_ARRAY_BUFFER, batchVbo);
-    for (GLuint column = 0; column < 4; ++column) {
-      glVertexAttribPointer(4 + column, 4, GL_FLOAT, GL_FALSE, sizeof(glm::mat4),
-                            reinterpret_cast<void*>(item.batchOffset + column * sizeof(glm::vec4)));
-    }
+    PointInstanceMatrices(sizeof(glm::mat4), item.batchOffset);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     // The copies' colour attribute has no array: a constant white leaves the mesh's own.
     glVertexAttrib4f(8, 1.f, 1.f, 1.f, 1.f);
@@ -1239,21 +1232,9 @@ GLuint GlRenderer::Impl::BatchVaoFor(MeshGpu& gpu) {
   if (!gpu.batchVao) glGenVertexArrays(1, &gpu.batchVao);
   glBindVertexArray(gpu.batchVao);
   glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, position)));
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, normal)));
-  glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, uv)));
-  glEnableVertexAttribArray(3);
-  glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, color)));
+  PointVertexAttributes();
   glBindBuffer(GL_ARRAY_BUFFER, batchVbo);
-  for (GLuint column = 0; column < 4; ++column) {
-    glEnableVertexAttribArray(4 + column);
-    glVertexAttribPointer(4 + column, 4, GL_FLOAT, GL_FALSE, sizeof(glm::mat4),
-                          reinterpret_cast<void*>(static_cast<uintptr_t>(column * sizeof(glm::vec4))));
-    glVertexAttribDivisor(4 + column, 1);
-  }
+  PointInstanceMatrices(sizeof(glm::mat4), 0);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ibo);
   glBindVertexArray(0);
   glBindBuffer(GL_ARRAY_BUFFER, 0);
