@@ -65,6 +65,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <atomic>
 #include <cctype>
 #include <cmath>
@@ -512,6 +513,29 @@ bool Overlap(const engine::Rect& r, const engine::Rect& o, float slack) {
   return w > slack && h > slack;
 }
 
+using NamedRects = std::vector<std::pair<std::string, engine::Rect>>;
+
+// Each of `own` inside the safe area and clear of the HUD's `hud` and of the others,
+// but for pairs that `inTurns` says take turns in one place.
+void ExpectPartsClear(const NamedRects& own, const NamedRects& hud, const engine::Rect& safe,
+                      const std::function<bool(const std::string&, const std::string&)>& inTurns) {
+  constexpr float kSlack = 0.5f;
+  for (size_t i = 0; i < own.size(); ++i) {
+    const auto& [name, r] = own[i];
+    EXPECT_TRUE(InSafeArea(r, safe, kSlack))
+        << name << " leaves the safe area: " << r.x << "," << r.y << " " << r.width << "x" << r.height;
+    for (const auto& [other, o] : hud) {
+      EXPECT_FALSE(Overlap(r, o, kSlack)) << name << " at " << r.x << "," << r.y << " " << r.width << "x" << r.height
+                                          << " overlaps " << other << " at " << o.x << "," << o.y << " " << o.width
+                                          << "x" << o.height;
+    }
+    for (size_t j = i + 1; j < own.size(); ++j) {
+      if (inTurns(name, own[j].first)) continue;
+      EXPECT_FALSE(Overlap(r, own[j].second, kSlack)) << name << " overlaps " << own[j].first;
+    }
+  }
+}
+
 TEST_F(AreaHudTest, TheHudsButtonsFitTheSafeAreaWithoutOverlappingAtEveryScreenSize) {
   ASSERT_FALSE(EnterPlaza().empty());
   const auto& cases = kScreenCases;
@@ -682,21 +706,7 @@ TEST_F(AreaHudTest, TheRaidsAndTheLobbysLabelsAndButtonsKeepClearOfTheHudAtEvery
         for (engine::RectTransform* part : parts()) ShowWithParents(part->object());
         engine::testing::RunFrames(1);
         for (engine::RectTransform* part : parts()) own.emplace_back(part->object().name(), part->WorldRect());
-        constexpr float kSlack = 0.5f;
-        for (size_t i = 0; i < own.size(); ++i) {
-          const auto& [name, r] = own[i];
-          EXPECT_TRUE(InSafeArea(r, c.safe, kSlack))
-              << name << " leaves the safe area: " << r.x << "," << r.y << " " << r.width << "x" << r.height;
-          for (const auto& [other, o] : hud) {
-            EXPECT_FALSE(Overlap(r, o, kSlack)) << name << " at " << r.x << "," << r.y << " " << r.width << "x"
-                                                << r.height << " overlaps " << other << " at " << o.x << "," << o.y
-                                                << " " << o.width << "x" << o.height;
-          }
-          for (size_t j = i + 1; j < own.size(); ++j) {
-            if (inTurns(name, own[j].first)) continue;
-            EXPECT_FALSE(Overlap(r, own[j].second, kSlack)) << name << " overlaps " << own[j].first;
-          }
-        }
+        ExpectPartsClear(own, hud, c.safe, inTurns);
       }
     }
     chat->CloseTextChat();
@@ -748,21 +758,7 @@ TEST_F(AreaHudTest, TheKunaiRangesPlatesAndButtonsKeepClearOfTheHudAtEveryScreen
       if (chatOpen) hud.emplace_back("ChatPanel", engine::RectTransform::Of(chatPanel)->WorldRect());
       std::vector<std::pair<std::string, engine::Rect>> own;
       for (engine::RectTransform* part : parts()) own.emplace_back(part->object().name(), part->WorldRect());
-      constexpr float kSlack = 0.5f;
-      for (size_t i = 0; i < own.size(); ++i) {
-        const auto& [name, r] = own[i];
-        EXPECT_TRUE(InSafeArea(r, c.safe, kSlack))
-            << name << " leaves the safe area: " << r.x << "," << r.y << " " << r.width << "x" << r.height;
-        for (const auto& [other, o] : hud) {
-          EXPECT_FALSE(Overlap(r, o, kSlack)) << name << " at " << r.x << "," << r.y << " " << r.width << "x"
-                                              << r.height << " overlaps " << other << " at " << o.x << "," << o.y
-                                              << " " << o.width << "x" << o.height;
-        }
-        for (size_t j = i + 1; j < own.size(); ++j) {
-          if (inTurns(name, own[j].first)) continue;
-          EXPECT_FALSE(Overlap(r, own[j].second, kSlack)) << name << " overlaps " << own[j].first;
-        }
-      }
+      ExpectPartsClear(own, hud, c.safe, inTurns);
     }
   }
   chat->CloseTextChat();
