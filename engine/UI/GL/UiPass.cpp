@@ -227,8 +227,10 @@ void UiPass::DrawMesh(const UiMesh& mesh, int width, int height) {
   glDisable(GL_SCISSOR_TEST);
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  bool stencilOn = false;
   if (mesh.usesStencil) {
     glEnable(GL_STENCIL_TEST);
+    stencilOn = true;
     glStencilMask(0xFF);
     glClearStencil(0);
     glClear(GL_STENCIL_BUFFER_BIT);
@@ -240,7 +242,19 @@ void UiPass::DrawMesh(const UiMesh& mesh, int width, int height) {
     if (texture == 0) continue;
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, texture);
-    if (mesh.usesStencil) {
+    // Outside every mask the stencil holds 0 wherever a draw at depth 0 lands (each mask
+    // takes back what it wrote when its subtree ends): those draw without the test,
+    // which a software rasteriser runs for every pixel.
+    const bool stencilTest = mesh.usesStencil && (cmd.stencil != UiStencil::Test || cmd.stencilRef != 0);
+    if (stencilTest != stencilOn) {
+      if (stencilTest) {
+        glEnable(GL_STENCIL_TEST);
+      } else {
+        glDisable(GL_STENCIL_TEST);
+      }
+      stencilOn = stencilTest;
+    }
+    if (stencilTest) {
       switch (cmd.stencil) {
         case UiStencil::Test:
           glStencilFunc(GL_EQUAL, cmd.stencilRef, 0xFF);
