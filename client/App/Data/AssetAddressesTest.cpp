@@ -43,10 +43,10 @@ std::string ShortName(std::string_view address) {
 
 TEST(AssetAddressesTest, ThreeViewsHoldTheSameEntriesInAddressOrderIgnoringCase) {
   const auto& map = AAS::AddressToName();
-  ASSERT_EQ(AAS::Count, 316u);
-  ASSERT_EQ(AAS::Addresses::All.size(), 316u);
-  ASSERT_EQ(AAS::Names::All.size(), 316u);
-  ASSERT_EQ(map.size(), 316u);
+  ASSERT_EQ(AAS::Count, 320u);
+  ASSERT_EQ(AAS::Addresses::All.size(), 320u);
+  ASSERT_EQ(AAS::Names::All.size(), 320u);
+  ASSERT_EQ(map.size(), 320u);
   size_t i = 0;
   for (const auto& [address, name] : map) {
     SCOPED_TRACE(address);

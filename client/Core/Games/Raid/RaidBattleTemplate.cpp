@@ -34,6 +34,7 @@
 #include "engine/UI/Mask.h"
 #include "engine/UI/RecyclingListView.h"
 #include "engine/UI/RectTransform.h"
+#include "engine/UI/Screen.h"
 #include "engine/UI/ScrollView.h"
 
 #include <string>
@@ -83,9 +84,10 @@ void PinBottomRight(engine::SceneObject* o, engine::Vector2 size, engine::Vector
   Rect(o).SetAnchoredPosition(at);
 }
 
-// Keeps a part beside the touch buttons while they show and in its place in the HUD's
-// grid while they do not (keyboard and mouse), so that it never stands alone in the
-// middle of the view. Each place is an anchor of the parent and an offset from it.
+// Keeps a part beside the touch buttons while they show (in a place of its own on an
+// upright screen, where the open chat takes the foot) and in its place in the HUD's grid
+// while they do not (keyboard and mouse), so that it never stands alone in the middle of
+// the view. Each place is an anchor of the parent and an offset from it.
 class BesideTouchControls : public engine::Behaviour {
  public:
   struct Place {
@@ -93,9 +95,10 @@ class BesideTouchControls : public engine::Behaviour {
     engine::Vector2 at;
   };
   HV_CLONEABLE(BesideTouchControls)
-  void SetPlaces(engine::SceneObject* touchControls, Place withThem, Place without) {
+  void SetPlaces(engine::SceneObject* touchControls, Place withThem, Place withThemUpright, Place without) {
     touchControls_ = touchControls;
     withThem_ = withThem;
+    withThemUpright_ = withThemUpright;
     without_ = without;
   }
 
@@ -106,14 +109,16 @@ class BesideTouchControls : public engine::Behaviour {
  private:
   void Put() {
     auto* controls = touchControls_.Get();
-    const Place& place = controls != nullptr && controls->IsActiveSelf() ? withThem_ : without_;
+    const bool touch = controls != nullptr && controls->IsActiveSelf();
+    const bool upright = engine::Screen::width() < engine::Screen::height();
+    const Place& place = !touch ? without_ : upright ? withThemUpright_ : withThem_;
     auto& rect = Rect(&object());
     if (!(rect.anchorMin() == place.anchor) || !(rect.anchorMax() == place.anchor)) rect.SetAnchors(place.anchor, place.anchor);
     if (!(rect.anchoredPosition() == place.at)) rect.SetAnchoredPosition(place.at);
   }
 
   engine::Ref<engine::SceneObject> touchControls_;
-  Place withThem_, without_;
+  Place withThem_, withThemUpright_, without_;
 };
 
 // The weapon in hand, in the HUD's own style: a framed tile with the weapon's glyph over
@@ -274,14 +279,16 @@ engine::SceneObject* BuildRaidBattle(engine::SceneObject* parent) {
   mobile->InputButtons.emplace_back(changeInput);
   changeButton->object().SetActive(false);
   mobileObject->SetActive(false);
-  // With the touch buttons, under the change of weapon, left of the attack button.
-  // Without them, in the HUD's second column from the right, in its fifth row: free at
-  // either shape of screen (the bubbles' button of an upright one stands higher).
+  // With the touch buttons, under the change of weapon, right of the open chat; upright,
+  // where the chat spans the foot, above it. Without them, in the HUD's second column from
+  // the right, in its fifth row: free at either shape of screen (the bubbles' button of an
+  // upright one stands higher).
   const BesideTouchControls::Place byTheButtons{{1, 0}, {-337, 410}};
+  const BesideTouchControls::Place byTheButtonsUpright{{1, 0}, {-337, 582}};
   const BesideTouchControls::Place inTheGrid{
       {1, 1}, {-(kHudMargin + kHudStep + kHudButtonSize / 2), -(kHudMargin + 4 * kHudStep + kHudButtonSize / 2)}};
   for (engine::SceneObject* icon : {sword, bomb}) {
-    icon->AddComponent<BesideTouchControls>()->SetPlaces(mobileObject, byTheButtons, inTheGrid);
+    icon->AddComponent<BesideTouchControls>()->SetPlaces(mobileObject, byTheButtons, byTheButtonsUpright, inTheGrid);
   }
 
   auto* arc = engine::SceneObject::Create("ThrowArc", root);
