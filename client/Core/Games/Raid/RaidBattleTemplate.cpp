@@ -280,11 +280,12 @@ engine::SceneObject* BuildRaidBattle(engine::SceneObject* parent) {
   changeButton->object().SetActive(false);
   mobileObject->SetActive(false);
   // With the touch buttons, under the change of weapon, right of the open chat; upright,
-  // where the chat spans the foot, above it. Without them, in the HUD's second column from
-  // the right, in its fifth row: free at either shape of screen (the bubbles' button of an
-  // upright one stands higher).
+  // where the chat spans the foot and the creative world's tools the row above the
+  // buttons, right of the attack button, under the HUD's right column. Without them, in the
+  // HUD's second column from the right, in its fifth row: free at either shape of screen
+  // (the bubbles' button of an upright one stands higher).
   const BesideTouchControls::Place byTheButtons{{1, 0}, {-337, 410}};
-  const BesideTouchControls::Place byTheButtonsUpright{{1, 0}, {-337, 582}};
+  const BesideTouchControls::Place byTheButtonsUpright{{1, 0}, {-(kHudMargin + kHudButtonSize / 2), 552}};
   const BesideTouchControls::Place inTheGrid{
       {1, 1}, {-(kHudMargin + kHudStep + kHudButtonSize / 2), -(kHudMargin + 4 * kHudStep + kHudButtonSize / 2)}};
   for (engine::SceneObject* icon : {sword, bomb}) {
