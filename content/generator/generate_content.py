@@ -28,6 +28,7 @@ from pathlib import Path
 from glb import glb_bytes, pad4
 from sample_avatars import CATALOG_ENVS, write_avatars
 import humanoid_motion
+from emote_thumbnails import emote_thumbnail
 from ui_art import write_gem_packs, write_ui_art
 import sample_videos
 
@@ -459,8 +460,8 @@ def write_audio(out_dir):
 # --- Animation: the assets the emote and motion lists name ---
 # "animation/emote/emote.json" and "animation/motion/motion.json" are committed text; the
 # catalog "animation/catalog.json" (id "animation") lists an asset for every address they
-# name (files under "animation/assets/"): clips and override controllers in the engine's JSON formats, thumbnails as tiny
-# PNG pictures, effect sounds as WAV tones.
+# name (files under "animation/assets/"): clips and override controllers in the engine's JSON formats, thumbnails as
+# pictures of the emote's pose (emote_thumbnails), effect sounds as WAV tones.
 
 ANIMATION_DIR = "animation"
 
@@ -478,23 +479,6 @@ MOTION_OVERRIDES = {
     "sword": ["Idle", "Run", "Attack"],
     "chair-sit": ["Sit"],
 }
-
-
-def thumbnail_png(width, height, rgb):
-    """An RGB PNG of one colour with a lighter diagonal, so that it is not blank."""
-    rows = bytearray()
-    light = tuple(min(255, c + 80) for c in rgb)
-    for y in range(height):
-        rows.append(0)  # no filter
-        for x in range(width):
-            rows += bytes(light if x == y or x == width - 1 - y else rgb)
-
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
-
-    header = struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(bytes(rows), 9)) +
-            chunk(b"IEND", b""))
 
 
 def clip_document(name, length, loop, events=(), motion=None):
@@ -522,7 +506,7 @@ def write_animation(out_dir):
         assets.append({"address": address, "type": kind, "file": file})
 
     emotes = json.loads((CONTENT_DIR / ANIMATION_DIR / "emote/emote.json").read_text(encoding="utf-8"))["emotes"]
-    for index, emote in enumerate(emotes):
+    for emote in emotes:
         name = emote["name"]["en"]
         # The emote's effects fire at even steps through the clip.
         events = [{"time": round(0.4 * (i + 1), 2), "functionName": "OnEmoteEffect", "stringParameter": effect["id"]}
@@ -532,8 +516,7 @@ def write_animation(out_dir):
         if emote["aas_clip_intro"]:
             add(emote["aas_clip_intro"], "animationclip", emote["aas_clip_intro"] + ".clip.json",
                 clip_document(name + "Intro", 0.5, False, motion=emote["id"]))
-        add(emote["aas_thumb"], "sprite", emote["aas_thumb"] + ".png",
-            thumbnail_png(16, 16, (60 + 40 * index, 120, 200 - 30 * index)))
+        add(emote["aas_thumb"], "sprite", emote["aas_thumb"] + ".png", emote_thumbnail(emote["id"]))
         for i, effect in enumerate(emote["effect"]):
             add(effect["aas_se"], "audioclip", effect["aas_se"] + ".wav", tone_wav(500 + 150 * i, 0.1))
 

@@ -76,7 +76,12 @@ ICONS = {
     "marker": 0xF111,        # circle
     "marker_chosen": 0xF192, # dot in a circle
     "ship": 0xF21A,          # the loading screen's ship
+    "arrow_up": 0xF062,      # the world's upgrade marks
+    "bomb": 0xF1E2,          # the raid's weapons
 }
+# The world's marks: a disc with a pointer at its foot, white; the client lays a tinted
+# one over a larger white one for its rim.
+MARK_SIZE = (96, 120)
 
 
 # The "QKCommon" atlas: sprite name -> (code point, colour). Currencies, the prize
@@ -146,6 +151,39 @@ def icon_png(font, code, colour=(255, 255, 255)):
     y = (ICON_SIZE - (bottom - top)) / 2 - top
     draw.text((x, y), glyph, font=font, fill=colour + (255,))
     return png(image)
+
+
+def sword_png():
+    """A sword across the icon, its point to the upper right: blade, guard, grip and
+    pommel, drawn upright four times larger, turned and scaled down."""
+    from PIL import Image, ImageDraw
+    scale = 4
+    size = ICON_SIZE * scale
+    c = size / 2
+    image = Image.new("RGBA", (size, size), (255, 255, 255, 0))
+    draw = ImageDraw.Draw(image)
+    white = (255, 255, 255, 255)
+    u = GLYPH_SIZE * scale / 60  # the glyphs' units: a glyph is about 60 of them
+    draw.polygon([(c - 8 * u, c + 10 * u), (c - 8 * u, c - 26 * u), (c, c - 38 * u), (c + 8 * u, c - 26 * u),
+                  (c + 8 * u, c + 10 * u)], fill=white)
+    draw.rounded_rectangle((c - 21 * u, c + 10 * u, c + 21 * u, c + 18 * u), radius=4 * u, fill=white)
+    draw.rectangle((c - 4.5 * u, c + 18 * u, c + 4.5 * u, c + 30 * u), fill=white)
+    draw.ellipse((c - 7.5 * u, c + 27 * u, c + 7.5 * u, c + 42 * u), fill=white)
+    # A groove down the blade, so that it reads as steel and not as a stick.
+    draw.line([(c, c - 28 * u), (c, c + 6 * u)], fill=(255, 255, 255, 0), width=int(2.5 * u))
+    image = image.rotate(-45, resample=Image.BICUBIC, center=(c, c + 2 * u))
+    return png(image.resize((ICON_SIZE, ICON_SIZE), Image.LANCZOS))
+
+
+def mark_png():
+    from PIL import Image, ImageDraw
+    scale = 4
+    w, h = MARK_SIZE[0] * scale, MARK_SIZE[1] * scale
+    image = Image.new("RGBA", (w, h), (255, 255, 255, 0))
+    draw = ImageDraw.Draw(image)
+    draw.ellipse((0, 0, w - 1, w - 1), fill=(255, 255, 255, 255))
+    draw.polygon([(w * 0.28, w * 0.8), (w * 0.72, w * 0.8), (w * 0.5, h - 1)], fill=(255, 255, 255, 255))
+    return png(image.resize(MARK_SIZE, Image.LANCZOS))
 
 
 def frame_png(fill_alpha, border_alpha):
@@ -257,6 +295,9 @@ def write_ui_art(out_dir):
 
     for name, code in ICONS.items():
         add(icon_address(name), icon_png(font, code))
+    # One the font lacks, drawn as vectors in its manner.
+    add(icon_address("sword"), sword_png())
+    add(frame_address("mark"), mark_png())
     # The button frame (opaque; the button's colour tints it) and the panel behind
     # groups and lists (see-through, tinted dark by its image).
     # Nine-sliced: the rounded corners keep their shape on frames of any size.

@@ -19,7 +19,7 @@
 
 namespace hv::Constants::AAS {
 
-inline constexpr std::size_t Count = 316;
+inline constexpr std::size_t Count = 320;
 
 namespace Addresses {
 inline constexpr std::string_view AudioAudioMaster = "Audio/AudioMaster";
@@ -267,8 +267,10 @@ inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudFrameButto
 inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudFramePanelPng = "Packages/com.halvern.view/Runtime/Sprites/AutoRegistered/UI/Hud/frame_panel.png";
 inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconAiPng = "Packages/com.halvern.view/Runtime/Sprites/AutoRegistered/UI/Hud/icon_ai.png";
 inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconAreaPng = "Packages/com.halvern.view/Runtime/Sprites/AutoRegistered/UI/Hud/icon_area.png";
+inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconArrowUpPng = "Packages/com.halvern.view/Runtime/Sprites/AutoRegistered/UI/Hud/icon_arrow_up.png";
 inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconBackPng = "Packages/com.halvern.view/Runtime/Sprites/AutoRegistered/UI/Hud/icon_back.png";
 inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconBattlesPng = "Packages/com.halvern.view/Runtime/Sprites/AutoRegistered/UI/Hud/icon_battles.png";
+inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconBombPng = "Packages/com.halvern.view/Runtime/Sprites/AutoRegistered/UI/Hud/icon_bomb.png";
 inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconBubblesPng = "Packages/com.halvern.view/Runtime/Sprites/AutoRegistered/UI/Hud/icon_bubbles.png";
 inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconChatPng = "Packages/com.halvern.view/Runtime/Sprites/AutoRegistered/UI/Hud/icon_chat.png";
 inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconClanPng = "Packages/com.halvern.view/Runtime/Sprites/AutoRegistered/UI/Hud/icon_clan.png";
@@ -301,6 +303,7 @@ inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconSettin
 inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconShipPng = "Packages/com.halvern.view/Runtime/Sprites/AutoRegistered/UI/Hud/icon_ship.png";
 inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconShopPng = "Packages/com.halvern.view/Runtime/Sprites/AutoRegistered/UI/Hud/icon_shop.png";
 inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconSoundPng = "Packages/com.halvern.view/Runtime/Sprites/AutoRegistered/UI/Hud/icon_sound.png";
+inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconSwordPng = "Packages/com.halvern.view/Runtime/Sprites/AutoRegistered/UI/Hud/icon_sword.png";
 inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconThirdPersonPng = "Packages/com.halvern.view/Runtime/Sprites/AutoRegistered/UI/Hud/icon_third_person.png";
 inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconToolBonePng = "Packages/com.halvern.view/Runtime/Sprites/AutoRegistered/UI/Hud/icon_tool_bone.png";
 inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconToolMovePng = "Packages/com.halvern.view/Runtime/Sprites/AutoRegistered/UI/Hud/icon_tool_move.png";
@@ -311,6 +314,7 @@ inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconVoiceJ
 inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconVoiceLeavePng = "Packages/com.halvern.view/Runtime/Sprites/AutoRegistered/UI/Hud/icon_voice_leave.png";
 inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconVoiceOffPng = "Packages/com.halvern.view/Runtime/Sprites/AutoRegistered/UI/Hud/icon_voice_off.png";
 inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconWorkersPng = "Packages/com.halvern.view/Runtime/Sprites/AutoRegistered/UI/Hud/icon_workers.png";
+inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudMarkPng = "Packages/com.halvern.view/Runtime/Sprites/AutoRegistered/UI/Hud/mark.png";
 inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudTitleBackdropPng = "Packages/com.halvern.view/Runtime/Sprites/AutoRegistered/UI/Hud/title_backdrop.png";
 inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIToggleToggleBtnOffPng = "Packages/com.halvern.view/Runtime/Sprites/AutoRegistered/UI/Toggle/toggle_btn_off.png";
 inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIToggleToggleBtnOffOnPng = "Packages/com.halvern.view/Runtime/Sprites/AutoRegistered/UI/Toggle/toggle_btn_off_on.png";
@@ -586,8 +590,10 @@ inline constexpr std::array<std::string_view, Count> All = {
     HVCoreViewSpritesAutoRegisteredUIHudFramePanelPng,
     HVCoreViewSpritesAutoRegisteredUIHudIconAiPng,
     HVCoreViewSpritesAutoRegisteredUIHudIconAreaPng,
+    HVCoreViewSpritesAutoRegisteredUIHudIconArrowUpPng,
     HVCoreViewSpritesAutoRegisteredUIHudIconBackPng,
     HVCoreViewSpritesAutoRegisteredUIHudIconBattlesPng,
+    HVCoreViewSpritesAutoRegisteredUIHudIconBombPng,
     HVCoreViewSpritesAutoRegisteredUIHudIconBubblesPng,
     HVCoreViewSpritesAutoRegisteredUIHudIconChatPng,
     HVCoreViewSpritesAutoRegisteredUIHudIconClanPng,
@@ -620,6 +626,7 @@ inline constexpr std::array<std::string_view, Count> All = {
     HVCoreViewSpritesAutoRegisteredUIHudIconShipPng,
     HVCoreViewSpritesAutoRegisteredUIHudIconShopPng,
     HVCoreViewSpritesAutoRegisteredUIHudIconSoundPng,
+    HVCoreViewSpritesAutoRegisteredUIHudIconSwordPng,
     HVCoreViewSpritesAutoRegisteredUIHudIconThirdPersonPng,
     HVCoreViewSpritesAutoRegisteredUIHudIconToolBonePng,
     HVCoreViewSpritesAutoRegisteredUIHudIconToolMovePng,
@@ -630,6 +637,7 @@ inline constexpr std::array<std::string_view, Count> All = {
     HVCoreViewSpritesAutoRegisteredUIHudIconVoiceLeavePng,
     HVCoreViewSpritesAutoRegisteredUIHudIconVoiceOffPng,
     HVCoreViewSpritesAutoRegisteredUIHudIconWorkersPng,
+    HVCoreViewSpritesAutoRegisteredUIHudMarkPng,
     HVCoreViewSpritesAutoRegisteredUIHudTitleBackdropPng,
     HVCoreViewSpritesAutoRegisteredUIToggleToggleBtnOffPng,
     HVCoreViewSpritesAutoRegisteredUIToggleToggleBtnOffOnPng,
@@ -906,8 +914,10 @@ inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudFrameButto
 inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudFramePanelPng = "frame_panel";
 inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconAiPng = "icon_ai";
 inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconAreaPng = "icon_area";
+inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconArrowUpPng = "icon_arrow_up";
 inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconBackPng = "icon_back";
 inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconBattlesPng = "icon_battles";
+inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconBombPng = "icon_bomb";
 inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconBubblesPng = "icon_bubbles";
 inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconChatPng = "icon_chat";
 inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconClanPng = "icon_clan";
@@ -940,6 +950,7 @@ inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconSettin
 inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconShipPng = "icon_ship";
 inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconShopPng = "icon_shop";
 inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconSoundPng = "icon_sound";
+inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconSwordPng = "icon_sword";
 inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconThirdPersonPng = "icon_third_person";
 inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconToolBonePng = "icon_tool_bone";
 inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconToolMovePng = "icon_tool_move";
@@ -950,6 +961,7 @@ inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconVoiceJ
 inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconVoiceLeavePng = "icon_voice_leave";
 inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconVoiceOffPng = "icon_voice_off";
 inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconWorkersPng = "icon_workers";
+inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudMarkPng = "mark";
 inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudTitleBackdropPng = "title_backdrop";
 inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIToggleToggleBtnOffPng = "toggle_btn_off";
 inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIToggleToggleBtnOffOnPng = "toggle_btn_off_on";
@@ -1225,8 +1237,10 @@ inline constexpr std::array<std::string_view, Count> All = {
     HVCoreViewSpritesAutoRegisteredUIHudFramePanelPng,
     HVCoreViewSpritesAutoRegisteredUIHudIconAiPng,
     HVCoreViewSpritesAutoRegisteredUIHudIconAreaPng,
+    HVCoreViewSpritesAutoRegisteredUIHudIconArrowUpPng,
     HVCoreViewSpritesAutoRegisteredUIHudIconBackPng,
     HVCoreViewSpritesAutoRegisteredUIHudIconBattlesPng,
+    HVCoreViewSpritesAutoRegisteredUIHudIconBombPng,
     HVCoreViewSpritesAutoRegisteredUIHudIconBubblesPng,
     HVCoreViewSpritesAutoRegisteredUIHudIconChatPng,
     HVCoreViewSpritesAutoRegisteredUIHudIconClanPng,
@@ -1259,6 +1273,7 @@ inline constexpr std::array<std::string_view, Count> All = {
     HVCoreViewSpritesAutoRegisteredUIHudIconShipPng,
     HVCoreViewSpritesAutoRegisteredUIHudIconShopPng,
     HVCoreViewSpritesAutoRegisteredUIHudIconSoundPng,
+    HVCoreViewSpritesAutoRegisteredUIHudIconSwordPng,
     HVCoreViewSpritesAutoRegisteredUIHudIconThirdPersonPng,
     HVCoreViewSpritesAutoRegisteredUIHudIconToolBonePng,
     HVCoreViewSpritesAutoRegisteredUIHudIconToolMovePng,
@@ -1269,6 +1284,7 @@ inline constexpr std::array<std::string_view, Count> All = {
     HVCoreViewSpritesAutoRegisteredUIHudIconVoiceLeavePng,
     HVCoreViewSpritesAutoRegisteredUIHudIconVoiceOffPng,
     HVCoreViewSpritesAutoRegisteredUIHudIconWorkersPng,
+    HVCoreViewSpritesAutoRegisteredUIHudMarkPng,
     HVCoreViewSpritesAutoRegisteredUIHudTitleBackdropPng,
     HVCoreViewSpritesAutoRegisteredUIToggleToggleBtnOffPng,
     HVCoreViewSpritesAutoRegisteredUIToggleToggleBtnOffOnPng,

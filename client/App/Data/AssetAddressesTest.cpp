@@ -43,10 +43,10 @@ std::string ShortName(std::string_view address) {
 
 TEST(AssetAddressesTest, ThreeViewsHoldTheSameEntriesInAddressOrderIgnoringCase) {
   const auto& map = AAS::AddressToName();
-  ASSERT_EQ(AAS::Count, 316u);
-  ASSERT_EQ(AAS::Addresses::All.size(), 316u);
-  ASSERT_EQ(AAS::Names::All.size(), 316u);
-  ASSERT_EQ(map.size(), 316u);
+  ASSERT_EQ(AAS::Count, 320u);
+  ASSERT_EQ(AAS::Addresses::All.size(), 320u);
+  ASSERT_EQ(AAS::Names::All.size(), 320u);
+  ASSERT_EQ(map.size(), 320u);
   size_t i = 0;
   for (const auto& [address, name] : map) {
     SCOPED_TRACE(address);
@@ -139,7 +139,8 @@ TEST(AssetAddressesTest, TableHoldsEveryAssetOfTheContentBuild) {
        "icon_menu", "icon_messages", "icon_mic", "icon_mic_off", "icon_names_off", "icon_names_on", "icon_photo",
        "icon_presents", "icon_send", "icon_settings", "icon_shop", "icon_sound", "icon_third_person", "icon_upgrade",
        "icon_voice_join", "icon_voice_leave", "icon_workers", "icon_tool_bone", "icon_tool_move", "icon_tool_rotate",
-       "icon_tool_scale", "icon_reset", "icon_marker", "icon_marker_chosen", "icon_ship", "title_backdrop"},
+       "icon_tool_scale", "icon_reset", "icon_marker", "icon_marker_chosen", "icon_ship", "icon_arrow_up", "icon_bomb",
+       "icon_sword", "mark", "title_backdrop"},
       {"toggle_btn_off", "toggle_btn_off_on",
        "toggle_btn_on", "toggle_btn_on_on", "toggle_btn_to_off0001", "toggle_btn_to_off0002", "toggle_btn_to_off0003",
        "toggle_btn_to_off0004", "toggle_btn_to_on0001", "toggle_btn_to_on0002", "toggle_btn_to_on0003",

@@ -119,6 +119,10 @@ void Decorate(engine::Button* button, std::string_view iconAddress, std::string_
   DecorateObject(button->object(), iconAddress, frameAddress);
 }
 
+void DecorateTile(engine::Image* image, std::string_view iconAddress, std::string_view frameAddress) {
+  DecorateObject(image->object(), iconAddress, frameAddress);
+}
+
 void Decorate(engine::Toggle* toggle, std::string_view iconAddress, std::string_view frameAddress) {
   auto& o = toggle->object();
   if (o.transform().Find(kIconName) != nullptr) return;

@@ -88,6 +88,9 @@ void Decorate(engine::Button* button, std::string_view iconAddress, std::string_
 // The same for a tool toggle, which shows the chosen colour while it is on (its graphic,
 // unless it has one).
 void Decorate(engine::Toggle* toggle, std::string_view iconAddress, std::string_view frameAddress);
+// The same for a picture that is no button (a game's indicator in the HUD's style):
+// `image` takes the frame, and its object the icon above its "Text" caption.
+void DecorateTile(engine::Image* image, std::string_view iconAddress, std::string_view frameAddress);
 // Frames a plain captioned button (its own image without a sprite, a caption, no
 // picture of its own below it), so that text buttons have the icon buttons' shape.
 // Cells and picture buttons are left as they are, and so is a sprite the image is given

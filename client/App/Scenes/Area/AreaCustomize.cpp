@@ -21,16 +21,26 @@
 #include "engine/UI/RecyclingListView.h"
 #include "engine/UI/ScrollView.h"
 
+#include <algorithm>
+
 namespace hv {
 
 namespace {
 
 using dialog_templates::MakeButton;
 using dialog_templates::MakeRect;
+using dialog_templates::Pin;
 using dialog_templates::Rect;
 using dialog_templates::Stretch;
 
+// The emote list's rows (EmoteCellController's size for them) and the palette around
+// them: as many rows high as it holds, up to a few (more scroll), so that it is never a
+// large empty panel.
 constexpr float kEmoteRowHeight = 60;
+constexpr float kPaletteWidth = 320;
+constexpr float kPaletteInset = 8;
+constexpr int kPaletteRows = 4;
+constexpr float kThumbnailSide = 48;
 
 engine::SceneObject* Child(engine::SceneObject* parent, const char* path) {
   engine::Transform* found = parent ? parent->transform().Find(path) : nullptr;
@@ -100,31 +110,71 @@ void MakeCustomizeButton(engine::SceneObject* basePanel) {
   holder->AddComponent<CustomizeHudPresenter>()->SetParts(opener, closer, baseWindow);
 }
 
-// The emote palette's list: one row per emote, its template kept off among the HUD's
-// templates (the list copies it).
+// Sizes the emote palette to the list's rows; it grows up from its foot, over the
+// emote button. A list that grew shows its new rows at once.
+class EmotePaletteFit : public engine::Behaviour {
+ public:
+  void SetList(EmoteCellController* list) { list_ = list; }
+
+ protected:
+  void OnStart() override { Fit(); }
+  void OnLateUpdate() override { Fit(); }
+
+ private:
+  void Fit() {
+    auto* list = list_.Get();
+    if (list == nullptr) return;
+    const int rows = std::clamp(list->GetNumberOfCells(), 1, kPaletteRows);
+    const engine::Vector2 size{kPaletteWidth, static_cast<float>(rows) * kEmoteRowHeight + 2 * kPaletteInset};
+    auto& rect = Rect(&object());
+    if (rect.sizeDelta() == size) return;
+    rect.SetSizeDelta(size);
+    list->ForceReload();
+  }
+
+  engine::Ref<EmoteCellController> list_;
+};
+
+// The emote palette's list: one row per emote, its thumbnail beside its name; the
+// template kept off among the HUD's templates (the list copies it).
 void MakeEmoteList(engine::SceneObject* palette, engine::SceneObject* templates) {
   auto* list = MakeRect("EmoteList", palette);
   Stretch(list);
+  Rect(list).SetOffsetMin({kPaletteInset, kPaletteInset});
+  Rect(list).SetOffsetMax({-kPaletteInset, -kPaletteInset});
   list->AddComponent<engine::Image>()->SetColor({0.f, 0.f, 0.f, 0.f});
   auto* recycling = dialog_templates::MakeVerticalList(list);
 
   auto* row = MakeRect("EmoteRow", templates);
-  Rect(row).SetSizeDelta({460, kEmoteRowHeight});
+  Rect(row).SetSizeDelta({kPaletteWidth - 2 * kPaletteInset, kEmoteRowHeight});
   auto* container = MakeRect(EmoteRowCellView::kContainer, row);
   Stretch(container);
+  // A small gap between the rows' plates.
+  Rect(container).SetOffsetMin({0, 2});
+  Rect(container).SetOffsetMax({0, -2});
   container->AddComponent<engine::Image>()->SetColor({1.f, 1.f, 1.f, 0.15f});
   container->AddComponent<engine::Button>();
+  auto* thumbnail = MakeRect(EmoteRowCellView::kThumbnail, container);
+  Pin(thumbnail, {0, 0.5f}, {kThumbnailSide, kThumbnailSide}, {6, 0});
+  auto* picture = thumbnail->AddComponent<engine::Image>();
+  picture->SetPreserveAspect(true);
+  picture->SetRaycastTarget(false);
   auto* description = MakeRect(EmoteRowCellView::kDescription, container);
   Stretch(description);
+  Rect(description).SetOffsetMin({6 + kThumbnailSide + 12, 0});
+  Rect(description).SetOffsetMax({-8, 0});
   auto* label = description->AddComponent<engine::Label>();
   label->SetFontSize(26);
+  label->SetAlignment(engine::Alignment::MiddleLeft);
   label->SetRaycastTarget(false);
   row->AddComponent<EmoteCell>();
   row->AddComponent<EmoteRowCellModel>();
   row->AddComponent<EmoteRowCellView>();
   row->AddComponent<EmoteRowCellPresenter>();
 
-  list->AddComponent<EmoteCellController>()->SetScroller(recycling, row);
+  auto* cells = list->AddComponent<EmoteCellController>();
+  cells->SetScroller(recycling, row);
+  palette->AddComponent<EmotePaletteFit>()->SetList(cells);
 }
 
 }  // namespace

@@ -37,11 +37,13 @@
 #include "View/UI/DefaultDialogLoader.h"
 #include "View/UI/DialogService.h"
 
+#include "engine/Assets/AssetRegistry.h"
 #include "engine/Core/Exception.h"
 #include "engine/Core/Testing.h"
 #include "engine/Scene/SceneManager.h"
 #include "engine/Storage/Preferences.h"
 #include "engine/UI/Button.h"
+#include "engine/UI/Image.h"
 #include "engine/UI/RecyclingListView.h"
 #include "engine/UI/UIEvents.h"
 #include "engine/UI/UiTestDriver.h"
@@ -311,6 +313,10 @@ TEST_F(AreaCustomizeTest, TheOperatorHidesAndShowsTheButtonAndAPlayerCannot) {
 // reads it from the server); the worn skin's emotes come before it.
 TEST_F(AreaCustomizeTest, TheEmotePaletteListsTheWornSkinsEmotesAndATapPlaysOneToThePeer) {
   EditMaster("skin.json", "avatar-sample_vrm1", [](Json& e) { e["emote_ids"] = {"clap", "dance"}; });
+  // The emotes' clips and thumbnails, as the start-up loads them.
+  auto catalog =
+      engine::AssetRegistry::Instance().LoadCatalogAsync(Server().BaseUrl() + "/content/animation/catalog.json");
+  ASSERT_TRUE(RunUntil([&] { return catalog.IsCompleted(); }));
   ASSERT_FALSE(EnterPlaza().empty());
   auto* list = Hud(area_customize::kEmoteList)->GetComponent<EmoteCellController>();
   ASSERT_NE(list, nullptr);
@@ -342,6 +348,14 @@ TEST_F(AreaCustomizeTest, TheEmotePaletteListsTheWornSkinsEmotesAndATapPlaysOneT
     first = cells.count(0) ? cells[0]->owner() : nullptr;
     return first && first->GetComponent<EmoteRowCellModel>()->EmoteId() == "clap";
   })) << "the palette shows no row of the skin's emote";
+  // The palette grew to show every row, each with its emote's thumbnail.
+  auto* rowsShown = Hud(area_customize::kEmoteList)->GetComponent<engine::RecyclingListView>();
+  EXPECT_EQ(rowsShown->VisibleCells().size(), 3u);
+  auto* firstView = first->GetComponent<EmoteRowCellView>();
+  EXPECT_TRUE(RunUntil([&] {
+    engine::Image* picture = firstView->thumbnail();
+    return picture && picture->sprite() && picture->enabled();
+  })) << "the row shows no thumbnail";
   engine::SceneObject* firstRow = first->transform().Find(EmoteRowCellView::kContainer)->owner();
   const std::string hits = HitsOn(firstRow);
   ui.Click(firstRow);

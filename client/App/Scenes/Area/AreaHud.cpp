@@ -278,15 +278,16 @@ engine::SceneObject* MakeMenu(engine::SceneObject* base) {
   return menu;
 }
 
-// Bottom right: the emote button and its palette (the palette's emotes are the emote
-// list's business).
+// Bottom right: the emote button and its palette (the palette's emotes, and its size
+// to fit them, are the emote list's business).
 engine::SceneObject* MakeEmote(engine::SceneObject* base) {
   auto* emote = MakeRect("Emote", base);
   Pin(emote, {1, 0}, {480, 400}, {-kMargin, kMargin});
   auto* button = MakeButton("EmoteButton", emote, {0, 0});
   Pin(&button->object(), {1, 0}, {kButtonSize, kButtonSize});
   auto* palette = MakeRect("EmotePalette", emote);
-  Pin(palette, {1, 0}, {480, 260}, {0, kStep + kGap});
+  // Its foot over the voice's counters, which would show through it.
+  Pin(palette, {1, 0}, {320, 76}, {0, kHudVoiceCountersTop + kGap - kMargin});
   palette->AddComponent<engine::Image>()->SetColor({0.1f, 0.1f, 0.1f, 0.7f});
   RaiseOverGames(palette);
   auto* view = emote->AddComponent<EmoteView>();

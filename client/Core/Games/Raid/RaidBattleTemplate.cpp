@@ -19,6 +19,8 @@
 #include "Core/Players/Input/MobileInputView.h"
 #include "Core/Services/Widgets/EasyFadeUIView.h"
 #include "Core/Services/Widgets/HudNote.h"
+#include "Localize/LocalizedText.h"
+#include "View/UI/ButtonArt.h"
 #include "View/UI/DialogTemplates.h"
 #include "View/UI/HudScale.h"
 #include "View/UI/SafeArea.h"
@@ -32,9 +34,11 @@
 #include "engine/UI/Mask.h"
 #include "engine/UI/RecyclingListView.h"
 #include "engine/UI/RectTransform.h"
+#include "engine/UI/Screen.h"
 #include "engine/UI/ScrollView.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace hv {
@@ -43,6 +47,9 @@ namespace {
 
 using dialog_templates::MakeRect;
 using dialog_templates::Rect;
+
+constexpr std::string_view kSwordGlyph = "Packages/com.halvern.view/Runtime/Sprites/AutoRegistered/UI/Hud/icon_sword.png";
+constexpr std::string_view kBombGlyph = "Packages/com.halvern.view/Runtime/Sprites/AutoRegistered/UI/Hud/icon_bomb.png";
 
 engine::Label* MakeLabel(const std::string& name, engine::SceneObject* parent, engine::Vector2 at,
                          const std::string& text, float size) {
@@ -77,32 +84,64 @@ void PinBottomRight(engine::SceneObject* o, engine::Vector2 size, engine::Vector
   Rect(o).SetAnchoredPosition(at);
 }
 
-// Keeps a part beside the touch buttons while they show and in their place beside the
-// HUD's right column while they do not (keyboard and mouse), so that it never stands
-// alone in the middle of the view.
+// Keeps a part beside the touch buttons while they show (in a place of its own on an
+// upright screen, where the open chat takes the foot) and in its place in the HUD's grid
+// while they do not (keyboard and mouse), so that it never stands alone in the middle of
+// the view. Each place is an anchor of the parent and an offset from it.
 class BesideTouchControls : public engine::Behaviour {
  public:
+  struct Place {
+    engine::Vector2 anchor;
+    engine::Vector2 at;
+  };
   HV_CLONEABLE(BesideTouchControls)
-  void SetPlaces(engine::SceneObject* touchControls, engine::Vector2 withThem, engine::Vector2 without) {
+  void SetPlaces(engine::SceneObject* touchControls, Place withThem, Place withThemUpright, Place without) {
     touchControls_ = touchControls;
     withThem_ = withThem;
+    withThemUpright_ = withThemUpright;
     without_ = without;
   }
 
  protected:
-  void OnStart() override { Place(); }
-  void OnUpdate() override { Place(); }
+  void OnStart() override { Put(); }
+  void OnUpdate() override { Put(); }
 
  private:
-  void Place() {
+  void Put() {
     auto* controls = touchControls_.Get();
-    const engine::Vector2 at = controls != nullptr && controls->IsActiveSelf() ? withThem_ : without_;
-    if (!(Rect(&object()).anchoredPosition() == at)) Rect(&object()).SetAnchoredPosition(at);
+    const bool touch = controls != nullptr && controls->IsActiveSelf();
+    const bool upright = engine::Screen::width() < engine::Screen::height();
+    const Place& place = !touch ? without_ : upright ? withThemUpright_ : withThem_;
+    auto& rect = Rect(&object());
+    if (!(rect.anchorMin() == place.anchor) || !(rect.anchorMax() == place.anchor)) rect.SetAnchors(place.anchor, place.anchor);
+    if (!(rect.anchoredPosition() == place.at)) rect.SetAnchoredPosition(place.at);
   }
 
   engine::Ref<engine::SceneObject> touchControls_;
-  engine::Vector2 withThem_, without_;
+  Place withThem_, withThemUpright_, without_;
 };
+
+// The weapon in hand, in the HUD's own style: a framed tile with the weapon's glyph over
+// its name, as the HUD's captioned buttons are; it takes no taps.
+engine::SceneObject* MakeWeaponIcon(const std::string& name, engine::SceneObject* parent, std::string_view glyph,
+                                    const std::string& captionKey) {
+  auto* tile = MakeRect(name, parent);
+  Rect(tile).SetSizeDelta({kHudButtonSize, kHudButtonSize});
+  auto* image = tile->AddComponent<engine::Image>();
+  image->SetColor(dialog_templates::kButtonColor);
+  image->SetRaycastTarget(false);
+  auto* caption = MakeRect("Text", tile);
+  dialog_templates::Stretch(caption);
+  auto* label = caption->AddComponent<engine::Label>();
+  label->SetColor(engine::Color::White());
+  label->SetFontSize(20);
+  label->SetRaycastTarget(false);
+  auto* text = caption->AddComponent<LocalizedText>();
+  text->SetTextLabel(label);
+  text->SetKey(captionKey);
+  button_art::DecorateTile(image, glyph, button_art::kButtonFrame);
+  return tile;
+}
 
 engine::Button* MakeTextButton(const std::string& name, engine::SceneObject* parent, engine::Vector2 at,
                                const std::string& text, engine::Vector2 size = {200, 80}, float fontSize = 30) {
@@ -188,11 +227,10 @@ engine::SceneObject* BuildRaidBattle(engine::SceneObject* parent) {
   engine::Label* jumps = MakeLabel("JumpCount", safe, {0, 0}, "", 24);
   PinBottomRight(&jumps->object(), {150, 28}, {-199, 590});
   jumps->object().SetActive(false);
-  // The weapon in hand, named on a plate as the HUD's notes are.
-  LocalizedText* sword = MakeHudNote("AttackIcon_Melee", safe, {176, 36}, 24, "RAID_WEAPON_SWORD");
-  LocalizedText* bomb = MakeHudNote("AttackIcon_Bomb", safe, {176, 36}, 24, "RAID_WEAPON_BOMB");
-  for (LocalizedText* icon : {sword, bomb}) PinBottomRight(&icon->object(), {176, 36}, {-500, 522});
-  bomb->object().SetActive(false);
+  // The weapon in hand (placed below, by the touch buttons).
+  engine::SceneObject* sword = MakeWeaponIcon("AttackIcon_Melee", safe, kSwordGlyph, "RAID_WEAPON_SWORD");
+  engine::SceneObject* bomb = MakeWeaponIcon("AttackIcon_Bomb", safe, kBombGlyph, "RAID_WEAPON_BOMB");
+  bomb->SetActive(false);
   // The local player's defeat, over the middle of the view while the death plays: what
   // happened on a large plate, and what comes next beneath it. Just above the middle,
   // over the falling player, it stays clear of the HUD's top rows at every size.
@@ -241,9 +279,17 @@ engine::SceneObject* BuildRaidBattle(engine::SceneObject* parent) {
   mobile->InputButtons.emplace_back(changeInput);
   changeButton->object().SetActive(false);
   mobileObject->SetActive(false);
-  // Without the touch buttons the weapon's plate takes the attack button's place.
-  for (LocalizedText* icon : {sword, bomb}) {
-    icon->object().AddComponent<BesideTouchControls>()->SetPlaces(mobileObject, {-500, 522}, {-206, 522});
+  // With the touch buttons, under the change of weapon, right of the open chat; upright,
+  // where the chat spans the foot and the creative world's tools the row above the
+  // buttons, right of the attack button, under the HUD's right column. Without them, in the
+  // HUD's second column from the right, in its fifth row: free at either shape of screen
+  // (the bubbles' button of an upright one stands higher).
+  const BesideTouchControls::Place byTheButtons{{1, 0}, {-337, 410}};
+  const BesideTouchControls::Place byTheButtonsUpright{{1, 0}, {-(kHudMargin + kHudButtonSize / 2), 552}};
+  const BesideTouchControls::Place inTheGrid{
+      {1, 1}, {-(kHudMargin + kHudStep + kHudButtonSize / 2), -(kHudMargin + 4 * kHudStep + kHudButtonSize / 2)}};
+  for (engine::SceneObject* icon : {sword, bomb}) {
+    icon->AddComponent<BesideTouchControls>()->SetPlaces(mobileObject, byTheButtons, byTheButtonsUpright, inTheGrid);
   }
 
   auto* arc = engine::SceneObject::Create("ThrowArc", root);
@@ -279,8 +325,8 @@ engine::SceneObject* BuildRaidBattle(engine::SceneObject* parent) {
       {{AttackType::DozerozSword, AttackType::SakuyaSword, AttackType::XiaolangSword, AttackType::ContinuousSword,
         AttackType::ContinuousAxe, AttackType::ContinuousSpear, AttackType::ContinuousHammer,
         AttackType::ContinuousTwinSword},
-       engine::Ref<engine::SceneObject>(&sword->object())},
-      {AttackTypeExtension::BulletAttackTypes(), engine::Ref<engine::SceneObject>(&bomb->object())},
+       engine::Ref<engine::SceneObject>(sword)},
+      {AttackTypeExtension::BulletAttackTypes(), engine::Ref<engine::SceneObject>(bomb)},
   };
   root->AddComponent<RaidBattlePresenter>();
   return root;

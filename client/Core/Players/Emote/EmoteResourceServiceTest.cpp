@@ -49,9 +49,14 @@ TEST_F(EmoteResourceServiceTest, TheSampleEmotesLoadTheirContentByAddress) {
   EXPECT_EQ(Await(emotes_->DownloadDisplayNameAsync("clap")).ja, "拍手");
   EXPECT_TRUE(Await(emotes_->DownloadSoundAsync("clap", {})));
   EXPECT_FALSE(Await(emotes_->DownloadSoundAsync("wave", {})));
-  std::shared_ptr<engine::Sprite> thumbnail = Await(emotes_->DownloadThumbnailAsync("wave", {}));
-  ASSERT_TRUE(thumbnail);
-  EXPECT_FLOAT_EQ(thumbnail->rect().width, 16.f);
+  // Every emote of the list has its picture, large enough for the palette and the shop's cells.
+  EmoteResourceService::IdList ids = Await(emotes_->DownloadEmoteIdListAsync());
+  ASSERT_TRUE(ids);
+  for (const std::string& id : *ids) {
+    std::shared_ptr<engine::Sprite> thumbnail = Await(emotes_->DownloadThumbnailAsync(id, {}));
+    ASSERT_TRUE(thumbnail) << id;
+    EXPECT_GE(thumbnail->rect().width, 96.f) << id;
+  }
 
   std::optional<Effect> hands = Await(emotes_->DownloadEffectAsync("clap,hands"));
   ASSERT_TRUE(hands);

@@ -16,6 +16,8 @@ constexpr const char* kIdleClip = "Idle";
 constexpr const char* kWalkClip = "Walk";
 constexpr const char* kRunClip = "Run";
 constexpr const char* kJumpClip = "Jump";
+constexpr const char* kStandingSpeed = "PlanarSpeed";
+constexpr const char* kStandingGrounded = "Grounded";
 
 }  // namespace
 
@@ -41,6 +43,14 @@ void StandardMovement::AddStates(engine::AnimatorController& machine, const std:
 std::shared_ptr<engine::AnimatorOverrideController> StandardMovement::Wrap(
     std::shared_ptr<engine::AnimatorController> machine) {
   return std::make_shared<engine::AnimatorOverrideController>(machine);
+}
+
+std::shared_ptr<engine::AnimatorOverrideController> StandardMovement::Standing(const std::string& name) {
+  auto machine = std::make_shared<engine::AnimatorController>(name);
+  machine->AddParameter(kStandingSpeed, engine::AnimatorParameterType::Float);
+  machine->AddParameter(kStandingGrounded, engine::AnimatorParameterType::Bool, 1.f);
+  AddStates(*machine, kStandingSpeed, kStandingGrounded);
+  return Wrap(std::move(machine));
 }
 
 engine::Task<void> StandardMovement::LoadClipsAsync(std::shared_ptr<engine::AnimatorOverrideController> controller,

@@ -37,6 +37,9 @@ struct StandardMovement {
   static void AddStates(engine::AnimatorController& machine, const std::string& planarSpeed,
                         const std::string& grounded);
   static std::shared_ptr<engine::AnimatorOverrideController> Wrap(std::shared_ptr<engine::AnimatorController> machine);
+  // The wrapped machine of an avatar that only stands (a preview): the states on
+  // parameters of its own, on the ground at no speed, so that it plays the idle.
+  static std::shared_ptr<engine::AnimatorOverrideController> Standing(const std::string& name);
   // Loads the clips and, when `animator` plays the controller, starts its state again
   // so that it resolves the loaded ones (a state resolves its clips as it is entered).
   static engine::Task<void> LoadClipsAsync(std::shared_ptr<engine::AnimatorOverrideController> controller,

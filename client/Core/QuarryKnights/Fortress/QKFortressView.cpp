@@ -4,8 +4,10 @@
 #include "Core/QuarryKnights/Widgets/QKWidgetTemplates.h"
 
 #include "View/UI/DialogTemplates.h"
+#include "View/UI/HudScale.h"
 #include "View/UI/ScreenCover.h"
 #include "View/UI/SortingOrders.h"
+#include "View/UI/WorldMark.h"
 
 #include "engine/Render/Camera.h"
 #include "engine/Scene/SceneObject.h"
@@ -87,6 +89,8 @@ engine::SceneObject* QKFortressView::IconLayer() {
     auto* layer = MakeRect("FortressIcons", nullptr);
     Stretch(layer);
     layer->AddComponent<engine::Canvas>()->SetSortingOrder(kIconLayerOrder);
+    // Scaled as the HUD is, so that the marks and the unit button keep their size beside it.
+    layer->AddComponent<engine::CanvasScaler>()->SetScaleWithScreenSize(kHudReferenceResolution, kHudMatchWidthOrHeight);
     layer->AddComponent<engine::CanvasRaycaster>();
     iconLayer_ = layer;
   }
@@ -117,11 +121,9 @@ bool QKFortressView::IsUnitButtonShown() const {
 
 engine::Button* QKFortressView::MakeIcon(Facility& facility) {
   using namespace dialog_templates;
-  auto* icon =
-      qk_widgets::MakeLocalizedButton("FacilityUpgradeIcon_" + facility.ModelId(), IconLayer(), {0, 0},
-                                      "QK_FACILITY_UP");
+  // A mark of the facility's own, not a HUD button: a small amber badge pointing at it.
+  auto* icon = world_mark::Make("FacilityUpgradeIcon_" + facility.ModelId(), IconLayer(), world_mark::kUpgradeGlyph);
   Rect(&icon->object()).SetAnchors({0, 0}, {0, 0});
-  Rect(&icon->object()).SetSizeDelta({72, 72});
   // Until a camera places it over its facility: near the screen's corner.
   Rect(&icon->object()).SetAnchoredPosition({80, 80});
   // Faded out while a HUD button lies over it (OnLateUpdate).

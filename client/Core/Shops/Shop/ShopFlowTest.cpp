@@ -12,6 +12,7 @@
 #include "Core/Players/Avatar/AvatarRepository.h"
 #include "Core/Services/Ads/IRewardedVideoAds.h"
 #include "Core/Players/Avatar/AvatarTestSupport.h"
+#include "Core/Players/Avatar/Customize/OnlinePlayerAvatar.h"
 #include "Core/Services/QuarryKnights/QKUserDataService.h"
 #include "Core/Services/QuarryKnights/UserAssetService.h"
 #include "Core/Services/Reward/RewardService.h"
@@ -27,6 +28,7 @@
 #include "View/UI/DialogTemplates.h"
 #include "View/UI/SpriteAtlasService.h"
 
+#include "engine/Animation/Animator.h"
 #include "engine/Assets/AssetRegistry.h"
 #include "engine/UI/Canvas.h"
 #include "engine/UI/Image.h"
@@ -170,6 +172,8 @@ class ShopFlowTest : public testing::AvatarContentFixture {
 };
 
 TEST_F(ShopFlowTest, TabsShowTheirListStylesAndTheFirstItemIsTriedOnThePreview) {
+  // The players' motions, as the area has them loaded.
+  Await(engine::AssetRegistry::Instance().LoadCatalogAsync(Server().BaseUrl() + "/content/animation/catalog.json"));
   ShopView* view = OpenShop("avatar");
   EXPECT_EQ(view->ShownStyle(), "icon");
   Idle(view);
@@ -183,6 +187,20 @@ TEST_F(ShopFlowTest, TabsShowTheirListStylesAndTheFirstItemIsTriedOnThePreview) 
   EXPECT_TRUE(cells[3]->itemData.IsPurchased);
   EXPECT_FALSE(Repo().UnlockedDefaultSkins().Contains(kLite)) << "a skin on sale is not worn before it is bought";
   Until([&] { return PreviewSkin(view) == kLite; }, "the first skin on the preview");
+  // It stands in the players' idle, not in its bind pose: the content's idle clip plays
+  // and moves on.
+  engine::Transform* pivot =
+      view->GetParts().previewAvatar->Customize()->transform().Find(OnlinePlayerAvatar::kPivotName);
+  auto* animator = pivot ? pivot->object().GetComponent<engine::Animator>() : nullptr;
+  ASSERT_NE(animator, nullptr);
+  auto standing = std::dynamic_pointer_cast<engine::AnimatorOverrideController>(animator->controller());
+  ASSERT_NE(standing, nullptr) << "the preview's animator has no machine of its own";
+  Until([&] { return standing->GetOverride("Idle") && !standing->GetOverride("Idle")->curves().empty(); },
+        "the idle's clip from the content");
+  EXPECT_EQ(animator->GetCurrentStateInfo().name, "Idle");
+  const float idleTime = animator->GetCurrentStateInfo().normalizedTime;
+  engine::testing::AdvanceSeconds(0.5);
+  EXPECT_GT(animator->GetCurrentStateInfo().normalizedTime, idleTime) << "the idle stands still";
   // The catalogue names gem packs only: a skin's name comes from its master data.
   Until([&] { return view->NameText() == "Midori"; }, "the skin's name under the preview");
   EXPECT_EQ(view->HeaderCellCount(), 1);

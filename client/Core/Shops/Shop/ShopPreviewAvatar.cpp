@@ -3,6 +3,7 @@
 #include "Base/TemplateLifetimeScope.h"
 #include "Core/Players/Player/OnlinePlayerTemplate.h"
 #include "Core/Players/Avatar/Customize/OnlinePlayerAvatar.h"
+#include "Core/Players/Motion/StandardMovement.h"
 
 #include "engine/Animation/Animator.h"
 #include "engine/Async/Waits.h"
@@ -21,7 +22,10 @@ ShopPreviewAvatar* ShopPreviewAvatar::Build(engine::SceneObject* parent, engine:
   auto* root = engine::SceneObject::Create("ShopPreviewAvatar", parent);
   root->SetActive(false);
   auto* pivot = engine::SceneObject::Create(OnlinePlayerAvatar::kPivotName, root);
-  pivot->AddComponent<engine::Animator>();
+  // It stands as the players do, in their idle, and returns to it after an emote.
+  auto* animator = pivot->AddComponent<engine::Animator>();
+  auto standing = StandardMovement::Standing("ShopPreviewMovement");
+  animator->SetController(standing);
   auto* avatar = root->AddComponent<OnlinePlayerAvatar>();
   auto* preview = TemplateLifetimeScope::Inject(root->AddComponent<ShopPreviewAvatar>());
 
@@ -36,7 +40,9 @@ ShopPreviewAvatar* ShopPreviewAvatar::Build(engine::SceneObject* parent, engine:
   preview->picture_ = MakePicture(imageRect);
   preview->rotateView_ = rotateView;
   (void)avatar;
+  preview->normalController_ = standing;
   root->SetActive(true);
+  StandardMovement::LoadClipsAsync(standing, engine::Ref<engine::Animator>(animator), preview->DestroyToken()).Forget();
   return preview;
 }
 
@@ -127,6 +133,7 @@ engine::Task<void> ShopPreviewAvatar::OnReceivedDataAsync(PlayerAnimationType ty
   if (emote.counter <= lastCounter_) co_return;
   lastCounter_ = emote.counter;
   playingEmote_ = emote.id;
+  // A preview built without its standing machine comes back to what it played before.
   if (emotePlayer_ && emotePlayer_->Animator() && !normalController_) {
     normalController_ = emotePlayer_->Animator()->controller();
   }

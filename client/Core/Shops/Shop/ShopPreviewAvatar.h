@@ -2,9 +2,11 @@
 // ShopPreviewAvatar: the shop screens' preview avatar, an avatar of its own far above
 // the world that wears what the shop tries on, and its camera. The camera draws into a
 // texture that the preview image's picture shows: the interface is drawn over every
-// camera, so a picture drawn straight to the screen would lie under the dialog. Emotes reach it as animation records, as a
-// remote player's do: each waits until its time stamp is past and plays only when its
-// counter is greater than the last one played, so a stale record never replays.
+// camera, so a picture drawn straight to the screen would lie under the dialog. Between
+// emotes it stands in the players' idle (StandardMovement::Standing). Emotes reach it as
+// animation records, as a remote player's do: each waits until its time stamp is past
+// and plays only when its counter is greater than the last one played, so a stale
+// record never replays.
 //
 //   auto* preview = hv::ShopPreviewAvatar::Build(dialogRoot, previewImageRect, rotateView);
 //   co_await preview->Customize()->RequestUpdateSkin(address, nullptr, true);

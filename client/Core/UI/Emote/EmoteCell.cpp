@@ -12,6 +12,10 @@ void EmoteRowCellView::OnCreate() {
   if (engine::Transform* label = container->Find(kDescription)) {
     description_ = label->owner()->GetComponent<engine::Label>();
   }
+  if (engine::Transform* picture = container->Find(kThumbnail)) {
+    thumbnail_ = picture->owner()->GetComponent<engine::Image>();
+    if (auto* image = thumbnail_.Get()) image->SetEnabled(false);  // nothing until the emote's comes
+  }
 }
 
 void EmoteRowCellView::OnStart() {
@@ -25,6 +29,13 @@ void EmoteRowCellView::OnUpdateEmoteId(const std::string& id) {
 void EmoteRowCellView::OnUpdateEmoteName(const std::string& name) {
   if (name.empty()) return;
   if (auto* label = description_.Get()) label->SetText(name);
+}
+
+void EmoteRowCellView::OnUpdateThumbnail(std::shared_ptr<engine::Sprite> sprite) {
+  auto* image = thumbnail_.Get();
+  if (!image) return;
+  image->SetEnabled(sprite != nullptr);
+  image->SetSprite(std::move(sprite));
 }
 
 void EmoteCell::SetData(const EmoteData& data) {

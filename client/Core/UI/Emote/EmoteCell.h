@@ -7,8 +7,8 @@
 //   cell->SetData({"emote-wave", "Wave"});
 //
 // A row's parts are found by name under its object, so copies of a row template
-// find their own: "Container" (with the button) and under it "Description". Main
-// thread only.
+// find their own: "Container" (with the button) and under it "Description" and, where
+// the row has one, the "Thumbnail" picture. Main thread only.
 
 #include "Core/Records/Action/SyncPlayerAnimationData.h"
 
@@ -18,9 +18,11 @@
 #include "engine/Scene/Component.h"
 #include "engine/Scene/Ref.h"
 #include "engine/UI/Button.h"
+#include "engine/UI/Image.h"
 #include "engine/UI/Label.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace hv {
@@ -49,6 +51,7 @@ class EmoteRowCellView : public engine::Behaviour {
  public:
   static constexpr const char* kContainer = "Container";
   static constexpr const char* kDescription = "Description";
+  static constexpr const char* kThumbnail = "Thumbnail";
 
   EmoteRowCellView() = default;
   EmoteRowCellView(const EmoteRowCellView& other) : engine::Behaviour(other) {}
@@ -57,6 +60,8 @@ class EmoteRowCellView : public engine::Behaviour {
   void OnUpdateEmoteId(const std::string& id);
   // An empty name leaves the label as it was.
   void OnUpdateEmoteName(const std::string& name);
+  // None hides the picture (a row that shows another emote until its own comes).
+  void OnUpdateThumbnail(std::shared_ptr<engine::Sprite> sprite);
   void OnEmoteButtonClicked() {
     if (OnEmoteButtonClickedListener) OnEmoteButtonClickedListener();
   }
@@ -64,6 +69,7 @@ class EmoteRowCellView : public engine::Behaviour {
 
   engine::SceneObject* container() const { return container_.Get(); }
   engine::Label* description() const { return description_.Get(); }
+  engine::Image* thumbnail() const { return thumbnail_.Get(); }
 
  protected:
   void OnCreate() override;
@@ -72,6 +78,7 @@ class EmoteRowCellView : public engine::Behaviour {
  private:
   engine::Ref<engine::SceneObject> container_;
   engine::Ref<engine::Label> description_;
+  engine::Ref<engine::Image> thumbnail_;
   engine::Ref<engine::Button> button_;
 };
 

@@ -4,6 +4,9 @@
 #include "Core/Players/Emote/EmoteResourceService.h"
 #include "Localize/LanguageService.h"
 
+#include "engine/Core/Debug.h"
+#include "engine/Core/Exception.h"
+
 #include <string>
 
 namespace hv {
@@ -15,7 +18,12 @@ void EmoteRowCellPresenter::OnStart() {
   view->OnEmoteButtonClickedListener = [this] { OnEmoteButtonClicked(); };
   model->OnUpdateEmoteId()
       .Subscribe([this](const std::string& id) {
-        if (auto* v = view_.Get()) v->OnUpdateEmoteId(id);
+        auto* v = view_.Get();
+        if (!v) return;
+        v->OnUpdateEmoteId(id);
+        // A recycled row drops the picture of the emote it showed before.
+        v->OnUpdateThumbnail(nullptr);
+        ShowThumbnailAsync().Forget();
       })
       .AddTo(this);
   model->OnUpdateEmoteName()
@@ -55,6 +63,26 @@ engine::Task<void> EmoteRowCellPresenter::ShowDisplayNameAsync() {
   if (auto* view = view_.Get()) {
     view->OnUpdateEmoteName(japanese && !name.ja.empty() ? name.ja : name.en);
   }
+}
+
+engine::Task<void> EmoteRowCellPresenter::ShowThumbnailAsync() {
+  auto* model = model_.Get();
+  if (!model || model->EmoteId().empty() || !resources_) co_return;
+  const std::string id = model->EmoteId();
+  std::shared_ptr<engine::Sprite> sprite;
+  // A row without its picture still names and plays its emote.
+  try {
+    auto loading = resources_->DownloadThumbnailAsync(id, DestroyToken());
+    sprite = co_await loading;
+  } catch (const engine::OperationCanceledException&) {
+    throw;
+  } catch (const std::exception& e) {
+    engine::Debug::LogWarning("emote list: no thumbnail of {}: {}", id, e.what());
+    co_return;
+  }
+  model = model_.Get();
+  if (!model || model->EmoteId() != id) co_return;
+  if (auto* view = view_.Get()) view->OnUpdateThumbnail(std::move(sprite));
 }
 
 void EmoteRowCellPresenter::OnEmoteButtonClicked() {

@@ -4,7 +4,8 @@
 // and refusals of the EmoteController. The list's controller hands it the model and
 // view of the row's object when it first shows the row. The name shown is the emote's
 // own display name in the user's language (the account's list names it in one), kept
-// in step with a change of language. Main thread only.
+// in step with a change of language; the picture is the emote's thumbnail. Main thread
+// only.
 
 #include "Base/AppService.h"
 #include "Core/Players/Emote/EmoteResourceService.h"
@@ -44,6 +45,7 @@ class EmoteRowCellPresenter : public engine::Behaviour, public engine::Injectabl
 
  protected:
   engine::Task<void> ShowDisplayNameAsync();
+  engine::Task<void> ShowThumbnailAsync();
 
   void OnStart() override;
 
