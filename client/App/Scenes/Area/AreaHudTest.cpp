@@ -1118,7 +1118,9 @@ TEST_F(AreaHudTest, ABubbleOfAPlayerAtTheScreensEdgeStaysOnItClearOfTheLeftColum
   ASSERT_LT(plate.center().x, kHudMargin + kHudButtonSize) << "Rin does not stand in the left column's stretch";
   EXPECT_TRUE(Inside(back, {0, 0, 720, 1280})) << "the bubble at " << back.x << "," << back.y << " " << back.width << "x" << back.height;
   for (const auto& [name, r] : ShownButtonRects()) {
-    if (r.xMax() <= kHudMargin + kHudButtonSize + 0.5f) EXPECT_FALSE(Overlap(back, r, 0.5f)) << "the bubble lies over " << name;
+    if (r.xMax() <= kHudMargin + kHudButtonSize + 0.5f) {
+      EXPECT_FALSE(Overlap(back, r, 0.5f)) << "the bubble lies over " << name;
+    }
   }
   EXPECT_GE(tail.yMax(), back.yMin() - 0.5f) << "the tail hangs off the bubble";
   EXPECT_LE(tail.yMax(), back.yMin() + 2.f) << "the tail is not under the bubble";
