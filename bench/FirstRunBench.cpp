@@ -3,7 +3,8 @@
 // against an in-process development server: from the process's first frame through the
 // title, tapped into "novim-skyland", to standing dressed in the plaza. Nothing is
 // cached: the client's data folder is new and Mesa's shader cache is off, as on a
-// device's first start. Every frame is timed.
+// device's first start. Every frame is timed, to the end of its drawing (an offscreen
+// frame waits for the driver as a window's swap does).
 // - fps_outside_build: frames a second over the frames the world's build was not
 //   running in (the title, the loading screen's wait, standing in the plaza).
 // - longest_frame_ms / longest_build_frame_ms: the longest frame of the whole run, and
