@@ -80,6 +80,8 @@ void DesktopRendering::DrawFrame(bool present) {
   gl::OffscreenRendering::renderer()->RenderFrame();
   ++frames_;
   if (present && window_) window_->Swap();
+  // An offscreen frame is done when it ends, as a window's is when it is swapped.
+  if (present && !window_) context_->Finish();
 }
 
 std::shared_ptr<Texture2D> DesktopRendering::Capture(std::string* error) {

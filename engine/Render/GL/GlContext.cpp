@@ -249,6 +249,8 @@ void GlContext::Resize(int width, int height) {
 std::string GlContext::rendererName() const { return impl_->renderer; }
 int GlContext::maxTextureSize() const { return impl_->maxTexture; }
 
+void GlContext::Finish() { glFinish(); }
+
 std::vector<uint8_t> GlContext::ReadPixels(int x, int y, int w, int h) const {
   if (w <= 0 || h <= 0) return {};
   const size_t rowBytes = static_cast<size_t>(w) * 4;

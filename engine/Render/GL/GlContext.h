@@ -44,6 +44,9 @@ class GlContext {
   void Resize(int width, int height);
   std::string rendererName() const;  // GL_RENDERER text, for the one log line
   int maxTextureSize() const;
+  // Waits until the drawing issued so far is done, as a window's swap does: a software
+  // driver otherwise piles frames up unrasterised and pays them all at the next read.
+  void Finish();
   // Reads the current framebuffer's pixels as RGBA8, top row first.
   std::vector<uint8_t> ReadPixels(int x, int y, int w, int h) const;
 
