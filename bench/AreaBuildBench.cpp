@@ -47,6 +47,7 @@
 #include "engine/Storage/Preferences.h"
 
 #include "BenchShort.h"
+#include "InProcessClient.h"
 #include "SampleWorldServer.h"
 #include "ThrowCounter.h"
 
@@ -102,13 +103,7 @@ struct InProcessClient {
     fs::create_directories(clientData);
     engine::Application::Instance().SetPersistentDataPath(clientData);
     engine::Preferences::SetDefaultPath(clientData / "preferences.sqlite3");
-    hv::ClientShell::BindServices();
-    hv::ClientShell::UseDevelopServer(rig.server->BaseUrl());
-    hv::ClientShell::RegisterScenes();
-    hv::ServiceLocator::Get<hv::DomainService>()->Initialize(hv::AppEnvironment::Develop);
-    hv::ApiParameter::SetValue(hv::ApiParameter::PlatformKey, "android");
-    hv::ApiParameter::SetValue(hv::ApiParameter::AtokenKey, kToken);
-    hv::UserRepository::Init();
+    bench::BindInProcessClient(rig.server->BaseUrl(), kToken);
   }
   ~InProcessClient() {
     hv::ServiceLocator::Shutdown();

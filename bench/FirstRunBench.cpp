@@ -32,6 +32,7 @@
 #include "engine/Storage/Preferences.h"
 #include "engine/UI/UiTestDriver.h"
 
+#include "InProcessClient.h"
 #include "SampleWorldServer.h"
 
 #include <benchmark/benchmark.h>
@@ -54,10 +55,7 @@ using Clock = std::chrono::steady_clock;
 
 constexpr const char* kToken = "first-run-bench-token";
 
-template <class T>
-T* Find() {
-  return engine::SceneManager::Instance().FindFirstObjectByType<T>();
-}
+using bench::Find;
 
 struct Frame {
   double ms = 0;
@@ -110,13 +108,7 @@ void BM_FirstRunTitleToPlaza(benchmark::State& state) {
     // what ran in a long frame.
     engine::Debug::SetLevel(engine::LogLevel::Info);
     LogTap tap;
-    hv::ClientShell::BindServices();
-    hv::ClientShell::UseDevelopServer(rig.server->BaseUrl());
-    hv::ClientShell::RegisterScenes();
-    hv::ServiceLocator::Get<hv::DomainService>()->Initialize(hv::AppEnvironment::Develop);
-    hv::ApiParameter::SetValue(hv::ApiParameter::PlatformKey, "android");
-    hv::ApiParameter::SetValue(hv::ApiParameter::AtokenKey, kToken);
-    hv::UserRepository::Init();
+    bench::BindInProcessClient(rig.server->BaseUrl(), kToken);
     hv::ServiceLocator::Get<hv::SettingsService>()->Set<std::string>(hv::Login::Atoken, kToken, std::nullopt);
     hv::ClientShell::Start();
 

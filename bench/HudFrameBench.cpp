@@ -38,6 +38,7 @@
 #include "engine/UI/Image.h"
 #include "engine/UI/UiTestDriver.h"
 
+#include "InProcessClient.h"
 #include "SampleWorldServer.h"
 
 #include <benchmark/benchmark.h>
@@ -62,10 +63,7 @@ using Clock = std::chrono::steady_clock;
 
 constexpr const char* kToken = "hud-bench-token";
 
-template <class T>
-T* Find() {
-  return engine::SceneManager::Instance().FindFirstObjectByType<T>();
-}
+using bench::Find;
 
 bool RunUntil(const std::function<bool()>& done) {
   return engine::testing::RunUntilReal(done, std::chrono::seconds(60));
@@ -88,13 +86,7 @@ struct Client {
     engine::Preferences::SetDefaultPath(rig.root / "client" / "preferences.sqlite3");
     rendering = engine::DesktopRendering::Start({.width = 1280, .height = 720, .window = false}, &problem);
     if (!rendering) return;
-    hv::ClientShell::BindServices();
-    hv::ClientShell::UseDevelopServer(rig.server->BaseUrl());
-    hv::ClientShell::RegisterScenes();
-    hv::ServiceLocator::Get<hv::DomainService>()->Initialize(hv::AppEnvironment::Develop);
-    hv::ApiParameter::SetValue(hv::ApiParameter::PlatformKey, "android");
-    hv::ApiParameter::SetValue(hv::ApiParameter::AtokenKey, kToken);
-    hv::UserRepository::Init();
+    bench::BindInProcessClient(rig.server->BaseUrl(), kToken);
     // Stored as a sign-in leaves it: the start-up reads it back.
     hv::ServiceLocator::Get<hv::SettingsService>()->Set<std::string>(hv::Login::Atoken, kToken, std::nullopt);
     hv::ClientShell::Start();
