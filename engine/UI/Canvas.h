@@ -49,6 +49,12 @@ class Canvas : public Behaviour {
   void SetSortingOrder(int order) { sortingOrder_ = order; }
   bool overrideSorting() const { return overrideSorting_; }
   void SetOverrideSorting(bool on) { overrideSorting_ = on; }
+  // A world-space root drawn over the scene instead of hidden where the scene is nearer,
+  // so that what it says stays readable behind a wall (a speech bubble): after the other
+  // world canvases, nearer ones too (among these, the farthest first), under the
+  // screen's canvases.
+  bool drawsOverScene() const { return drawsOverScene_; }
+  void SetDrawsOverScene(bool on) { drawsOverScene_ = on; }
   // The canvas whose order this one draws in: itself when root or overriding.
   const Canvas* sortingCanvas() const;
   bool isRootCanvas() const;
@@ -74,6 +80,7 @@ class Canvas : public Behaviour {
   int sortingLayer_ = 0;
   int sortingOrder_ = 0;
   bool overrideSorting_ = false;
+  bool drawsOverScene_ = false;
   float scaleFactor_ = 1.f;
   float referencePixelsPerUnit_ = 100.f;
 };

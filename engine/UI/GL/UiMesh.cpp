@@ -11,7 +11,6 @@
 #include "engine/UI/Layout.h"
 #include "engine/UI/Mask.h"
 #include "engine/UI/RectTransform.h"
-#include "engine/UI/WorldCanvasOnTop.h"
 
 #include <algorithm>
 #include <cmath>
@@ -77,8 +76,7 @@ void UiMeshBuilder::Build(const std::vector<Canvas*>& canvases, UiMesh& mesh) {
       const Camera* camera = root->worldCamera() ? root->worldCamera() : Camera::main();
       if (!camera) continue;
       const float depth = camera->WorldToScreenPoint(c->transform().position()).z;
-      const auto* onTop = root->owner()->GetComponent<WorldCanvasOnTop>();
-      if (depth > kNearestWorldDepth) world.push_back({c, camera, depth, onTop != nullptr && onTop->IsActiveAndEnabled()});
+      if (depth > kNearestWorldDepth) world.push_back({c, camera, depth, root->drawsOverScene()});
       continue;
     }
     order.push_back({c, i});

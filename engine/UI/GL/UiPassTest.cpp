@@ -18,7 +18,6 @@
 #include "engine/UI/RectTransform.h"
 #include "engine/UI/Screen.h"
 #include "engine/UI/UIEvents.h"
-#include "engine/UI/WorldCanvasOnTop.h"
 
 #include <gtest/gtest.h>
 
@@ -348,7 +347,8 @@ TEST_F(UiPassTest, AWallInFrontOfAWorldCanvasHidesItUnlessItIsOnTopAndTheScreenC
 
   // Asked to, the board shows over the wall and over a nearer world canvas, and the
   // screen canvas still over both.
-  auto* onTop = board->AddComponent<WorldCanvasOnTop>();
+  Canvas* boardCanvas = board->GetComponent<Canvas>();
+  boardCanvas->SetDrawsOverScene(true);
   auto* nearer = SceneObject::Create<RectTransform>("Nearer");
   nearer->AddComponent<Canvas>()->SetRenderMode(RenderMode::WorldSpace);
   RectTransform::Of(nearer)->SetSizeDelta({100, 100});
@@ -360,7 +360,7 @@ TEST_F(UiPassTest, AWallInFrontOfAWorldCanvasHidesItUnlessItIsOnTopAndTheScreenC
   EXPECT_GT(At(kW / 2 + 30, kH / 2 + 20).g, 200) << "the board over the nearer canvas";
   EXPECT_GT(At(kW / 2 - 45, kH / 2).b, 200);
   EXPECT_LT(At(kW / 2 - 45, kH / 2).g, 40) << "the screen canvas over the board";
-  onTop->SetEnabled(false);
+  boardCanvas->SetDrawsOverScene(false);
   Render();
   EXPECT_LT(At(kW / 2 - 20, kH / 2 + 20).g, 40) << "switched off: behind the wall again";
   EXPECT_LT(At(kW / 2 + 30, kH / 2 + 20).g, 40) << "and behind the nearer canvas";

@@ -92,7 +92,6 @@
 #include "engine/UI/ScrollView.h"
 #include "engine/UI/Screen.h"
 #include "engine/UI/Sprite.h"
-#include "engine/UI/WorldCanvasOnTop.h"
 
 #include <algorithm>
 #include <cmath>
@@ -1144,8 +1143,9 @@ class PlayerSpeechBubbles : public engine::Behaviour, public engine::Injectable 
     const float above = (label != nullptr ? AboveLabel : HeadHeight) + TailSize.y * PlayerLabelScale;
     bubble->transform().SetLocalPosition({0, above, 0});
     bubble->transform().SetLocalScale({PlayerLabelScale, PlayerLabelScale, PlayerLabelScale});
-    bubble->AddComponent<engine::Canvas>()->SetRenderMode(engine::RenderMode::WorldSpace);
-    bubble->AddComponent<engine::WorldCanvasOnTop>();
+    auto* bubbleCanvas = bubble->AddComponent<engine::Canvas>();
+    bubbleCanvas->SetRenderMode(engine::RenderMode::WorldSpace);
+    bubbleCanvas->SetDrawsOverScene(true);
     Rect(bubble).SetPivot({0.5f, 0});
     Rect(bubble).SetSizeDelta({SpeechBubbleFit::MaxTextWidth + 2 * SpeechBubbleFit::Padding, 64});
     bubble->AddComponent<LabelBillboard>();
