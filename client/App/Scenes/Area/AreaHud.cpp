@@ -1004,36 +1004,68 @@ class PlayerSpeechBubbles : public engine::Behaviour, public engine::Injectable 
   // columns where it is narrow enough, its tail moving along it to stay over its
   // player. Players side by side would have their bubbles on one another: each that
   // overlaps one lower on the screen rises above it, and comes back down once the other
-  // has gone; none rises past the safe area's top.
+  // has gone; none rises past the safe area's top. A bubble moved across onto another
+  // player's name plate or HP bar rises above those too, so the name stays readable.
   void OnLateUpdate() override {
     auto* camera = engine::Camera::main();
     std::vector<Shown> shown;
+    std::vector<std::pair<const engine::SceneObject*, engine::Rect>> plates;  // a player's label parts on the screen
     std::erase_if(bubbles_, [](const Placed& p) { return p.bubble.Get() == nullptr; });
     const std::optional<Bounds> bounds = ScreenBounds();
     for (const Placed& placed : bubbles_) {
       auto* bubble = placed.bubble.Get();
       bubble->transform().SetLocalPosition({0, placed.baseY, 0});
       if (auto* tail = bubble->transform().Find("Tail")) Rect(&tail->object()).SetAnchoredPosition({0, 0});
+      if (camera == nullptr) continue;
+      const engine::SceneObject* owner = bubble->transform().parent() ? &bubble->transform().parent()->object() : nullptr;
+      if (auto plate = LabelOnScreen(*camera, *bubble)) plates.emplace_back(owner, *plate);
       auto* group = bubble->GetComponent<engine::CanvasGroup>();
-      if (camera == nullptr || group == nullptr || group->alpha() <= 0.f || !bubble->IsActiveInHierarchy()) continue;
+      if (group == nullptr || group->alpha() <= 0.f || !bubble->IsActiveInHierarchy()) continue;
       auto found = ScreenOf(*camera, *bubble);
       if (!found) continue;
+      found->owner = owner;
       if (bounds && found->flip > 0) KeepAcross(*camera, *found, *bounds);
       shown.push_back(*found);
     }
     std::stable_sort(shown.begin(), shown.end(),
                      [](const Shown& a, const Shown& b) { return a.screen.yMin() < b.screen.yMin(); });
+    const auto overlaps = [](const engine::Rect& r, const engine::Rect& o) {
+      return r.xMin() < o.xMax() && r.xMax() > o.xMin() && r.yMin() < o.yMax() + StackGap && r.yMax() > o.yMin();
+    };
+    const auto clearOf = [&](Shown& s, const engine::Rect& o) {
+      if (!overlaps(s.screen, o)) return true;
+      Raise(s, o.yMax() + StackGap - s.screen.yMin());
+      return false;
+    };
+    const std::vector<engine::Rect> panels = bounds ? HudPanels() : std::vector<engine::Rect>{};
+    const auto underPanel = [&](const engine::Rect& r) {
+      return std::any_of(panels.begin(), panels.end(), [&](const engine::Rect& o) { return overlaps(r, o); });
+    };
     for (size_t i = 0; i < shown.size(); ++i) {
+      const engine::Rect start = shown[i].screen;
+      float below = 1e30f;  // the lowest foot of the labels it first lay on
       for (bool moved = true; moved;) {
         moved = false;
-        for (size_t j = 0; j < i; ++j) {
-          const engine::Rect& r = shown[i].screen;
-          const engine::Rect& o = shown[j].screen;
-          if (r.xMin() >= o.xMax() || r.xMax() <= o.xMin() || r.yMin() >= o.yMax() + StackGap || r.yMax() <= o.yMin()) continue;
-          Raise(shown[i], o.yMax() + StackGap - r.yMin());
-          moved = true;
+        for (size_t j = 0; j < i; ++j) moved |= !clearOf(shown[i], shown[j].screen);
+        for (const auto& [owner, plate] : plates) {
+          if (owner == shown[i].owner || shown[i].flip < 0) continue;
+          if (overlaps(start, plate)) below = std::min(below, plate.yMin());
+          moved |= !clearOf(shown[i], plate);
         }
       }
+      // Risen under the HUD's panels over the scene (the window of bubbles, the open
+      // chat), it hangs under those labels instead where that spot is clear, else it
+      // stays where it was: a line under a panel's lines reads worst of all.
+      if (below == 1e30f || !underPanel(shown[i].screen)) continue;
+      engine::Rect low = start;
+      low.y += below - StackGap - start.yMax();
+      const bool clear = low.yMin() >= bounds->safe.yMin() && !underPanel(low) &&
+                         std::none_of(shown.begin(), shown.begin() + static_cast<std::ptrdiff_t>(i),
+                                      [&](const Shown& o) { return overlaps(low, o.screen); }) &&
+                         std::none_of(plates.begin(), plates.end(), [&](const auto& p) {
+                           return p.first != shown[i].owner && overlaps(low, p.second);
+                         });
+      Raise(shown[i], (clear ? low : start).yMin() - shown[i].screen.yMin());
     }
     if (!bounds) return;
     for (Shown& s : shown) {
@@ -1054,6 +1086,7 @@ class PlayerSpeechBubbles : public engine::Behaviour, public engine::Injectable 
     engine::Rect screen;  // with its tail; y grows upwards on the screen
     float metresPerPixel;
     float flip;  // -1 where the camera draws upside down
+    const engine::SceneObject* owner = nullptr;  // the label's parent the bubble stands on
   };
   // In screen pixels: the safe area, and the stretch of it between the HUD's side columns.
   struct Bounds {
@@ -1067,6 +1100,23 @@ class PlayerSpeechBubbles : public engine::Behaviour, public engine::Injectable 
     const engine::Rect safe = Rect(&base->object()).WorldRect();
     const float column = (kMargin + kStep) * canvas->scaleFactor();
     return Bounds{safe, engine::Rect::MinMaxRect(safe.xMin() + column, safe.yMin(), safe.xMax() - column, safe.yMax())};
+  }
+
+  // The HUD's shown panels that lie over the scene, in screen pixels: the window of
+  // bubbles' lines and the open chat.
+  std::vector<engine::Rect> HudPanels() const {
+    std::vector<engine::Rect> panels;
+    const auto add = [&](engine::SceneObject& o) {
+      auto* group = o.GetComponentInParent<engine::CanvasGroup>();
+      if (o.IsActiveInHierarchy() && (group == nullptr || group->alpha() > 0.f)) panels.push_back(Rect(&o).WorldRect());
+    };
+    if (auto* window = transform().Find("BasePanel/SpeechBubbleWindow")) {
+      if (auto* view = window->object().GetComponent<SpeechBubbleWindowView>()) {
+        for (SpeechBubbleItemView* item : view->Items()) add(item->object());
+      }
+    }
+    if (auto* chat = transform().Find("BasePanel/TextChat/ChatPanel")) add(chat->object());
+    return panels;
   }
 
   // Across: between the columns where it fits there, else inside the safe area, in the
@@ -1129,6 +1179,30 @@ class PlayerSpeechBubbles : public engine::Behaviour, public engine::Injectable 
       }
     }
     return Shown{&bubble, engine::Rect::MinMaxRect(x0, y0, x1, y1), 1.f / std::fabs(pixelsPerMetre), flip};
+  }
+
+  // The name plate and HP bar beside `bubble` (its player's label), as one rectangle on
+  // the screen, y upwards; none when the label is hidden or behind the camera.
+  static std::optional<engine::Rect> LabelOnScreen(const engine::Camera& camera, const engine::SceneObject& bubble) {
+    const engine::Transform* parent = bubble.transform().parent();
+    const engine::Transform* label = parent != nullptr ? parent->Find(PlayerLabelName) : nullptr;
+    if (label == nullptr || !label->object().IsActiveInHierarchy()) return std::nullopt;
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    for (const char* part : {"NamePlate", "HP"}) {
+      const engine::Transform* t = label->Find(part);
+      if (t == nullptr || !t->object().IsActiveInHierarchy()) continue;
+      if (auto* group = t->object().GetComponent<engine::CanvasGroup>(); group != nullptr && group->alpha() <= 0.f) continue;
+      for (const auto& corner : Rect(&t->object()).GetWorldCorners()) {
+        const engine::Vector3 p = camera.WorldToScreenPoint(corner);
+        if (p.z <= 0.f) return std::nullopt;
+        x0 = std::min(x0, p.x);
+        x1 = std::max(x1, p.x);
+        y0 = std::min(y0, p.y);
+        y1 = std::max(y1, p.y);
+      }
+    }
+    if (x0 > x1) return std::nullopt;
+    return engine::Rect::MinMaxRect(x0, y0, x1, y1);
   }
 
   void Attach(engine::SceneObject& player, int32_t userId) {

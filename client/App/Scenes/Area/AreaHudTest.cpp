@@ -185,6 +185,58 @@ class AreaHudTest : public SignedInShellFixture {
     return -1;
   }
 
+  // Upright, Rin joins (her socket kept by the fixture), stands where `where` says (asked
+  // once the screen is upright) and says `line`.
+  void RinSaysUpright(const std::function<engine::Vector3()>& where, const std::string& line) {
+    rinRoom_ = EnterPlaza();
+    ASSERT_FALSE(rinRoom_.empty());
+    ASSERT_TRUE(RunUntil([] { return Built(); })) << "the plaza was never built";  // the camera behind the player
+    rinUpright_ = Join(rinRoom_, kRinUid, "Rin");
+    ASSERT_TRUE(rinUpright_);
+    engine::Screen::SetSize(720, 1280);
+    engine::Screen::SetSafeArea({0, 0, 720, 1280});
+    Pump(std::chrono::milliseconds(300));
+    rinAt_ = where();
+    ASSERT_TRUE(RunUntil([&] {
+      RinIsPresent();
+      return engine::testing::RunUntilReal(
+          [&] {
+            auto* player = Find<OnlineUsersManager>()->Find(kRinUid);
+            return RinsBubble() && RinsBubble()->object().IsActiveInHierarchy() &&
+                   (player->transform().position() - rinAt_).magnitude() < 0.1f;
+          },
+          std::chrono::milliseconds(500));
+    })) << "Rin never stood there";
+    engine::testing::RunFrames(2);
+    RinSays(line);
+  }
+  // Rin says `line`; returns once her bubble shows it, faded in.
+  void RinSays(const std::string& line) {
+    ASSERT_TRUE(RunUntil([&] {
+      if (RinsBubble()->Text()->text() != line) RinSends(WSDataType::TextChat, ChatRecord(kRinUid, "Rin", line));
+      RinIsPresent();
+      return engine::testing::RunUntilReal([&] { return RinsBubble()->Text()->text() == line; },
+                                           std::chrono::milliseconds(1000));
+    }));
+    engine::testing::AdvanceSeconds(1.05);  // faded in
+    RinIsPresent();
+    engine::testing::RunFrames(2);
+  }
+  void RinSends(WSDataType kind, const std::string& text) {
+    rinUpright_->Send(Json{{"action", kind == WSDataType::TextChat ? "chat" : "msg"},
+                           {"room", kind == WSDataType::TextChat ? WSClientData::MainRoomOf(rinRoom_) : rinRoom_},
+                           {"hn", std::to_string(kRinUid)}, {"data", text}}
+                          .dump());
+  }
+  // Her Info record again: a silent player is taken away.
+  void RinIsPresent() {
+    RinSends(WSDataType::Info,
+             RecordText(WSDataType::Info, kRinUid, Info(kRinUid, "Rin", MoveText(rinAt_, {0, 0, 0}, 1, NowMs())), NowMs()));
+  }
+  std::unique_ptr<devserver::testing::TestWebSocket> rinUpright_;
+  std::string rinRoom_;
+  engine::Vector3 rinAt_;
+
   static SpeechBubbleView* RinsBubble() {
     auto* users = Find<OnlineUsersManager>();
     auto* rin = users ? users->Find(kRinUid) : nullptr;
@@ -1068,48 +1120,15 @@ TEST_F(AreaHudTest, PlayersSideBySideKeepTheirPlatesAndWrappedBubblesApart) {
 // on the screen, clear of the HUD's left column, and its tail, at its left end, leans
 // towards her.
 TEST_F(AreaHudTest, ABubbleOfAPlayerAtTheScreensEdgeStaysOnItClearOfTheLeftColumn) {
-  const std::string room = EnterPlaza();
-  ASSERT_FALSE(room.empty());
-  auto rin = Join(room, kRinUid, "Rin");
-  ASSERT_TRUE(rin);
-  engine::Screen::SetSize(720, 1280);
-  engine::Screen::SetSafeArea({0, 0, 720, 1280});
-  Pump(std::chrono::milliseconds(300));
-  auto* camera = engine::Camera::main();
-  auto* local = Find<LocalPlayer>();
-  ASSERT_TRUE(camera && local);
-  engine::Vector3 at = camera->ViewportToWorldPoint({0.03f, 0.45f, 6.f});
-  at.y = local->transform().position().y;
-  auto send = [&](WSDataType kind, const std::string& text) {
-    return rin->Send(Json{{"action", kind == WSDataType::TextChat ? "chat" : "msg"},
-                          {"room", kind == WSDataType::TextChat ? WSClientData::MainRoomOf(room) : room},
-                          {"hn", std::to_string(kRinUid)}, {"data", text}}
-                         .dump());
-  };
-  auto present = [&] {
-    send(WSDataType::Info, RecordText(WSDataType::Info, kRinUid, Info(kRinUid, "Rin", MoveText(at, {0, 0, 0}, 1, NowMs())), NowMs()));
-  };
-  ASSERT_TRUE(RunUntil([&] {
-    present();
-    return engine::testing::RunUntilReal(
-        [&] {
-          auto* player = Find<OnlineUsersManager>()->Find(kRinUid);
-          return RinsBubble() && RinsBubble()->object().IsActiveInHierarchy() &&
-                 (player->transform().position() - at).magnitude() < 0.1f;
-        },
-        std::chrono::milliseconds(500));
-  })) << "Rin never stood at the edge";
   const std::string line = "hi Ari, the fountain is just behind you, come and see it";
-  engine::testing::RunFrames(2);
-  ASSERT_TRUE(RunUntil([&] {
-    if (RinsBubble()->Text()->text() != line) send(WSDataType::TextChat, ChatRecord(kRinUid, "Rin", line));
-    present();
-    return engine::testing::RunUntilReal([&] { return RinsBubble()->Text()->text() == line; }, std::chrono::milliseconds(1000));
-  }));
-  engine::testing::AdvanceSeconds(1.05);  // faded in
-  present();
-  engine::testing::RunFrames(2);
-
+  RinSaysUpright([] {
+    auto* camera = engine::Camera::main();
+    engine::Vector3 at = camera->ViewportToWorldPoint({0.03f, 0.45f, 6.f});
+    at.y = Find<LocalPlayer>()->transform().position().y;
+    return at;
+  }, line);
+  if (HasFatalFailure()) return;
+  auto* camera = engine::Camera::main();
   auto& bubble = RinsBubble()->object().transform();
   const engine::Rect back = OnScreen(*camera, &bubble.Find("Background")->object());
   const engine::Rect tail = OnScreen(*camera, &bubble.Find("Tail")->object());
@@ -1126,6 +1145,55 @@ TEST_F(AreaHudTest, ABubbleOfAPlayerAtTheScreensEdgeStaysOnItClearOfTheLeftColum
   EXPECT_LE(tail.yMax(), back.yMin() + 2.f) << "the tail is not under the bubble";
   EXPECT_GE(tail.xMin(), back.xMin() - 0.5f);
   EXPECT_LT(tail.center().x, back.center().x - back.width / 4) << "the tail does not lean towards Rin";
+  engine::Screen::SetSize(1280, 720);
+  engine::Screen::SetSafeArea({0, 0, 1280, 720});
+}
+
+// Rin at the left edge says a long line; Noa stands where her bubble, moved across clear
+// of the left column, comes to lie, a little higher than Rin: the bubble rises above
+// Noa's name plate and HP bar, so that her name stays readable.
+TEST_F(AreaHudTest, ABubbleMovedAcrossRisesClearOfAnotherPlayersLabel) {
+  RinSaysUpright([] {
+    engine::Vector3 at = engine::Camera::main()->ViewportToWorldPoint({0.03f, 0.45f, 6.f});
+    at.y = Find<LocalPlayer>()->transform().position().y;
+    return at;
+  }, "hi Ari, the fountain is just behind you, come and see it");
+  if (HasFatalFailure()) return;
+  auto* camera = engine::Camera::main();
+  auto& bubble = RinsBubble()->object().transform();
+  const engine::Vector3 rin = camera->WorldToScreenPoint(Find<OnlineUsersManager>()->Find(kRinUid)->transform().position());
+  const float across = OnScreen(*camera, &bubble.Find("Background")->object()).center().x;
+  engine::Vector3 at = camera->ScreenToWorldPoint({across, rin.y, rin.z});
+  at.y = Find<LocalPlayer>()->transform().position().y + 0.15f;
+  constexpr uint32_t kNoaUid = 2003;
+  const std::string room = rinRoom_;
+  auto noa = Join(room, kNoaUid, "Noa");
+  ASSERT_TRUE(noa);
+  ASSERT_TRUE(RunUntil([&] {
+    noa->Send(Json{{"action", "msg"}, {"room", room}, {"hn", std::to_string(kNoaUid)},
+                   {"data", RecordText(WSDataType::Info, kNoaUid, Info(kNoaUid, "Noa", MoveText(at, {0, 0, 0}, 1, NowMs())), NowMs())}}
+                  .dump());
+    RinIsPresent();
+    return engine::testing::RunUntilReal(
+        [&] {
+          auto* player = Find<OnlineUsersManager>()->Find(kNoaUid);
+          auto* plate = player ? TransformExtension::FindDeepChild(player->transform(), {"NamePlate"}) : nullptr;
+          return plate && plate->object().IsActiveInHierarchy() && (player->transform().position() - at).magnitude() < 0.1f;
+        },
+        std::chrono::milliseconds(500));
+  })) << "Noa's name never showed there";
+  RinSays("I mean the one with the lights, right behind you");
+  if (HasFatalFailure()) return;
+  const engine::Rect back = OnScreen(*camera, &bubble.Find("Background")->object());
+  const engine::Rect tail = OnScreen(*camera, &bubble.Find("Tail")->object());
+  for (const char* part : {"NamePlate", "HP"}) {
+    auto* hers = TransformExtension::FindDeepChild(Find<OnlineUsersManager>()->Find(kNoaUid)->transform(), {part});
+    ASSERT_NE(hers, nullptr) << part;
+    const engine::Rect r = OnScreen(*camera, &hers->object());
+    EXPECT_FALSE(Overlap(back, r, 0.5f)) << "Rin's bubble lies over Noa's " << part;
+    EXPECT_FALSE(Overlap(tail, r, 0.5f)) << "Rin's bubble's tail lies over Noa's " << part;
+  }
+  EXPECT_TRUE(Inside(back, {0, 0, 720, 1280})) << "the bubble rose off the screen";
   engine::Screen::SetSize(1280, 720);
   engine::Screen::SetSafeArea({0, 0, 1280, 720});
 }
