@@ -24,6 +24,7 @@
 #include "Core/Players/Avatar/AvatarRepository.h"
 #include "Core/Players/Avatar/Customize/OnlinePlayerCustomize.h"
 #include "Core/Players/Local/LocalPlayer.h"
+#include "Core/Services/InputSettings/InputSettingsRepository.h"
 #include "Core/Services/Download/IUnixtimeService.h"
 #include "Core/Room/Online/WSClientService.h"
 #include "Core/Players/Online/OnlinePlayer.h"
@@ -282,9 +283,11 @@ class GalleryTest : public SignedInShellFixture {
 
   // As the app starts (its catalogs, texts and art), then the plaza entered by the
   // title's tap, with this client in its room and its avatar dressed; returns the room.
-  std::string EnterPlaza(const std::string& world = "") {
+  // `started` runs once the app has started, before the title's tap.
+  std::string EnterPlaza(const std::string& world = "", const std::function<void()>& started = {}) {
     ServiceLocator::Get<FirstWorldScript>()->areaName = world;
     ClientShell::Start();
+    if (started) started();
     EXPECT_TRUE(RunUntil([] { return TitleTapArea() != nullptr; })) << "the title never opened";
     ui.Click(TitleTapArea());
     EXPECT_TRUE(RunUntil([] {
@@ -604,6 +607,15 @@ TEST_P(WorldGalleryTest, Entered) {
 INSTANTIATE_TEST_SUITE_P(Samples, WorldGalleryTest,
                          ::testing::Values("novim-bomb", "novim-run", "novim-sheep", "novim-raid", "novim-media"),
                          [](const ::testing::TestParamInfo<std::string>& info) { return WorldName(info.param); });
+
+// The raid as a phone shows it: the touch buttons, with the weapon's tile beside them.
+TEST_F(GalleryTest, TheRaidOnATouchScreen) {
+  ASSERT_FALSE(EnterPlaza("novim-raid", [] {
+    ServiceLocator::Get<InputSettingsRepository>()->SetInputHandlerType(InputHandlerType::Mobile);
+  }).empty());
+  engine::testing::AdvanceSeconds(1.0);
+  gallery_.Shows("world-raid-touch", 0.03);
+}
 
 // The creative world, and its tool bar beside the open chat.
 TEST_F(GalleryTest, TheCreativeWorldAndItsChat) {
