@@ -9,6 +9,8 @@
 #include "App/Scenes/SignUp/SignUpPresenter.h"
 #include "App/Scenes/Title/TitleScenePresenter.h"
 #include "Base/Settings/SettingsService.h"
+#include "Core/Games/Kunai/KunaiGamePanels.h"
+#include "Core/World/Gimmick/Contracts/KitCharacterActor.h"
 #include "Core/Games/Kunai/KunaiGamePresenter.h"
 #include "Core/Games/Sheep/SheepGameView.h"
 #include "Core/Records/Action/TextChatData.h"
@@ -632,8 +634,9 @@ TEST_F(GalleryTest, TheCreativeWorldAndItsChat) {
 // the wave's timer and the quit button around the HUD, the camera turned to the target.
 // The device's clock stands still a second into a cycle, so that no cycle mark falls in,
 // the count-down reads the same and the day's stages and the ten minutes' targets are
-// always the same.
-TEST_F(GalleryTest, TheKunaiGamesFirstWave) {
+// always the same. Then, the waves run out without a throw, the result board beside the
+// open chat.
+TEST_F(GalleryTest, TheKunaiGamesFirstWaveAndResult) {
   class StillClock final : public ILocalUnixClock {
    public:
     int64_t NowUnixMilliseconds() override { return engine::DateTime::FromUtcFields(2026, 3, 4, 9, 37, 1).UnixMilliseconds(); }
@@ -654,6 +657,27 @@ TEST_F(GalleryTest, TheKunaiGamesFirstWave) {
   }));
   engine::testing::AdvanceSeconds(1.5);  // the camera has turned to the target
   gallery_.Shows("kunai-wave", 0.03);
+  // The player steps up to the throwing line and throws nothing: the waves run out and
+  // the result board shows, read beside the open chat.
+  auto& scenes = engine::SceneManager::Instance();
+  auto* line = scenes.FindObjectByName(std::string(KunaiGameModel::ThrowableLineObjectName));
+  auto* startLine = scenes.FindObjectByName(std::string(KunaiGameModel::StartLineObjectName));
+  ASSERT_TRUE(line && startLine);
+  engine::Vector3 ahead = line->transform().position() - startLine->transform().position();
+  ahead.y = 0;
+  auto* actor = engine::SceneManager::Instance().FindFirstObjectByType<KitCharacterActor>();
+  ASSERT_NE(actor, nullptr);
+  actor->Teleport(line->transform().position() + ahead.normalized() * 0.5f, actor->ActorObject().transform().rotation());
+  auto* result = Find<KunaiGameResult>();
+  ASSERT_NE(result, nullptr);
+  ASSERT_TRUE(RunUntil([&] {
+    engine::testing::AdvanceSeconds(0.5);
+    return result->Board() != nullptr && result->Board()->IsActiveInHierarchy();
+  })) << "the result board never showed";
+  engine::testing::AdvanceSeconds(3.0);  // shown whole
+  ui.Click(Hud("BasePanel/TextChat/ChatButton"));
+  engine::testing::AdvanceSeconds(1.0);
+  gallery_.Shows("kunai-result", 0.03);
 }
 
 // The avatar shop opened from the HUD in each of its list styles, its preview wearing

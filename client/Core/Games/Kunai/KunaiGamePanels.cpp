@@ -137,6 +137,7 @@ void KunaiGameResult::SetParts(engine::SceneObject* board, engine::SceneObject* 
                                engine::SceneObject* successView, engine::SceneObject* failureView,
                                engine::SceneObject* scoreView) {
   board_ = engine::Ref<engine::SceneObject>(board);
+  if (auto* ground = board != nullptr ? board->GetComponent<engine::Image>() : nullptr) boardAlpha_ = ground->color().a;
   if (board != nullptr && board->parent() != nullptr) {
     screenParent_ = engine::Ref<engine::SceneObject>(board->parent());
     screenIndex_ = board->transform().GetSiblingIndex();
@@ -207,9 +208,34 @@ bool KunaiGameResult::PlaceScoreBoard() {
 }
 
 void KunaiGameResult::OnLateUpdate() {
-  if (!placed_ || !Shown(board_)) return;
-  const bool seen = SignInView();
-  if (seen != onSign_) Hang(seen);
+  if (!Shown(board_)) return;
+  if (placed_) {
+    const bool seen = SignInView();
+    if (seen != onSign_) Hang(seen);
+  }
+  if (!onSign_) PlaceOnScreen();  // the screen may have turned
+}
+
+void KunaiGameResult::SetGroundAlpha(float alpha) {
+  auto* ground = board_.Get() != nullptr ? board_->GetComponent<engine::Image>() : nullptr;
+  if (ground == nullptr || ground->color().a == alpha) return;
+  engine::Color color = ground->color();
+  color.a = alpha;
+  ground->SetColor(color);
+}
+
+void KunaiGameResult::PlaceOnScreen() {
+  SetGroundAlpha(std::max(boardAlpha_, ScreenPanelAlpha));
+  auto* board = engine::RectTransform::Of(board_.Get());
+  auto* parent = engine::RectTransform::Of(screenParent_.Get());
+  if (board == nullptr) return;
+  float lift = 0;
+  if (parent != nullptr) {
+    const engine::Rect area = parent->rect();
+    if (area.height > area.width) lift = std::max(0.f, uprightFoot_ - (area.height - board->sizeDelta().y) / 2);
+  }
+  board->SetAnchoredPosition({0, lift});
+  if (auto* buttons = engine::RectTransform::Of(uiView_.Get())) buttons->SetAnchoredPosition({0, lift});
 }
 
 bool KunaiGameResult::SignInView() const {
@@ -229,13 +255,16 @@ void KunaiGameResult::Hang(bool onSign) {
   if (board == nullptr || parent == nullptr) return;
   board->transform().SetParent(&parent->transform(), false);
   if (!onSign) board->transform().SetSiblingIndex(screenIndex_);
-  if (auto* rect = engine::RectTransform::Of(board)) rect->SetAnchoredPosition({0, 0});
   board->transform().SetLocalRotation(engine::Quaternion::Identity());
   board->transform().SetLocalScale({1, 1, 1});
-  if (auto* buttons = engine::RectTransform::Of(uiView_.Get())) {
-    buttons->SetAnchoredPosition(onSign ? buttonsOnSign_ : engine::Vector2{0, 0});
-  }
   onSign_ = onSign;
+  if (!onSign) {
+    PlaceOnScreen();
+    return;
+  }
+  SetGroundAlpha(boardAlpha_);
+  if (auto* rect = engine::RectTransform::Of(board)) rect->SetAnchoredPosition({0, 0});
+  if (auto* buttons = engine::RectTransform::Of(uiView_.Get())) buttons->SetAnchoredPosition(buttonsOnSign_);
 }
 
 void KunaiGameResult::Setup(int32_t success, int32_t failure, int32_t score) {
@@ -255,6 +284,7 @@ void KunaiGameResult::Show() {
   if (showCTS_) showCTS_->Cancel();
   showCTS_ = std::make_unique<engine::CancellationTokenSource>();
   if (placed_) Hang(SignInView());
+  else PlaceOnScreen();
   SetShown(board_, true);
   ShowSequence(showCTS_->Token()).Forget();
 }

@@ -121,6 +121,12 @@ class KunaiGameResult : public engine::Behaviour {
   // The world canvas that carries the board on the sign (with a ParentConstraint), and
   // where the buttons stand on the screen while the board is on the sign.
   void SetWorldBoard(engine::SceneObject* worldCanvas, engine::Vector2 buttonsOnSign);
+  // Upright, the lowest the screen panel's foot comes, in canvas units over the safe
+  // area's foot: the title's buttons, which show with the result, stand below it.
+  void SetUprightFoot(float foot) { uprightFoot_ = foot; }
+  // The screen panel's ground is this opaque: the world's name plates behind it, which
+  // the sign's face hides, would show through its lines.
+  static constexpr float ScreenPanelAlpha = 0.85f;
   // Hangs the board on the world's sign once the area is in, when there is one.
   engine::Task<void> SetupScoreBoard(engine::Ref<AreaImporter> areaImporter);
   // Now, the area being in: true when the board went onto the sign.
@@ -145,6 +151,9 @@ class KunaiGameResult : public engine::Behaviour {
   bool SignInView() const;
   // Moves the board onto the sign or back onto the screen, and the buttons with it.
   void Hang(bool onSign);
+  // The screen panel and its buttons: in the middle, raised upright clear of the foot.
+  void PlaceOnScreen();
+  void SetGroundAlpha(float alpha);
 
   engine::Ref<engine::SceneObject> board_;
   engine::Ref<engine::SceneObject> uiView_;
@@ -156,6 +165,8 @@ class KunaiGameResult : public engine::Behaviour {
   engine::Vector2 buttonsOnSign_;
   bool placed_ = false;
   bool onSign_ = false;
+  float uprightFoot_ = 0;
+  float boardAlpha_ = 1;  // as built, on the sign
   engine::Ref<engine::Label> successText_;
   engine::Ref<engine::Label> failureText_;
   engine::Ref<engine::Label> scoreText_;

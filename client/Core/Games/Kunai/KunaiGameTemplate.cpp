@@ -209,6 +209,7 @@ KunaiGameResult* BuildResult(engine::SceneObject* root, engine::SceneObject* can
   buttons->SetActive(false);
   auto* result = canvas->AddComponent<KunaiGameResult>();
   result->SetParts(board, buttons, retry, ranking, success, failure, score, successView, failureView, scoreView);
+  result->SetUprightFoot(kStartUpright.y + kButtonSize.y + kHudGap);
 
   auto* world = MakeRect("KunaiResultWorldCanvas", root);
   world->AddComponent<engine::Canvas>()->SetRenderMode(engine::RenderMode::WorldSpace);

@@ -445,6 +445,7 @@ TEST_F(KunaiGameViewTest, TheResultBoardIsAScreenPanelWhileTheCameraDoesNotSeeTh
     return result->Board()->GetComponentInParent<engine::Canvas>(true)->rootCanvas()->renderMode() !=
            engine::RenderMode::WorldSpace;
   };
+  view->OpenTitleDialog();  // the title shows with the result
   view->ShowResult(3, 1, 2);
   AdvanceSeconds(2.6);
   auto* retry = engine::SceneManager::Instance().FindObjectByName("KunaiRetryButton");
@@ -462,6 +463,9 @@ TEST_F(KunaiGameViewTest, TheResultBoardIsAScreenPanelWhileTheCameraDoesNotSeeTh
       << "the panel is on the screen";
   EXPECT_TRUE(board.Contains(button.center())) << "the retry button stands on the panel";
   EXPECT_TRUE(retry->IsActiveInHierarchy());
+  auto* start = engine::SceneManager::Instance().FindObjectByName("KunaiStartButton");
+  ASSERT_TRUE(start && start->IsActiveInHierarchy());
+  EXPECT_FALSE(board.Overlaps(engine::RectTransform::Of(start)->WorldRect())) << "the panel lies over the title's start button";
   // Drawn under the buttons, as it was built.
   EXPECT_LT(result->Board()->transform().GetSiblingIndex(),
             engine::RectTransform::Of(retry)->parent()->GetSiblingIndex());
