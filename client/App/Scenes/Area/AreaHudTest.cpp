@@ -80,6 +80,8 @@ namespace {
 
 using Json = nlohmann::json;
 
+struct ScreenCase;
+
 class AreaHudTest : public SignedInShellFixture {
  protected:
   AreaHudTest() : SignedInShellFixture("area-hud-token", 7001, "Ari") {}
@@ -184,6 +186,22 @@ class AreaHudTest : public SignedInShellFixture {
     }
     return -1;
   }
+
+  // The rectangles of the objects named in `names`, shown or not.
+  static std::vector<engine::RectTransform*> Named(const std::vector<std::string>& names) {
+    std::vector<engine::RectTransform*> found;
+    for (auto* rect : engine::SceneManager::Instance().FindObjectsByType<engine::RectTransform>(true)) {
+      if (std::find(names.begin(), names.end(), rect->object().name()) != names.end()) found.push_back(rect);
+    }
+    return found;
+  }
+  // The parts named in `names`, each shown as some moment of its game shows it, at each
+  // of `cases` with the chat panel shut and then open: inside the safe area and clear of
+  // the HUD's buttons, of the HUD's parts at `alsoClearOf`, of the open chat panel and
+  // of one another, but for the pairs that `inTurns` says take turns in one place.
+  void ExpectNamedPartsClearAtEachScreen(const std::vector<std::string>& names, const std::vector<ScreenCase>& cases,
+                                         const std::function<bool(const std::string&, const std::string&)>& inTurns,
+                                         const std::vector<std::string>& alsoClearOf = {});
 
   // Upright, Rin joins (her socket kept by the fixture), stands where `where` says (asked
   // once the screen is upright) and says `line`.
@@ -588,6 +606,37 @@ void ExpectPartsClear(const NamedRects& own, const NamedRects& hud, const engine
   }
 }
 
+void AreaHudTest::ExpectNamedPartsClearAtEachScreen(const std::vector<std::string>& names, const std::vector<ScreenCase>& cases,
+                                                    const std::function<bool(const std::string&, const std::string&)>& inTurns,
+                                                    const std::vector<std::string>& alsoClearOf) {
+  ASSERT_TRUE(RunUntil([&] { return Named(names).size() == names.size(); })) << Named(names).size() << " parts found";
+  auto* chat = Hud("BasePanel/TextChat")->GetComponent<TextChatView>();
+  auto* chatPanel = Hud("BasePanel/TextChat/ChatPanel");
+  for (const bool chatOpen : {false, true}) {
+    if (chatOpen) chat->OpenTextChat();
+    Pump(std::chrono::milliseconds(600));
+    for (const ScreenCase& c : cases) {
+      SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + (chatOpen ? " chat open" : ""));
+      engine::Screen::SetSize(c.width, c.height);
+      engine::Screen::SetSafeArea(c.safe);
+      Pump(std::chrono::milliseconds(200));
+      // Shown, then frames for what places itself by what else shows (the raid's weapon
+      // plate) or turns with the screen once shown (the kunai range's plates).
+      const std::vector<engine::RectTransform*> parts = Named(names);
+      for (engine::RectTransform* part : parts) ShowWithParents(part->object());
+      engine::testing::RunFrames(2);
+      NamedRects hud = ShownButtonRects();
+      ASSERT_GE(hud.size(), 15u);
+      for (const std::string& path : alsoClearOf) hud.emplace_back(path, engine::RectTransform::Of(Hud(path))->WorldRect());
+      if (chatOpen) hud.emplace_back("ChatPanel", engine::RectTransform::Of(chatPanel)->WorldRect());
+      NamedRects own;
+      for (engine::RectTransform* part : parts) own.emplace_back(part->object().name(), part->WorldRect());
+      ExpectPartsClear(own, hud, c.safe, inTurns);
+    }
+  }
+  chat->CloseTextChat();
+}
+
 TEST_F(AreaHudTest, TheHudsButtonsFitTheSafeAreaWithoutOverlappingAtEveryScreenSize) {
   ASSERT_FALSE(EnterPlaza().empty());
   const auto& cases = kScreenCases;
@@ -732,36 +781,8 @@ TEST_F(AreaHudTest, TheRaidsAndTheLobbysLabelsAndButtonsKeepClearOfTheHudAtEvery
     std::vector<std::string> names = raidParts;
     if (world == "novim-bomb") names.insert(names.end(), lobbyParts.begin(), lobbyParts.end());
     if (world == "novim-sheep") names.insert(names.end(), sheepParts.begin(), sheepParts.end());
-    auto parts = [&] {
-      std::vector<engine::RectTransform*> found;
-      for (auto* rect : engine::SceneManager::Instance().FindObjectsByType<engine::RectTransform>(true)) {
-        if (std::find(names.begin(), names.end(), rect->object().name()) != names.end()) found.push_back(rect);
-      }
-      return found;
-    };
-    ASSERT_TRUE(RunUntil([&] { return parts().size() == names.size(); })) << parts().size() << " parts found";
-    auto* chat = Hud("BasePanel/TextChat")->GetComponent<TextChatView>();
-    auto* chatPanel = Hud("BasePanel/TextChat/ChatPanel");
-    for (const bool chatOpen : {false, true}) {
-      if (chatOpen) chat->OpenTextChat();
-      Pump(std::chrono::milliseconds(600));
-      for (const ScreenCase& c : cases) {
-        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + (chatOpen ? " chat open" : ""));
-        engine::Screen::SetSize(c.width, c.height);
-        engine::Screen::SetSafeArea(c.safe);
-        Pump(std::chrono::milliseconds(200));
-        std::vector<std::pair<std::string, engine::Rect>> hud = ShownButtonRects();
-        ASSERT_GE(hud.size(), 15u);
-        if (chatOpen) hud.emplace_back("ChatPanel", engine::RectTransform::Of(chatPanel)->WorldRect());
-        std::vector<std::pair<std::string, engine::Rect>> own;
-        // Shown, then a frame for what places itself by what else shows (the weapon's plate).
-        for (engine::RectTransform* part : parts()) ShowWithParents(part->object());
-        engine::testing::RunFrames(1);
-        for (engine::RectTransform* part : parts()) own.emplace_back(part->object().name(), part->WorldRect());
-        ExpectPartsClear(own, hud, c.safe, inTurns);
-      }
-    }
-    chat->CloseTextChat();
+    ExpectNamedPartsClearAtEachScreen(names, cases, inTurns);
+    if (HasFatalFailure()) return;
   }
 }
 
@@ -775,14 +796,6 @@ TEST_F(AreaHudTest, TheKunaiRangesPlatesAndButtonsKeepClearOfTheHudAtEveryScreen
   std::vector<std::string> names = title;
   names.insert(names.end(), wave.begin(), wave.end());
   ASSERT_FALSE(EnterBuiltWorld("novim-kunai").empty());
-  auto parts = [&] {
-    std::vector<engine::RectTransform*> found;
-    for (auto* rect : engine::SceneManager::Instance().FindObjectsByType<engine::RectTransform>(true)) {
-      if (std::find(names.begin(), names.end(), rect->object().name()) != names.end()) found.push_back(rect);
-    }
-    return found;
-  };
-  ASSERT_TRUE(RunUntil([&] { return parts().size() == names.size(); })) << parts().size() << " parts found";
   auto inTurns = [&](const std::string& a, const std::string& b) {
     auto in = [](const std::vector<std::string>& list, const std::string& name) {
       return std::find(list.begin(), list.end(), name) != list.end();
@@ -791,29 +804,7 @@ TEST_F(AreaHudTest, TheKunaiRangesPlatesAndButtonsKeepClearOfTheHudAtEveryScreen
   };
   std::vector<ScreenCase> cases(std::begin(kScreenCases), std::end(kScreenCases));
   cases.push_back({960, 540, {0, 0, 960, 540}});
-  auto* chat = Hud("BasePanel/TextChat")->GetComponent<TextChatView>();
-  auto* chatPanel = Hud("BasePanel/TextChat/ChatPanel");
-  for (const bool chatOpen : {false, true}) {
-    if (chatOpen) chat->OpenTextChat();
-    Pump(std::chrono::milliseconds(600));
-    for (const ScreenCase& c : cases) {
-      SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + (chatOpen ? " chat open" : ""));
-      engine::Screen::SetSize(c.width, c.height);
-      engine::Screen::SetSafeArea(c.safe);
-      Pump(std::chrono::milliseconds(200));
-      // Shown, then frames for what turns with the screen once shown.
-      for (engine::RectTransform* part : parts()) ShowWithParents(part->object());
-      engine::testing::RunFrames(2);
-      std::vector<std::pair<std::string, engine::Rect>> hud = ShownButtonRects();
-      ASSERT_GE(hud.size(), 15u);
-      hud.emplace_back("SpeechBubbleWindow", engine::RectTransform::Of(Hud("BasePanel/SpeechBubbleWindow"))->WorldRect());
-      if (chatOpen) hud.emplace_back("ChatPanel", engine::RectTransform::Of(chatPanel)->WorldRect());
-      std::vector<std::pair<std::string, engine::Rect>> own;
-      for (engine::RectTransform* part : parts()) own.emplace_back(part->object().name(), part->WorldRect());
-      ExpectPartsClear(own, hud, c.safe, inTurns);
-    }
-  }
-  chat->CloseTextChat();
+  ExpectNamedPartsClearAtEachScreen(names, cases, inTurns, {"BasePanel/SpeechBubbleWindow"});
 }
 
 // Whether `o` is `ancestor` or lies under it.
@@ -870,21 +861,14 @@ TEST_F(AreaHudTest, TheCreativeWorldsToolBarAndButtonsKeepClearOfTheHudAtEverySc
   const std::vector<std::string> ownNames = {"CubeDialogButton", "WeaponButton", "PlaceButton", "PlaceFinishButton"};
   const std::vector<std::string> raidNames = {"JumpCount", "AttackIcon_Melee", "AttackAndEmoteListButton",
                                               "RaidAttackButton"};
-  auto named = [](const std::vector<std::string>& names) {
-    std::vector<engine::RectTransform*> found;
-    for (auto* rect : engine::SceneManager::Instance().FindObjectsByType<engine::RectTransform>(true)) {
-      if (std::find(names.begin(), names.end(), rect->object().name()) != names.end()) found.push_back(rect);
-    }
-    return found;
-  };
-  ASSERT_TRUE(RunUntil([&] { return named(ownNames).size() == ownNames.size(); })) << "the creative world's parts";
-  ASSERT_TRUE(RunUntil([&] { return named(raidNames).size() == raidNames.size(); })) << "the raid's parts";
-  std::vector<engine::RectTransform*> own = named(ownNames);
+  ASSERT_TRUE(RunUntil([&] { return Named(ownNames).size() == ownNames.size(); })) << "the creative world's parts";
+  ASSERT_TRUE(RunUntil([&] { return Named(raidNames).size() == raidNames.size(); })) << "the raid's parts";
+  std::vector<engine::RectTransform*> own = Named(ownNames);
   engine::SceneObject* bar = engine::SceneManager::Instance().FindObjectByName("NovimCraftToolBar");
   ASSERT_NE(bar, nullptr);
   for (const auto& cell : bar->children()) own.push_back(engine::RectTransform::Of(cell.get()));
   ASSERT_EQ(own.size(), ownNames.size() + 5) << "five cells";
-  std::vector<engine::RectTransform*> others = named(raidNames);
+  std::vector<engine::RectTransform*> others = Named(raidNames);
   for (auto* part : own) ShowWithParents(part->object());
   for (auto* part : others) ShowWithParents(part->object());
   std::vector<ScreenCase> cases(std::begin(kScreenCases), std::end(kScreenCases));
