@@ -147,8 +147,13 @@ bool FrameCaptioned(engine::Button* button, std::string_view frameAddress) {
   if (image == nullptr || image->sprite() != nullptr || image->type() != engine::Image::Type::Simple) return false;
   if (o.GetComponent<AddressedSprite>() != nullptr) return false;  // its own picture is coming
   if (o.GetComponentsInChildren<engine::Label>(true).empty()) return false;
+  // A small picture beside the caption (a price's coin) keeps the frame; one that covers
+  // much of the button is the button's own face.
+  const engine::Rect own = engine::RectTransform::Of(&o)->rect();
   for (auto* inner : o.GetComponentsInChildren<engine::Image>(true)) {
-    if (inner != image) return false;
+    if (inner == image) continue;
+    const engine::Rect r = engine::RectTransform::Of(&inner->object())->rect();
+    if (r.width * r.height > 0.25f * own.width * own.height) return false;
   }
   SetFrame(*image, frameAddress);
   o.GetComponent<AddressedSprite>()->SetYieldsToOwnSprite(true);

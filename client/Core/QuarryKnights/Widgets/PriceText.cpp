@@ -1,5 +1,7 @@
 #include "Core/QuarryKnights/Widgets/PriceText.h"
 
+#include "engine/UI/RectTransform.h"
+
 namespace hv {
 
 std::string_view PriceText::IconName(CurrencyType currencyType) {
@@ -21,6 +23,12 @@ void PriceText::SetPrice(CurrencyType currencyType, std::int32_t price) {
   if (auto* icon = icon_.Get()) {
     if (!iconShown_.empty()) icon->SetSprite(AtlasTag, iconShown_);
     icon->object().SetActive(!iconShown_.empty());
+  }
+  // Beside the icon, or in the middle where there is none.
+  const float x = iconShown_.empty() ? 0.f : TextBesideIcon;
+  for (engine::Component* text : {static_cast<engine::Component*>(amount_.Get()), static_cast<engine::Component*>(keyText_.Get())}) {
+    auto* rect = text != nullptr ? engine::RectTransform::Of(&text->object()) : nullptr;
+    if (rect != nullptr) rect->SetAnchoredPosition({x, rect->anchoredPosition().y});
   }
   if (currencyType == CurrencyType::Ads) {
     ShowKey(AdsKey);

@@ -28,6 +28,8 @@ class PriceText : public engine::Behaviour {
  public:
   static constexpr const char* AtlasTag = "QKCommon";
   static constexpr const char* AdsKey = "K-RHFY";
+  // The amount's or key's centre right of the middle while the icon shows at its left.
+  static constexpr float TextBesideIcon = 24;
 
   // The icon of a currency in the atlas; empty for a currency shown without one.
   static std::string_view IconName(CurrencyType currencyType);

@@ -67,9 +67,9 @@ inline PriceText* MakePriceText(const std::string& name, engine::SceneObject* pa
   Rect(icon).SetAnchoredPosition({-70, 0});
   auto* image = icon->AddComponent<engine::Image>();
   image->SetRaycastTarget(false);
-  auto* label = MakeLabel("Amount", o, {24, 0}, {140, 60});
+  auto* label = MakeLabel("Amount", o, {PriceText::TextBesideIcon, 0}, {140, 60});
   auto* price = o->AddComponent<PriceText>();
-  price->SetParts(image, label, MakeLocalizedLabel("KeyText", o, {24, 0}, {140, 60}));
+  price->SetParts(image, label, MakeLocalizedLabel("KeyText", o, {PriceText::TextBesideIcon, 0}, {140, 60}));
   return price;
 }
 
