@@ -181,6 +181,13 @@ void PointInstanceMatrices(GLsizei stride, size_t offset) {
   }
 }
 
+// A colour an instance, from the bound array buffer into attribute 8.
+void PointInstanceColors() {
+  glEnableVertexAttribArray(8);
+  glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, sizeof(glm::vec4), nullptr);
+  glVertexAttribDivisor(8, 1);
+}
+
 struct MeshGpu {
   std::weak_ptr<Mesh> mesh;
   uint64_t version = ~uint64_t{0};
@@ -356,6 +363,13 @@ struct GlRenderer::Impl : std::enable_shared_from_this<GlRenderer::Impl> {
   GLuint batchVbo = 0;
   size_t batchVboBytes = 0;
   std::vector<glm::mat4> batchMatrices;
+  // Every vertex array the mesh programs draw with has the same attributes, the
+  // instances' too: a software driver builds a vertex shader for each layout it meets,
+  // at its first draw. A draw of one reads one identity matrix and white; a batch reads
+  // white for each of its copies.
+  GLuint identityVbo = 0;
+  GLuint whiteVbo = 0;
+  size_t whiteCount = 0;
   // Shared with the UI pass: one copy of each texture, whichever pass draws it.
   std::shared_ptr<GlTextureCache> textureCache;
   std::unordered_map<int64_t, std::shared_ptr<Surface>> surfaces;
@@ -398,6 +412,9 @@ struct GlRenderer::Impl : std::enable_shared_from_this<GlRenderer::Impl> {
   // Joins the opaque draws of one static mesh, material and layer into instanced draws.
   void Batch(std::vector<DrawItem>& items);
   GLuint BatchVaoFor(MeshGpu& mesh);
+  // Points attributes 4 to 8 of the bound vertex array at one identity matrix and white.
+  void PointSingleInstance();
+  void EnsureWhite(size_t count);
   Look Resolve(const Material* material, bool fallback);
   ShaderInfo InfoFor(const Shader* shader);
   MeshGpu* MeshFor(const std::shared_ptr<Mesh>& mesh);
@@ -489,6 +506,8 @@ GlRenderer::Impl::~Impl() {
     glDeleteBuffers(1, &m.ibo);
   }
   if (batchVbo) glDeleteBuffers(1, &batchVbo);
+  if (identityVbo) glDeleteBuffers(1, &identityVbo);
+  if (whiteVbo) glDeleteBuffers(1, &whiteVbo);
   for (auto& [id, i] : instanced) {
     glDeleteVertexArrays(1, &i.vao);
     glDeleteBuffers(1, &i.matrixVbo);
@@ -630,6 +649,14 @@ bool GlRenderer::Impl::Init(std::string* error) {
     if (!InitSkyProgram(static_cast<detail::SkyMode>(m), error)) return false;
 
   glGenVertexArrays(1, &emptyVao);
+  glGenBuffers(1, &batchVbo);
+  glGenBuffers(1, &identityVbo);
+  glBindBuffer(GL_ARRAY_BUFFER, identityVbo);
+  const glm::mat4 identity(1);
+  glBufferData(GL_ARRAY_BUFFER, sizeof identity, glm::value_ptr(identity), GL_STATIC_DRAW);
+  glGenBuffers(1, &whiteVbo);
+  EnsureWhite(64);
+  glBindBuffer(GL_ARRAY_BUFFER, 0);
   glGenTextures(1, &whiteTexture);
   glBindTexture(GL_TEXTURE_2D, whiteTexture);
   const uint8_t white[4] = {255, 255, 255, 255};
@@ -778,9 +805,9 @@ GLuint GlRenderer::Impl::InstancesFor(InstancedMeshRenderer& r, const MeshGpu& g
     glBindBuffer(GL_ARRAY_BUFFER, inst.matrixVbo);
     PointInstanceMatrices(InstancedMeshRenderer::kMatrixStride, 0);
     glBindBuffer(GL_ARRAY_BUFFER, inst.colorVbo);
-    glEnableVertexAttribArray(8);
-    glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, InstancedMeshRenderer::kColorStride, nullptr);
-    glVertexAttribDivisor(8, 1);
+    static_assert(InstancedMeshRenderer::kMatrixStride == sizeof(glm::mat4) &&
+                  InstancedMeshRenderer::kColorStride == sizeof(glm::vec4));
+    PointInstanceColors();
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ibo);
     glBindVertexArray(0);
     inst.meshVbo = gpu.vbo;
@@ -818,8 +845,27 @@ MeshGpu* GlRenderer::Impl::MeshFor(const std::shared_ptr<Mesh>& m) {
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
                GL_STATIC_DRAW);
   PointVertexAttributes();
+  PointSingleInstance();
   glBindVertexArray(0);
+  glBindBuffer(GL_ARRAY_BUFFER, 0);
   return &gpu;
+}
+
+void GlRenderer::Impl::PointSingleInstance() {
+  glBindBuffer(GL_ARRAY_BUFFER, identityVbo);
+  PointInstanceMatrices(sizeof(glm::mat4), 0);
+  glBindBuffer(GL_ARRAY_BUFFER, whiteVbo);
+  PointInstanceColors();
+}
+
+void GlRenderer::Impl::EnsureWhite(size_t count) {
+  if (count <= whiteCount) return;
+  whiteCount = std::max(count, 2 * whiteCount);
+  const std::vector<glm::vec4> white(whiteCount, glm::vec4(1));
+  // The same buffer, new storage: the vertex arrays reading it stay as they are.
+  glBindBuffer(GL_ARRAY_BUFFER, whiteVbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(white.size() * sizeof(glm::vec4)), white.data(),
+               GL_STATIC_DRAW);
 }
 
 void GlRenderer::Impl::UploadDynamic(DynamicGpu& gpu, const std::vector<Vertex>& vertices,
@@ -828,6 +874,8 @@ void GlRenderer::Impl::UploadDynamic(DynamicGpu& gpu, const std::vector<Vertex>&
     glGenVertexArrays(1, &gpu.vao);
     glGenBuffers(1, &gpu.vbo);
     glGenBuffers(1, &gpu.ibo);
+    glBindVertexArray(gpu.vao);
+    PointSingleInstance();
   }
   glBindVertexArray(gpu.vao);
   glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
@@ -1197,8 +1245,6 @@ void GlRenderer::Impl::Submit(const DrawItem& item, const glm::mat4& viewProj, c
     glBindBuffer(GL_ARRAY_BUFFER, batchVbo);
     PointInstanceMatrices(sizeof(glm::mat4), item.batchOffset);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
-    // The copies' colour attribute has no array: a constant white leaves the mesh's own.
-    glVertexAttrib4f(8, 1.f, 1.f, 1.f, 1.f);
   }
   const auto* offset = reinterpret_cast<const void*>(item.firstIndex * sizeof(uint32_t));
   auto draw = [&] {
@@ -1235,6 +1281,9 @@ GLuint GlRenderer::Impl::BatchVaoFor(MeshGpu& gpu) {
   PointVertexAttributes();
   glBindBuffer(GL_ARRAY_BUFFER, batchVbo);
   PointInstanceMatrices(sizeof(glm::mat4), 0);
+  // White for every copy leaves the mesh's own colours.
+  glBindBuffer(GL_ARRAY_BUFFER, whiteVbo);
+  PointInstanceColors();
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ibo);
   glBindVertexArray(0);
   glBindBuffer(GL_ARRAY_BUFFER, 0);
@@ -1310,13 +1359,13 @@ void GlRenderer::Impl::Batch(std::vector<DrawItem>& items) {
     batch.instances = static_cast<int>(members.size());
     batch.batchOffset = batchMatrices.size() * sizeof(glm::mat4);
     for (size_t m : members) batchMatrices.push_back(items[m].model);
+    EnsureWhite(members.size());
     batch.model = glm::mat4(1);
     batch.vao = BatchVaoFor(*batch.batchMesh);
     out.push_back(std::move(batch));
   }
   items = std::move(out);
   if (batchMatrices.empty()) return;
-  if (!batchVbo) glGenBuffers(1, &batchVbo);
   glBindBuffer(GL_ARRAY_BUFFER, batchVbo);
   const size_t bytes = batchMatrices.size() * sizeof(glm::mat4);
   if (bytes > batchVboBytes) {

@@ -634,8 +634,10 @@ TEST_F(GlRendererTest, InstancedMeshesDrawEveryInstanceWithItsMatrixAndColourInO
 
 // Copies of one mesh with one material draw in one call, each where it stands; a copy
 // whose pose mirrors it keeps the winding its own draw would have, and another material
-// draws apart.
+// draws apart. The first frame that joins copies sets their vertex arrays up without a
+// GL error.
 TEST_F(GlRendererTest, CopiesOfAMeshWithOneMaterialDrawTogetherEachWhereItStands) {
+  LogCapture log;
   auto quad = QuadMesh();
   auto red = Unlit(Color::Red()), green = Unlit(Color::Green());
   red->SetFloat("_Cull", 2);
@@ -659,6 +661,7 @@ TEST_F(GlRendererTest, CopiesOfAMeshWithOneMaterialDrawTogetherEachWhereItStands
   ExpectColor(*frame, kWidth / 2 - 33, up, {0, 0, 0, 255});
   ExpectColor(*frame, kWidth / 2 - 33, down, {255, 0, 0, 255});
   ExpectColor(*frame, kWidth / 2, up, {255, 0, 0, 255});
+  EXPECT_EQ(log.Count("OpenGL:"), 0) << log.lines.front();
 }
 
 TEST(GraphicsBuffer, RefusesElementsOfAnotherSizeAndWritesPastItsCapacity) {
