@@ -135,6 +135,11 @@ const Ids& PropertyIds() {
 }
 
 glm::vec3 Rgb(const Color& c) { return {c.r, c.g, c.b}; }
+// The lit shading's colours in linear light: what its shader would compute for each
+// pixel from a uniform, once a draw.
+glm::vec3 ToLinear(const glm::vec3& c) {
+  return {std::pow(std::max(c.r, 0.f), 2.2f), std::pow(std::max(c.g, 0.f), 2.2f), std::pow(std::max(c.b, 0.f), 2.2f)};
+}
 glm::vec4 Rgba(const Color& c) { return {c.r, c.g, c.b, c.a}; }
 
 // The scale and offset of a texture slot: identity where none was set.
@@ -1263,7 +1268,9 @@ void GlRenderer::Impl::Submit(const DrawItem& item, const glm::mat4& viewProj, c
   glUniform1f(p.metallic, look.metallic);
   glUniform1f(p.roughness, look.roughness);
   glUniform1f(p.occlusionStrength, look.occlusionStrength);
-  glUniform3fv(p.emission, 1, glm::value_ptr(look.emission));
+  const bool linear = look.shading == detail::kShadingLit;
+  const glm::vec3 emission = linear ? ToLinear(look.emission) : look.emission;
+  glUniform3fv(p.emission, 1, glm::value_ptr(emission));
   glUniform4fv(p.shadeColor, 1, glm::value_ptr(look.shadeColor));
   glUniform1f(p.shadeToony, look.shadeToony);
   glUniform1f(p.shadeShift, look.shadeShift);
@@ -1287,7 +1294,7 @@ void GlRenderer::Impl::Submit(const DrawItem& item, const glm::mat4& viewProj, c
       if (l.directional) {
         if (dirs < detail::kMaxDirectionalLights) {
           dirDir[dirs] = l.direction;
-          dirColor[dirs] = l.color;
+          dirColor[dirs] = linear ? ToLinear(l.color) : l.color;
           ++dirs;
         }
         continue;
@@ -1300,7 +1307,7 @@ void GlRenderer::Impl::Submit(const DrawItem& item, const glm::mat4& viewProj, c
     for (const auto& [score, l] : near) {
       if (points == detail::kMaxPointLights) break;
       pointPos[points] = glm::vec4(l->position, l->range);
-      pointColor[points] = l->color;
+      pointColor[points] = linear ? ToLinear(l->color) : l->color;
       pointSpot[points] = glm::vec4(l->direction, l->spotCos);
       ++points;
     }
