@@ -428,7 +428,7 @@ struct GlRenderer::Impl : std::enable_shared_from_this<GlRenderer::Impl> {
   // what a software driver builds a shader for), and none where the work since the last
   // frame's drawing was already long; the other new ones wait for later frames, none
   // more than a few. States are recorded only while covered.
-  static constexpr double kNewStateBudgetMs = 25;
+  static constexpr double kNewStateBudgetMs = 12;
   static constexpr uint64_t kNewStatePatienceFrames = 8;
   bool covered = false;
   bool newStateDrawn = false;
