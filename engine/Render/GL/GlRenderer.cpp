@@ -423,14 +423,15 @@ struct GlRenderer::Impl : std::enable_shared_from_this<GlRenderer::Impl> {
   std::unordered_map<const Material*, Look> looks;
   std::vector<std::pair<float, const LightData*>> near;  // scratch of Submit
 
-  // While the scene is covered, a frame draws at most one state it has not drawn before
-  // (the program, blending, target and the sampling of each texture the program reads:
-  // what a software driver builds a shader for), and none where the work since the last
-  // frame's drawing was already long; the other new ones wait for later frames, none
-  // more than a few. States are recorded only while covered.
+  // While the scene is covered, a frame draws on the screen at most one state it has not
+  // drawn before (the program, blending, target and the sampling of each texture the
+  // program reads: what a software driver builds a shader for), and none where the work
+  // since the last frame's drawing was already long; the other new ones wait for later
+  // frames, none more than a few. States are recorded only while covered.
   static constexpr double kNewStateBudgetMs = 12;
   static constexpr uint64_t kNewStatePatienceFrames = 8;
   bool covered = false;
+  bool holding = false;  // covered, and drawing the screen
   bool newStateDrawn = false;
   uint64_t waitingSince = 0;  // the frame a new state was first held back in; 0: none waits
   std::chrono::steady_clock::time_point lastFrameEnd{};
@@ -1235,7 +1236,7 @@ void GlRenderer::Impl::Submit(const DrawItem& item, const glm::mat4& viewProj, c
   };
   const bool extraMaps = look.mrMap || look.occlusionMap || look.emissionMap || look.normalMap || look.shadeMap;
   const detail::MeshVariant variant = detail::VariantOf(look.shading, extraMaps);
-  if (covered) {
+  if (holding) {
     const std::shared_ptr<Texture>* maps[kUnitCount] = {&look.baseMap,     &look.mrMap,    &look.occlusionMap,
                                                         &look.emissionMap, &look.shadeMap, &look.normalMap};
     uint64_t state = Mix(Mix(static_cast<uint64_t>(variant), look.blend ? 1 : 0), static_cast<uint64_t>(targetFormat));
@@ -1365,7 +1366,7 @@ void GlRenderer::Impl::Submit(const DrawItem& item, const glm::mat4& viewProj, c
     // base map is not read; white in its place makes every outline one state.
     glActiveTexture(GL_TEXTURE0 + kUnitBase);
     glBindTexture(GL_TEXTURE_2D, whiteTexture);
-    if (covered && !Admit(Mix(Mix(detail::kVariantPlain, 0), static_cast<uint64_t>(targetFormat)) ^ 0x6f75746c696e65ull)) {
+    if (holding && !Admit(Mix(Mix(detail::kVariantPlain, 0), static_cast<uint64_t>(targetFormat)) ^ 0x6f75746c696e65ull)) {
       return;
     }
     const MeshProgram& solid = UseMesh(detail::VariantOf(detail::kShadingSolid));
@@ -1537,7 +1538,7 @@ void GlRenderer::Impl::DrawSky(Camera& camera, const glm::mat4& cameraToWorld) {
   glUniform3fv(sky.skyColor, 1, glm::value_ptr(skyColor));
   glUniform3fv(sky.horizonColor, 1, glm::value_ptr(horizon));
   glUniform3fv(sky.groundColor, 1, glm::value_ptr(ground));
-  if (covered) {
+  if (holding) {
     uint64_t state = Mix(0x736b79ull + static_cast<uint64_t>(mode), static_cast<uint64_t>(targetFormat));
     const int first = mode == detail::kSkyPanoramic ? 6 : 0;
     const int count = mode == detail::kSkySixSided ? 6 : mode == detail::kSkyPanoramic ? 1 : 0;
@@ -1566,6 +1567,8 @@ void GlRenderer::Impl::DrawCamera(Camera& camera, const Target& target, const gl
   if (vp.z <= 0 || vp.w <= 0) return;
   ++stats.cameras;
   targetFormat = target.format;
+  // Only the screen is covered: a render texture may be shown above the cover.
+  holding = covered && target.format == 0;
   glBindFramebuffer(GL_FRAMEBUFFER, target.fbo);
   glViewport(vp.x, vp.y, vp.z, vp.w);
   glEnable(GL_SCISSOR_TEST);
