@@ -16,6 +16,7 @@
 #include "engine/Render/RenderSettings.h"
 #include "engine/Render/RenderTexture.h"
 #include "engine/Render/Renderer.h"
+#include "engine/Render/SceneCover.h"
 #include "engine/Render/Texture2D.h"
 #include "engine/Render/TrailRenderer.h"
 #include "engine/Scene/SceneManager.h"
@@ -35,6 +36,7 @@
 #include <cstring>
 #include <set>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace engine::gl {
 
@@ -133,6 +135,11 @@ const Ids& PropertyIds() {
 }
 
 glm::vec3 Rgb(const Color& c) { return {c.r, c.g, c.b}; }
+// The lit shading's colours in linear light: what its shader would compute for each
+// pixel from a uniform, once a draw.
+glm::vec3 ToLinear(const glm::vec3& c) {
+  return {std::pow(std::max(c.r, 0.f), 2.2f), std::pow(std::max(c.g, 0.f), 2.2f), std::pow(std::max(c.b, 0.f), 2.2f)};
+}
 glm::vec4 Rgba(const Color& c) { return {c.r, c.g, c.b, c.a}; }
 
 // The scale and offset of a texture slot: identity where none was set.
@@ -179,6 +186,13 @@ void PointInstanceMatrices(GLsizei stride, size_t offset) {
                           reinterpret_cast<void*>(offset + column * sizeof(glm::vec4)));
     glVertexAttribDivisor(4 + column, 1);
   }
+}
+
+// A colour an instance, from the bound array buffer into attribute 8.
+void PointInstanceColors() {
+  glEnableVertexAttribArray(8);
+  glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, sizeof(glm::vec4), nullptr);
+  glVertexAttribDivisor(8, 1);
 }
 
 struct MeshGpu {
@@ -318,7 +332,28 @@ struct Frustum {
 struct Target {
   GLuint fbo = 0;
   int width = 0, height = 0;
+  GLint format = 0;  // the colour format of a render texture; 0 for the screen
 };
+
+// Folds v into the hash h (splitmix64's finaliser over an ordered combination).
+uint64_t Mix(uint64_t h, uint64_t v) {
+  uint64_t x = h * 0x9e3779b97f4a7c15ull + v + 0x632be59bd9b4e019ull;
+  x = (x ^ (x >> 30)) * 0xbf58476d1ce4e5b9ull;
+  x = (x ^ (x >> 27)) * 0x94d049bb133111ebull;
+  return x ^ (x >> 31);
+}
+
+// The texture units a mesh variant samples.
+uint32_t UnitsOf(detail::MeshVariant variant) {
+  switch (variant) {
+    case detail::kVariantLitMapped:
+      return 1u << kUnitBase | 1u << kUnitMr | 1u << kUnitOcclusion | 1u << kUnitEmission | 1u << kUnitNormal;
+    case detail::kVariantToonMapped:
+      return 1u << kUnitBase | 1u << kUnitEmission | 1u << kUnitShade;
+    default:
+      return 1u << kUnitBase;
+  }
+}
 
 }  // namespace
 
@@ -356,6 +391,13 @@ struct GlRenderer::Impl : std::enable_shared_from_this<GlRenderer::Impl> {
   GLuint batchVbo = 0;
   size_t batchVboBytes = 0;
   std::vector<glm::mat4> batchMatrices;
+  // Every vertex array the mesh programs draw with has the same attributes, the
+  // instances' too: a software driver builds a vertex shader for each layout it meets,
+  // at its first draw. A draw of one reads one identity matrix and white; a batch reads
+  // white for each of its copies.
+  GLuint identityVbo = 0;
+  GLuint whiteVbo = 0;
+  size_t whiteCount = 0;
   // Shared with the UI pass: one copy of each texture, whichever pass draws it.
   std::shared_ptr<GlTextureCache> textureCache;
   std::unordered_map<int64_t, std::shared_ptr<Surface>> surfaces;
@@ -381,6 +423,22 @@ struct GlRenderer::Impl : std::enable_shared_from_this<GlRenderer::Impl> {
   std::unordered_map<const Material*, Look> looks;
   std::vector<std::pair<float, const LightData*>> near;  // scratch of Submit
 
+  // While the scene is covered, a frame draws on the screen at most one state it has not
+  // drawn before (the program, blending, target and the sampling of each texture the
+  // program reads: what a software driver builds a shader for), and none where the work
+  // since the last frame's drawing was already long; the other new ones wait for later
+  // frames, none more than a few. States are recorded only while covered.
+  static constexpr double kNewStateBudgetMs = 12;
+  static constexpr uint64_t kNewStatePatienceFrames = 8;
+  bool covered = false;
+  bool holding = false;  // covered, and drawing the screen
+  bool newStateDrawn = false;
+  uint64_t waitingSince = 0;  // the frame a new state was first held back in; 0: none waits
+  std::chrono::steady_clock::time_point lastFrameEnd{};
+  std::unordered_set<uint64_t> drawnStates;
+  std::unordered_map<GLuint, uint64_t> samplingKeys;  // this frame's, by texture name
+  GLint targetFormat = 0;
+
   bool Init(std::string* error);
   bool InitMeshProgram(detail::MeshVariant variant, std::string* error);
   const MeshProgram& UseMesh(detail::MeshVariant variant);
@@ -398,6 +456,13 @@ struct GlRenderer::Impl : std::enable_shared_from_this<GlRenderer::Impl> {
   // Joins the opaque draws of one static mesh, material and layer into instanced draws.
   void Batch(std::vector<DrawItem>& items);
   GLuint BatchVaoFor(MeshGpu& mesh);
+  // Points attributes 4 to 8 of the bound vertex array at one identity matrix and white.
+  void PointSingleInstance();
+  void EnsureWhite(size_t count);
+  // The sampling of the texture bound on the active unit, as a driver keys its shaders.
+  uint64_t SamplingKey(GLuint texture);
+  // Whether a draw in this state goes ahead this frame (see covered).
+  bool Admit(uint64_t state);
   Look Resolve(const Material* material, bool fallback);
   ShaderInfo InfoFor(const Shader* shader);
   MeshGpu* MeshFor(const std::shared_ptr<Mesh>& mesh);
@@ -420,7 +485,7 @@ class Surface final : public RenderTextureSurface {
       : owner_(std::move(owner)), width_(width), height_(height) {
     glGenTextures(1, &color);
     glBindTexture(GL_TEXTURE_2D, color);
-    const GLint internal = format == RenderTextureFormat::ARGBHalf ? GL_RGBA16F : GL_RGBA8;
+    internal = format == RenderTextureFormat::ARGBHalf ? GL_RGBA16F : GL_RGBA8;
     glTexImage2D(GL_TEXTURE_2D, 0, internal, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -466,6 +531,7 @@ class Surface final : public RenderTextureSurface {
   int height() const { return height_; }
 
   GLuint fbo = 0, color = 0, depth = 0;
+  GLint internal = GL_RGBA8;
   bool complete = false;
 
  private:
@@ -489,6 +555,8 @@ GlRenderer::Impl::~Impl() {
     glDeleteBuffers(1, &m.ibo);
   }
   if (batchVbo) glDeleteBuffers(1, &batchVbo);
+  if (identityVbo) glDeleteBuffers(1, &identityVbo);
+  if (whiteVbo) glDeleteBuffers(1, &whiteVbo);
   for (auto& [id, i] : instanced) {
     glDeleteVertexArrays(1, &i.vao);
     glDeleteBuffers(1, &i.matrixVbo);
@@ -630,6 +698,14 @@ bool GlRenderer::Impl::Init(std::string* error) {
     if (!InitSkyProgram(static_cast<detail::SkyMode>(m), error)) return false;
 
   glGenVertexArrays(1, &emptyVao);
+  glGenBuffers(1, &batchVbo);
+  glGenBuffers(1, &identityVbo);
+  glBindBuffer(GL_ARRAY_BUFFER, identityVbo);
+  const glm::mat4 identity(1);
+  glBufferData(GL_ARRAY_BUFFER, sizeof identity, glm::value_ptr(identity), GL_STATIC_DRAW);
+  glGenBuffers(1, &whiteVbo);
+  EnsureWhite(64);
+  glBindBuffer(GL_ARRAY_BUFFER, 0);
   glGenTextures(1, &whiteTexture);
   glBindTexture(GL_TEXTURE_2D, whiteTexture);
   const uint8_t white[4] = {255, 255, 255, 255};
@@ -651,6 +727,44 @@ ShaderInfo GlRenderer::Impl::InfoFor(const Shader* shader) {
   // has its own warning).
   if (info.family != Family::Unknown) Debug::Log("OpenGL renderer: drawing with shader \"{}\"", shader->name());
   return info;
+}
+
+uint64_t GlRenderer::Impl::SamplingKey(GLuint texture) {
+  auto [it, fresh] = samplingKeys.try_emplace(texture);
+  if (!fresh) return it->second;
+  GLint level[3] = {}, params[4] = {}, swizzle[4] = {}, mip1 = 0;
+  glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_INTERNAL_FORMAT, &level[0]);
+  glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &level[1]);
+  glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &level[2]);
+  glGetTexLevelParameteriv(GL_TEXTURE_2D, 1, GL_TEXTURE_WIDTH, &mip1);
+  glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &params[0]);
+  glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, &params[1]);
+  glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, &params[2]);
+  glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, &params[3]);
+  glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
+  const auto pot = [](GLint n) { return n > 0 && (n & (n - 1)) == 0; };
+  uint64_t h = Mix(static_cast<uint64_t>(level[0]), (pot(level[1]) ? 1u : 0u) | (pot(level[2]) ? 2u : 0u) |
+                                                          (mip1 > 0 ? 4u : 0u));
+  for (GLint v : params) h = Mix(h, static_cast<uint64_t>(v));
+  for (GLint v : swizzle) h = Mix(h, static_cast<uint64_t>(v));
+  return it->second = h;
+}
+
+bool GlRenderer::Impl::Admit(uint64_t state) {
+  if (!covered || drawnStates.contains(state)) return true;
+  const bool late = lastFrameEnd != std::chrono::steady_clock::time_point{} &&
+                    std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - lastFrameEnd).count() >
+                        kNewStateBudgetMs;
+  const bool waitedEnough = waitingSince != 0 && frame - waitingSince >= kNewStatePatienceFrames;
+  if (newStateDrawn || (late && !waitedEnough)) {
+    ++stats.heldBack;
+    if (waitingSince == 0) waitingSince = frame;
+    return false;
+  }
+  newStateDrawn = true;
+  waitingSince = 0;
+  drawnStates.insert(state);
+  return true;
 }
 
 Look GlRenderer::Impl::Resolve(const Material* m, bool fallback) {
@@ -778,9 +892,9 @@ GLuint GlRenderer::Impl::InstancesFor(InstancedMeshRenderer& r, const MeshGpu& g
     glBindBuffer(GL_ARRAY_BUFFER, inst.matrixVbo);
     PointInstanceMatrices(InstancedMeshRenderer::kMatrixStride, 0);
     glBindBuffer(GL_ARRAY_BUFFER, inst.colorVbo);
-    glEnableVertexAttribArray(8);
-    glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, InstancedMeshRenderer::kColorStride, nullptr);
-    glVertexAttribDivisor(8, 1);
+    static_assert(InstancedMeshRenderer::kMatrixStride == sizeof(glm::mat4) &&
+                  InstancedMeshRenderer::kColorStride == sizeof(glm::vec4));
+    PointInstanceColors();
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ibo);
     glBindVertexArray(0);
     inst.meshVbo = gpu.vbo;
@@ -818,8 +932,27 @@ MeshGpu* GlRenderer::Impl::MeshFor(const std::shared_ptr<Mesh>& m) {
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
                GL_STATIC_DRAW);
   PointVertexAttributes();
+  PointSingleInstance();
   glBindVertexArray(0);
+  glBindBuffer(GL_ARRAY_BUFFER, 0);
   return &gpu;
+}
+
+void GlRenderer::Impl::PointSingleInstance() {
+  glBindBuffer(GL_ARRAY_BUFFER, identityVbo);
+  PointInstanceMatrices(sizeof(glm::mat4), 0);
+  glBindBuffer(GL_ARRAY_BUFFER, whiteVbo);
+  PointInstanceColors();
+}
+
+void GlRenderer::Impl::EnsureWhite(size_t count) {
+  if (count <= whiteCount) return;
+  whiteCount = std::max(count, 2 * whiteCount);
+  const std::vector<glm::vec4> white(whiteCount, glm::vec4(1));
+  // The same buffer, new storage: the vertex arrays reading it stay as they are.
+  glBindBuffer(GL_ARRAY_BUFFER, whiteVbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(white.size() * sizeof(glm::vec4)), white.data(),
+               GL_STATIC_DRAW);
 }
 
 void GlRenderer::Impl::UploadDynamic(DynamicGpu& gpu, const std::vector<Vertex>& vertices,
@@ -828,6 +961,8 @@ void GlRenderer::Impl::UploadDynamic(DynamicGpu& gpu, const std::vector<Vertex>&
     glGenVertexArrays(1, &gpu.vao);
     glGenBuffers(1, &gpu.vbo);
     glGenBuffers(1, &gpu.ibo);
+    glBindVertexArray(gpu.vao);
+    PointSingleInstance();
   }
   glBindVertexArray(gpu.vao);
   glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
@@ -1100,7 +1235,21 @@ void GlRenderer::Impl::Submit(const DrawItem& item, const glm::mat4& viewProj, c
     glUniform1i(p.instanced, item.instances > 0 ? 1 : 0);
   };
   const bool extraMaps = look.mrMap || look.occlusionMap || look.emissionMap || look.normalMap || look.shadeMap;
-  const MeshProgram& p = UseMesh(detail::VariantOf(look.shading, extraMaps));
+  const detail::MeshVariant variant = detail::VariantOf(look.shading, extraMaps);
+  if (holding) {
+    const std::shared_ptr<Texture>* maps[kUnitCount] = {&look.baseMap,     &look.mrMap,    &look.occlusionMap,
+                                                        &look.emissionMap, &look.shadeMap, &look.normalMap};
+    uint64_t state = Mix(Mix(static_cast<uint64_t>(variant), look.blend ? 1 : 0), static_cast<uint64_t>(targetFormat));
+    for (int unit = 0; unit < kUnitCount; ++unit) {
+      if (!((UnitsOf(variant) >> unit) & 1u)) continue;
+      const GLuint name = TextureFor(*maps[unit]);
+      glActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + unit));
+      glBindTexture(GL_TEXTURE_2D, name ? name : whiteTexture);
+      state = Mix(state, SamplingKey(name ? name : whiteTexture));
+    }
+    if (!Admit(state)) return;
+  }
+  const MeshProgram& p = UseMesh(variant);
   placement(p);
   glUniform4fv(p.baseColor, 1, glm::value_ptr(look.baseColor));
   glUniform1i(p.useVertexColor, item.hasColors && look.vertexColors ? 1 : 0);
@@ -1120,7 +1269,9 @@ void GlRenderer::Impl::Submit(const DrawItem& item, const glm::mat4& viewProj, c
   glUniform1f(p.metallic, look.metallic);
   glUniform1f(p.roughness, look.roughness);
   glUniform1f(p.occlusionStrength, look.occlusionStrength);
-  glUniform3fv(p.emission, 1, glm::value_ptr(look.emission));
+  const bool linear = look.shading == detail::kShadingLit;
+  const glm::vec3 emission = linear ? ToLinear(look.emission) : look.emission;
+  glUniform3fv(p.emission, 1, glm::value_ptr(emission));
   glUniform4fv(p.shadeColor, 1, glm::value_ptr(look.shadeColor));
   glUniform1f(p.shadeToony, look.shadeToony);
   glUniform1f(p.shadeShift, look.shadeShift);
@@ -1144,7 +1295,7 @@ void GlRenderer::Impl::Submit(const DrawItem& item, const glm::mat4& viewProj, c
       if (l.directional) {
         if (dirs < detail::kMaxDirectionalLights) {
           dirDir[dirs] = l.direction;
-          dirColor[dirs] = l.color;
+          dirColor[dirs] = linear ? ToLinear(l.color) : l.color;
           ++dirs;
         }
         continue;
@@ -1157,7 +1308,7 @@ void GlRenderer::Impl::Submit(const DrawItem& item, const glm::mat4& viewProj, c
     for (const auto& [score, l] : near) {
       if (points == detail::kMaxPointLights) break;
       pointPos[points] = glm::vec4(l->position, l->range);
-      pointColor[points] = l->color;
+      pointColor[points] = linear ? ToLinear(l->color) : l->color;
       pointSpot[points] = glm::vec4(l->direction, l->spotCos);
       ++points;
     }
@@ -1197,8 +1348,6 @@ void GlRenderer::Impl::Submit(const DrawItem& item, const glm::mat4& viewProj, c
     glBindBuffer(GL_ARRAY_BUFFER, batchVbo);
     PointInstanceMatrices(sizeof(glm::mat4), item.batchOffset);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
-    // The copies' colour attribute has no array: a constant white leaves the mesh's own.
-    glVertexAttrib4f(8, 1.f, 1.f, 1.f, 1.f);
   }
   const auto* offset = reinterpret_cast<const void*>(item.firstIndex * sizeof(uint32_t));
   auto draw = [&] {
@@ -1213,7 +1362,13 @@ void GlRenderer::Impl::Submit(const DrawItem& item, const glm::mat4& viewProj, c
   };
   draw();
   if (look.outlineWidth > 0) {
-    // The outline: the back faces pushed out along their normals, in one colour.
+    // The outline: the back faces pushed out along their normals, in one colour. The
+    // base map is not read; white in its place makes every outline one state.
+    glActiveTexture(GL_TEXTURE0 + kUnitBase);
+    glBindTexture(GL_TEXTURE_2D, whiteTexture);
+    if (holding && !Admit(Mix(Mix(detail::kVariantPlain, 0), static_cast<uint64_t>(targetFormat)) ^ 0x6f75746c696e65ull)) {
+      return;
+    }
     const MeshProgram& solid = UseMesh(detail::VariantOf(detail::kShadingSolid));
     if (&solid != &p) placement(solid);
     glUniform4fv(solid.baseColor, 1, glm::value_ptr(look.outlineColor));
@@ -1235,6 +1390,9 @@ GLuint GlRenderer::Impl::BatchVaoFor(MeshGpu& gpu) {
   PointVertexAttributes();
   glBindBuffer(GL_ARRAY_BUFFER, batchVbo);
   PointInstanceMatrices(sizeof(glm::mat4), 0);
+  // White for every copy leaves the mesh's own colours.
+  glBindBuffer(GL_ARRAY_BUFFER, whiteVbo);
+  PointInstanceColors();
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ibo);
   glBindVertexArray(0);
   glBindBuffer(GL_ARRAY_BUFFER, 0);
@@ -1310,13 +1468,13 @@ void GlRenderer::Impl::Batch(std::vector<DrawItem>& items) {
     batch.instances = static_cast<int>(members.size());
     batch.batchOffset = batchMatrices.size() * sizeof(glm::mat4);
     for (size_t m : members) batchMatrices.push_back(items[m].model);
+    EnsureWhite(members.size());
     batch.model = glm::mat4(1);
     batch.vao = BatchVaoFor(*batch.batchMesh);
     out.push_back(std::move(batch));
   }
   items = std::move(out);
   if (batchMatrices.empty()) return;
-  if (!batchVbo) glGenBuffers(1, &batchVbo);
   glBindBuffer(GL_ARRAY_BUFFER, batchVbo);
   const size_t bytes = batchMatrices.size() * sizeof(glm::mat4);
   if (bytes > batchVboBytes) {
@@ -1380,6 +1538,18 @@ void GlRenderer::Impl::DrawSky(Camera& camera, const glm::mat4& cameraToWorld) {
   glUniform3fv(sky.skyColor, 1, glm::value_ptr(skyColor));
   glUniform3fv(sky.horizonColor, 1, glm::value_ptr(horizon));
   glUniform3fv(sky.groundColor, 1, glm::value_ptr(ground));
+  if (holding) {
+    uint64_t state = Mix(0x736b79ull + static_cast<uint64_t>(mode), static_cast<uint64_t>(targetFormat));
+    const int first = mode == detail::kSkyPanoramic ? 6 : 0;
+    const int count = mode == detail::kSkySixSided ? 6 : mode == detail::kSkyPanoramic ? 1 : 0;
+    for (int unit = first; unit < first + count; ++unit) {
+      glActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + unit));
+      GLint bound = 0;
+      glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+      state = Mix(state, SamplingKey(static_cast<GLuint>(bound)));
+    }
+    if (!Admit(state)) return;
+  }
   // At the far plane, where nothing opaque was drawn.
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
@@ -1396,6 +1566,9 @@ void GlRenderer::Impl::DrawCamera(Camera& camera, const Target& target, const gl
                                   bool overlay) {
   if (vp.z <= 0 || vp.w <= 0) return;
   ++stats.cameras;
+  targetFormat = target.format;
+  // Only the screen is covered: a render texture may be shown above the cover.
+  holding = covered && target.format == 0;
   glBindFramebuffer(GL_FRAMEBUFFER, target.fbo);
   glViewport(vp.x, vp.y, vp.z, vp.w);
   glEnable(GL_SCISSOR_TEST);
@@ -1536,6 +1709,10 @@ void GlRenderer::Impl::Frame() {
   ++frame;
   stats = {};
   looks.clear();
+  covered = SceneCover::Current().covered();
+  newStateDrawn = false;
+  if (!covered) waitingSince = 0;
+  samplingKeys.clear();
   ctx.MakeCurrent();
   auto& display = Display::Current();
   if (display.width() != ctx.width() || display.height() != ctx.height()) display.SetSize(ctx.width(), ctx.height());
@@ -1574,7 +1751,7 @@ void GlRenderer::Impl::Frame() {
   };
   for (auto* c : toTextures) {
     Surface* s = SurfaceFor(c->targetTexture());
-    if (s) drawStack(c, Target{s->fbo, s->width(), s->height()});
+    if (s) drawStack(c, Target{s->fbo, s->width(), s->height(), s->internal});
   }
   for (auto* c : toScreen) drawStack(c, screen);
   CheckErrors("drawing the cameras");
@@ -1612,6 +1789,7 @@ void GlRenderer::Impl::Frame() {
   looks.clear();
   renderers.clear();
   Sweep();
+  lastFrameEnd = std::chrono::steady_clock::now();
 }
 
 void GlRenderer::Impl::ApplyDepthOfField(const DepthOfField& settings, const Camera& camera, const Target& screen) {

@@ -77,6 +77,9 @@ class GlRenderer {
     int cameras = 0;
     int drawCalls = 0;
     int triangles = 0;
+    // Draws held back while the scene was covered: each in a state not drawn before,
+    // after the frame's one new state.
+    int heldBack = 0;
     // CPU time spent building and submitting the frame (the GPU may still be busy).
     double submitMilliseconds = 0;
   };

@@ -13,6 +13,7 @@
 #include "engine/Render/ParticleRenderer.h"
 #include "engine/Render/RenderSettings.h"
 #include "engine/Render/RenderTexture.h"
+#include "engine/Render/SceneCover.h"
 #include "engine/Render/TrailRenderer.h"
 #include "engine/Scene/SceneManager.h"
 
@@ -495,6 +496,52 @@ TEST_F(GlRendererTest, TransparentQueuesBlendBackToFrontBehindOpaque) {
   ExpectColor(*frame, kWidth / 2 + 26, kHeight / 2, {128, 128, 0, 255}, 3);
 }
 
+// While the scene is covered, each frame draws one state it has not drawn before and
+// holds the other new ones back, until all have been drawn; uncovered, nothing waits.
+TEST_F(GlRendererTest, ACoveredSceneDrawsOneNewStateAFrame) {
+  auto red = Unlit(Color::Red()), blue = Unlit(Color(0, 0, 1, 0.5f));
+  blue->SetRenderQueue(GltfShaders::kBlendQueue);
+  auto white = std::make_shared<Material>(Shader::Find(GltfShaders::kLit));
+  white->SetFloat("metallicFactor", 0);
+  white->SetFloat("roughnessFactor", 1);
+  AddModel("Opaque", QuadMesh(), red, {-1, 0, 0}, {}, {0.8f, 0.8f, 1});
+  AddModel("Blended", QuadMesh(), blue, {0, 0, 0}, {}, {0.8f, 0.8f, 1});
+  AddModel("Lit", QuadMesh(), white, {1, 0, 0}, {}, {0.8f, 0.8f, 1});
+  AddSun({0, 0, 0});
+  auto* cam = AddCamera({0, 0, -3}, {0, 0, 0}, Color::Black());
+  cam->SetOrthographic(true);
+  cam->SetOrthographicSize(1.5f);
+  const int xs[3] = {kWidth / 2 - 28, kWidth / 2, kWidth / 2 + 28};
+  const auto uncovered = RenderAndCapture();
+  for (int x : xs) EXPECT_NE(At(*uncovered, x, kHeight / 2), (Color8{0, 0, 0, 255})) << x;
+
+  auto& cover = SceneCover::Current();
+  cover.Set(true);
+  // One a frame at most (a frame after long work takes none, until one has waited long).
+  int shownBefore = 0, frames = 0;
+  for (; frames < 30 && shownBefore < 3; ++frames) {
+    const auto frame = RenderAndCapture();
+    const int shown = static_cast<int>(std::count_if(std::begin(xs), std::end(xs), [&](int x) {
+      return At(*frame, x, kHeight / 2) != Color8{0, 0, 0, 255};
+    }));
+    EXPECT_LE(shown - shownBefore, 1);
+    EXPECT_GE(shown, shownBefore);
+    EXPECT_EQ(renderer_->lastFrame().heldBack, 3 - shown);
+    shownBefore = shown;
+  }
+  EXPECT_GE(frames, 3);
+  const auto all = RenderAndCapture();
+  EXPECT_EQ(renderer_->lastFrame().heldBack, 0);
+  for (int x : xs) ExpectColor(*all, x, kHeight / 2, At(*uncovered, x, kHeight / 2), 0);
+
+  // A new state once the cover went: drawn at once.
+  cover.Set(false);
+  red->SetRenderQueue(GltfShaders::kBlendQueue);
+  RenderAndCapture();
+  EXPECT_EQ(renderer_->lastFrame().heldBack, 0);
+  EXPECT_EQ(renderer_->lastFrame().drawCalls, 3);
+}
+
 TEST_F(GlRendererTest, DitheredWorldShadersDissolveNearTheCamera) {
   const std::vector<ShaderProperty> world = {{"_BaseColor", ShaderPropertyType::Color, {1, 1, 1, 1}},
                                              {"baseColorFactor", ShaderPropertyType::Color, {1, 1, 1, 1}},
@@ -634,8 +681,10 @@ TEST_F(GlRendererTest, InstancedMeshesDrawEveryInstanceWithItsMatrixAndColourInO
 
 // Copies of one mesh with one material draw in one call, each where it stands; a copy
 // whose pose mirrors it keeps the winding its own draw would have, and another material
-// draws apart.
+// draws apart. The first frame that joins copies sets their vertex arrays up without a
+// GL error.
 TEST_F(GlRendererTest, CopiesOfAMeshWithOneMaterialDrawTogetherEachWhereItStands) {
+  LogCapture log;
   auto quad = QuadMesh();
   auto red = Unlit(Color::Red()), green = Unlit(Color::Green());
   red->SetFloat("_Cull", 2);
@@ -659,6 +708,7 @@ TEST_F(GlRendererTest, CopiesOfAMeshWithOneMaterialDrawTogetherEachWhereItStands
   ExpectColor(*frame, kWidth / 2 - 33, up, {0, 0, 0, 255});
   ExpectColor(*frame, kWidth / 2 - 33, down, {255, 0, 0, 255});
   ExpectColor(*frame, kWidth / 2, up, {255, 0, 0, 255});
+  EXPECT_EQ(log.Count("OpenGL:"), 0) << log.lines.front();
 }
 
 TEST(GraphicsBuffer, RefusesElementsOfAnotherSizeAndWritesPastItsCapacity) {

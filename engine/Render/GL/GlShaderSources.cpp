@@ -97,6 +97,7 @@ uniform vec3 u_viewDir;  // towards an orthographic camera; zero for a perspecti
 uniform vec3 u_ambientSky;
 uniform vec3 u_ambientEquator;
 uniform vec3 u_ambientGround;
+// The lit shading's light and emission colours come in linear light, the toon's as they are.
 uniform int u_dirCount;
 uniform vec3 u_dirDirection[4];
 uniform vec3 u_dirColor[4];
@@ -119,19 +120,18 @@ vec3 Ambient(vec3 n) {
   return up >= 0.0 ? mix(u_ambientEquator, u_ambientSky, up) : mix(u_ambientEquator, u_ambientGround, -up);
 }
 
-// The light arriving from light i: direction to it and colour at this point.
-void PointLight(int i, out vec3 l, out vec3 c) {
+// The light arriving from light i: direction to it and its share at this point.
+void PointLight(int i, out vec3 l, out float atten) {
   vec3 d = u_pointPosition[i].xyz - v_world;
   float dist = length(d);
   l = dist > 0.0 ? d / dist : vec3(0.0, 1.0, 0.0);
   float range = max(u_pointPosition[i].w, 1e-4);
   float r = clamp(1.0 - pow(dist / range, 4.0), 0.0, 1.0);
-  float atten = r * r / (1.0 + dist * dist);
+  atten = r * r / (1.0 + dist * dist);
   if (u_pointSpot[i].w > -1.5) {
     float cosAngle = dot(-l, u_pointSpot[i].xyz);
     atten *= smoothstep(u_pointSpot[i].w, mix(u_pointSpot[i].w, 1.0, 0.2), cosAngle);
   }
-  c = u_pointColor[i] * atten;
 }
 
 float DistributionGGX(float nh, float a) {
@@ -152,7 +152,8 @@ vec3 Brdf(vec3 n, vec3 v, vec3 l, vec3 albedo, float metallic, float roughness) 
   float nv = max(dot(n, v), 1e-4);
   float nh = max(dot(n, h), 0.0);
   vec3 f0 = mix(vec3(0.04), albedo, metallic);
-  vec3 f = f0 + (1.0 - f0) * pow(1.0 - max(dot(h, v), 0.0), 5.0);
+  float edge = 1.0 - max(dot(h, v), 0.0), edge2 = edge * edge;
+  vec3 f = f0 + (1.0 - f0) * (edge2 * edge2 * edge);
   float a = max(roughness * roughness, 0.002);
   vec3 specular = DistributionGGX(nh, a) * GeometrySmith(nv, nl, roughness) * f / max(4.0 * nv * nl, 1e-4);
   vec3 kd = (1.0 - f) * (1.0 - metallic);
@@ -226,17 +227,18 @@ void main() {
       roughness = clamp(roughness, 0.04, 1.0);
       metallic = clamp(metallic, 0.0, 1.0);
       vec3 lo = vec3(0.0);
-      for (int i = 0; i < u_dirCount; ++i)
-        lo += Brdf(n, v, u_dirDirection[i], albedo, metallic, roughness) * ToLinear(u_dirColor[i]);
+      for (int i = 0; i < u_dirCount; ++i) lo += Brdf(n, v, u_dirDirection[i], albedo, metallic, roughness) * u_dirColor[i];
       for (int i = 0; i < u_pointCount; ++i) {
-        vec3 l, c;
-        PointLight(i, l, c);
-        lo += Brdf(n, v, l, albedo, metallic, roughness) * ToLinear(c);
+        vec3 l;
+        float atten;
+        PointLight(i, l, atten);
+        // The colour's linear value times the share's: one power a pixel, not three.
+        lo += Brdf(n, v, l, albedo, metallic, roughness) * u_pointColor[i] * pow(atten, 2.2);
       }
       float occlusion = 1.0;
       if (u_hasOcclusionMap) occlusion = mix(1.0, texture(u_occlusionMap, uv).r, u_occlusionStrength);
       vec3 ambient = ToLinear(Ambient(n)) * (albedo * (1.0 - metallic) + mix(vec3(0.04), albedo, metallic) * 0.25);
-      vec3 emission = ToLinear(u_emission);
+      vec3 emission = u_emission;
       if (u_hasEmissionMap) emission *= ToLinear(texture(u_emissionMap, uv).rgb);
       color = ToGamma(lo + ambient * occlusion + emission);
     } else {
@@ -252,9 +254,10 @@ void main() {
       for (int i = 1; i < u_dirCount; ++i)
         color += lit * u_dirColor[i] * smoothstep(-0.5 * width, 0.5 * width, dot(n, u_dirDirection[i]) - u_shadeShift);
       for (int i = 0; i < u_pointCount; ++i) {
-        vec3 l, c;
-        PointLight(i, l, c);
-        color += lit * c * smoothstep(-0.5 * width, 0.5 * width, dot(n, l) - u_shadeShift);
+        vec3 l;
+        float atten;
+        PointLight(i, l, atten);
+        color += lit * u_pointColor[i] * atten * smoothstep(-0.5 * width, 0.5 * width, dot(n, l) - u_shadeShift);
       }
       vec3 emission = u_emission;
       if (u_hasEmissionMap) emission *= texture(u_emissionMap, uv).rgb;

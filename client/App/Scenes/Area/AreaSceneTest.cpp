@@ -21,6 +21,7 @@
 #include "engine/Physics/CharacterActor.h"
 #include "engine/Physics/Collider.h"
 #include "engine/Render/RenderSettings.h"
+#include "engine/Render/SceneCover.h"
 #include "engine/Scene/SceneManager.h"
 #include "engine/UI/Image.h"
 
@@ -93,11 +94,12 @@ TEST_F(AreaSceneTest, ThePlazaBuildsItsModelsGimmicksAndEnvironmentAndGatesLeadT
   EXPECT_TRUE(screen->GetComponent<EasyFadeUIView>()->IsDisplay());
   auto* bar = FindBelow(screen->transform(), "Progress")->GetComponent<engine::Image>();
   float shown = 0.f, published = 0.f;
-  bool waitedWithoutModels = false;
+  bool waitedWithoutModels = false, uncoveredInTheBuild = false;
   ASSERT_TRUE(RunUntil([&] {
     if (!Built()) {
       shown = std::max(shown, bar->fillAmount());
       published = std::max(published, Builder()->LoadingProgress());
+      if (shown > 0.f) uncoveredInTheBuild = uncoveredInTheBuild || !engine::SceneCover::Current().covered();
     }
     if (auto* importer = Find<AreaImporter>(); importer && importer->IsWaitingForMinimumTime()) {
       waitedWithoutModels = waitedWithoutModels || importer->LoadedModelsCount() != 4 || importer->IsComplete();
@@ -105,6 +107,7 @@ TEST_F(AreaSceneTest, ThePlazaBuildsItsModelsGimmicksAndEnvironmentAndGatesLeadT
     return Built();
   }));
   EXPECT_GT(shown, 0.f) << "the view showed the build's progress";
+  EXPECT_FALSE(uncoveredInTheBuild) << "the loading view covers the scene while it is built";
   EXPECT_LE(published, 0.99f) << "below 1 until the build completes";
   EXPECT_GE(engine::Time::time() - before, AreaImporter::MinimumLoadSec) << "an import takes at least two seconds";
   EXPECT_FALSE(waitedWithoutModels) << "only an import with its models in waits for the minimum time alone";
@@ -137,6 +140,7 @@ TEST_F(AreaSceneTest, ThePlazaBuildsItsModelsGimmicksAndEnvironmentAndGatesLeadT
   // The loading view fades out once the build is complete.
   ASSERT_TRUE(RunUntil([] { return !Find<LoadingScreenPresenter>()->IsShowingProgress(); }));
   EXPECT_FALSE(Find<LoadingScreen>()->GetComponent<EasyFadeUIView>()->IsDisplay());
+  EXPECT_FALSE(engine::SceneCover::Current().covered());
 
   // Through the gate: the tutorial world replaces the plaza, the player at its spawn "1".
   WalkThrough("Gate_Tutorial");
@@ -204,6 +208,7 @@ TEST_F(AreaSceneTest, ABuildWhoseServerGoesAwayOffersARetryThatLoadsTheAreaOnceI
   // The loading view is gone: the dialog can be used.
   EXPECT_FALSE(Find<LoadingScreen>()->GetComponent<EasyFadeUIView>()->IsDisplay());
   EXPECT_FALSE(Find<LoadingScreenPresenter>()->IsShowingProgress());
+  EXPECT_FALSE(engine::SceneCover::Current().covered());
 
   RestartServer();
   ASSERT_TRUE(RunUntil([] { return Builder()->FailureDialog()->okButton()->onClick.ListenerCount() > 0; }));

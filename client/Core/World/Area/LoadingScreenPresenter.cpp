@@ -4,6 +4,7 @@
 #include "Core/Services/Widgets/LoadingScreen.h"
 
 #include "engine/Async/Waits.h"
+#include "engine/Render/SceneCover.h"
 
 namespace hv {
 
@@ -13,7 +14,11 @@ void LoadingScreenPresenter::Construct(LoadingScreen* loadingScreen, AreaBuilder
 }
 
 void LoadingScreenPresenter::OnStart() {
-  if (auto* view = loadingScreen_.Get()) view->SetLoadingScreen(true, 0);
+  if (auto* view = loadingScreen_.Get()) {
+    view->SetLoadingScreen(true, 0);
+    // Shown at once and opaque: the world behind may be drawn a piece at a time.
+    engine::SceneCover::Current().Set(true);
+  }
   running_ = true;
   if (auto* builder = areaBuilderBase_.Get()) {
     builder->IsCompleteReactiveProperty()
@@ -35,6 +40,7 @@ engine::Task<void> LoadingScreenPresenter::HideAsync() {
   auto ready = engine::WaitUntil([this] { return !loadingScreen_ || loadingScreen_->IsSetupCompleted(); },
                                  DestroyToken());
   co_await ready;
+  engine::SceneCover::Current().Set(false);
   if (auto* view = loadingScreen_.Get()) view->SetLoadingScreen(false, FadeOutSeconds);
   auto fade = engine::DelaySeconds(FadeOutSeconds, DestroyToken());
   co_await fade;
@@ -43,7 +49,13 @@ engine::Task<void> LoadingScreenPresenter::HideAsync() {
 
 void LoadingScreenPresenter::OnBuildFailed() {
   running_ = false;
+  engine::SceneCover::Current().Set(false);
   if (auto* view = loadingScreen_.Get()) view->SetLoadingScreen(false, 0);
+}
+
+void LoadingScreenPresenter::OnDestroy() {
+  // Leaving the scene mid-build leaves nothing covered.
+  if (running_) engine::SceneCover::Current().Set(false);
 }
 
 }  // namespace hv

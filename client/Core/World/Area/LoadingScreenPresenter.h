@@ -3,7 +3,8 @@
 // It shows the view at once when it starts, passes the build's progress to it every
 // frame, and once the build is complete waits for the features holding the view, fades
 // it out over 1.5 s and goes idle. A build that fails hides the view at once, so that
-// the error dialog and the scene behind it can be used.
+// the error dialog and the scene behind it can be used. While the view is up and opaque
+// the scene counts as covered (engine::SceneCover).
 //
 //   presenter->Construct(loadingScreen, builder);             // by the area scope
 //   presenter->OnBuildFailed();                               // the build's error path
@@ -33,6 +34,7 @@ class LoadingScreenPresenter : public engine::Behaviour, public engine::Injectab
  protected:
   void OnStart() override;
   void OnUpdate() override;
+  void OnDestroy() override;
 
  private:
   engine::Task<void> HideAsync();
