@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <condition_variable>
 #include <map>
 #include <memory>
@@ -73,17 +74,21 @@ class DueWakes {
 
 }  // namespace
 
-Task<void> DelaySecondsOnTime(double seconds, CancellationToken ct) {
+void WakeFrameWhenDue(double seconds, bool unscaled) {
   FrameLoop& loop = FrameLoop::Current();
   const TimeState& time = loop.Time();
-  if (loop.GetClock().IsReal() && seconds > 0 && time.timeScale > 0) {
-    // The delay counts from the current frame's start, which lies this far back; a
-    // little past its time, so that the woken frame does not start just short of it.
-    const double sinceFrameStart = std::max(0.0, loop.GetClock().Now() - time.realtimeSinceStartup);
-    const double wait = seconds / time.timeScale - sinceFrameStart + 0.0005;
-    const auto when = Steady::now() + std::chrono::duration_cast<Steady::duration>(std::chrono::duration<double>(wait));
-    DueWakes::Instance().At(when, loop.GetPostTarget());
-  }
+  const double scale = unscaled ? 1.0 : time.timeScale;
+  if (!loop.GetClock().IsReal() || !(seconds > 0) || !std::isfinite(seconds) || !(scale > 0)) return;
+  // Counted from the current frame's start, which lies this far back; a little past the
+  // time, so that the woken frame does not start just short of it.
+  const double sinceFrameStart = std::max(0.0, loop.GetClock().Now() - time.realtimeSinceStartup);
+  const double wait = seconds / scale - sinceFrameStart + 0.0005;
+  const auto when = Steady::now() + std::chrono::duration_cast<Steady::duration>(std::chrono::duration<double>(wait));
+  DueWakes::Instance().At(when, loop.GetPostTarget());
+}
+
+Task<void> DelaySecondsOnTime(double seconds, CancellationToken ct) {
+  WakeFrameWhenDue(seconds);
   return DelaySeconds(seconds, std::move(ct));
 }
 

@@ -18,4 +18,9 @@ namespace engine {
 
 Task<void> DelaySecondsOnTime(double seconds, CancellationToken ct = {});
 
+// Wakes the current loop for the frame in which `seconds` of game time (unscaled: of
+// the loop's unscaled time), counted from the current frame's start, have passed: the
+// end of an awaited tween, for one. Nothing on a manual clock.
+void WakeFrameWhenDue(double seconds, bool unscaled = false);
+
 }  // namespace engine
