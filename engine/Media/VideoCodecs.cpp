@@ -23,6 +23,7 @@ extern "C" {
 #include <atomic>
 #include <condition_variable>
 #include <deque>
+#include <iterator>
 #include <limits>
 #include <mutex>
 #include <optional>
@@ -119,12 +120,43 @@ struct DecoderState {
   int stream = -1;
   AVRational timeBase{1, 1};
   std::unique_ptr<SwsContext, ScaleFree> scale;
+  // The first pictures, decoded by Open; the demuxer and the codec stand just past them.
+  std::deque<VideoFrame> preroll;
 };
+
+// One decoded picture as RGBA, written from the last row up: textures keep the bottom
+// row first.
+VideoFrame ToRgba(DecoderState& d, const VideoInfo& info, const AVFrame& picture) {
+  VideoFrame out{Seconds(picture.best_effort_timestamp, d.timeBase), info.width, info.height, {}};
+  out.rgba.resize(static_cast<size_t>(info.width) * info.height * 4);
+  uint8_t* rows[1] = {out.rgba.data() + static_cast<size_t>(info.height - 1) * info.width * 4};
+  const int strides[1] = {-info.width * 4};
+  sws_scale(d.scale.get(), picture.data, picture.linesize, 0, info.height, rows, strides);
+  return out;
+}
+
+// Decodes up to the first picture (and any the same packet gives) into the preroll, so
+// that a play from the start shows one at once while the thread, started only then,
+// works on the next. Reads a bounded number of packets; without a picture by then, or
+// when the file ends or breaks first, the preroll stays empty and Start seeks as for
+// any other time.
+void Preroll(DecoderState& d, const VideoInfo& info) {
+  constexpr int kMaxPackets = 64;
+  Packet packet(av_packet_alloc());
+  Frame frame(av_frame_alloc());
+  for (int read = 0; read < kMaxPackets && d.preroll.empty(); ++read) {
+    if (av_read_frame(d.format.get(), packet.get()) < 0) break;
+    if (packet->stream_index == d.stream && avcodec_send_packet(d.codec.get(), packet.get()) == 0) {
+      while (avcodec_receive_frame(d.codec.get(), frame.get()) == 0) d.preroll.push_back(ToRgba(d, info, *frame));
+    }
+    av_packet_unref(packet.get());
+  }
+}
 
 class CodecVideoDecoder final : public VideoDecoder {
  public:
   CodecVideoDecoder(std::unique_ptr<DecoderState> impl, const VideoInfo& info)
-      : VideoDecoder(info), impl_(std::move(impl)) {}
+      : VideoDecoder(info), impl_(std::move(impl)), decoded_(impl_->preroll.size()) {}
   ~CodecVideoDecoder() override { StopThread(); }
 
   void Start(double seconds) override;
@@ -193,6 +225,7 @@ std::unique_ptr<VideoDecoder> OpenDecoder(const std::string& url, VideoDecoderOp
   impl->scale.reset(sws_getContext(width, height, source, width, height, AV_PIX_FMT_RGBA,
                                    SWS_BILINEAR, nullptr, nullptr, nullptr));
   if (!impl->scale) Fail(url, "has a pixel format that cannot be converted");
+  Preroll(*impl, info);
   return std::make_unique<CodecVideoDecoder>(std::move(impl), info);
 }
 
@@ -302,8 +335,18 @@ void CodecVideoDecoder::Start(double seconds) {
     std::lock_guard lock(mutex_);
     stop_ = false;
     queue_.clear();
-    seekTo_ = seconds;
     ++seekGeneration_;
+    // From the first picture on, Open's preroll is the queue's head and the thread
+    // decodes on from where Open stopped; any other time is a seek.
+    auto& preroll = impl_->preroll;
+    const double halfFrame = 0.5 / std::max(info().frameRate, 1.0);
+    if (!preroll.empty() && seconds <= preroll.front().time + halfFrame) {
+      std::move(preroll.begin(), preroll.end(), std::back_inserter(queue_));
+      seekTo_.reset();
+    } else {
+      seekTo_ = seconds;
+    }
+    preroll.clear();
   }
   atEnd_ = false;
   thread_ = std::thread([this] { Run(); });
@@ -350,18 +393,18 @@ void CodecVideoDecoder::Run() {
   Frame frame(av_frame_alloc());
   double skipUntil = 0;
   uint64_t generation = 0;
+  {
+    // Started on the preroll, no seek comes first: the frames belong to this start.
+    std::lock_guard lock(mutex_);
+    generation = seekGeneration_;
+  }
   bool flushed = false;
 
   // Converts and queues one decoded picture; false when the thread is to stop.
   const auto deliver = [&](const AVFrame& picture) {
     const double time = Seconds(picture.best_effort_timestamp, d.timeBase);
     if (time + 0.5 / std::max(shown.frameRate, 1.0) < skipUntil) return true;
-    VideoFrame out{time, shown.width, shown.height, {}};
-    out.rgba.resize(static_cast<size_t>(shown.width) * shown.height * 4);
-    // Written from the last row up: textures keep the bottom row first.
-    uint8_t* rows[1] = {out.rgba.data() + static_cast<size_t>(shown.height - 1) * shown.width * 4};
-    const int strides[1] = {-shown.width * 4};
-    sws_scale(d.scale.get(), picture.data, picture.linesize, 0, shown.height, rows, strides);
+    VideoFrame out = ToRgba(d, shown, picture);
     std::unique_lock lock(mutex_);
     wake_.wait(lock, [&] { return stop_ || seekGeneration_ != generation || queue_.size() < QueueLength; });
     if (stop_) return false;

@@ -13,7 +13,9 @@
 //
 // The queue holds at most QueueLength frames, so a stalled reader holds the decoder
 // back instead of filling memory. Frames whose time has passed when they are taken are
-// counted as dropped. Open and DecodeAudio block: call them on a worker thread.
+// counted as dropped. Open also decodes the first picture, so that a start from the
+// beginning has it queued at once instead of passing over it while the thread catches
+// up. Open and DecodeAudio block: call them on a worker thread.
 //
 // Thread-safety: Open, DecodeAudio and ProbeHeader may run on any thread; Start, Seek,
 // TakeFrame and the counters on one thread at a time (the player's main thread). The

@@ -40,9 +40,10 @@ TEST(VideoDecoderTest, ReadsTheHeaderPicturesAndSoundOfAnMp4) {
   EXPECT_NEAR(decoder->info().frameRate, 10.0, 0.01);
   EXPECT_EQ(decoder->info().audioTrackCount, 1);
 
+  // The first picture is decoded by Open: a start from the beginning has it at once.
   decoder->Start(0);
   VideoFrame frame;
-  ASSERT_TRUE(WaitForFrame(*decoder, 0.0, frame));
+  ASSERT_TRUE(decoder->TakeFrame(0.0, frame));
   EXPECT_EQ(frame.width, 96);
   EXPECT_EQ(frame.rgba.size(), 96u * 64 * 4);
   EXPECT_NEAR(frame.time, 0.0, 0.01);
@@ -62,6 +63,16 @@ TEST(VideoDecoderTest, ReadsTheHeaderPicturesAndSoundOfAnMp4) {
   decoder->Seek(1.5);
   ASSERT_TRUE(WaitForFrame(*decoder, 1.55, frame));
   EXPECT_NEAR(frame.time, 1.5, 0.01);
+
+  // A start elsewhere passes over that first picture and decodes from its own time,
+  // again from the first on a start anew.
+  auto later = VideoDecoder::Open(Clip(), {.allowFiles = true});
+  later->Start(1.0);
+  ASSERT_TRUE(WaitForFrame(*later, 1.05, frame));
+  EXPECT_NEAR(frame.time, 1.0, 0.01);
+  later->Start(0);
+  ASSERT_TRUE(WaitForFrame(*later, 0.05, frame));
+  EXPECT_NEAR(frame.time, 0.0, 0.01);
 
   auto audio = VideoDecoder::DecodeAudio(Clip(), {.allowFiles = true});
   ASSERT_TRUE(audio);

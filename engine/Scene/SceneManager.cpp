@@ -10,6 +10,13 @@ namespace engine {
 namespace {
 
 enum Which { kFixed = 0, kUpdate = 1, kLate = 2 };
+
+// A scene change goes on in the next frame (a queued load is made there, an unload's
+// awaiter resumes there): that frame need not wait out the whole frame time. Scene
+// changes are rare, so the loop's rate stays what it is.
+void StartNextFrameSoon(FrameLoop& loop) {
+  loop.PostAwaited([] {});
+}
 }  // namespace
 
 std::vector<SceneObject*> Scene::GetRootGameObjects() const {
@@ -137,6 +144,7 @@ std::shared_ptr<SceneLoadOperation> SceneManager::LoadSceneAsync(const std::stri
     return op;
   }
   loads_.push_back(op);
+  StartNextFrameSoon(loop_);
   return op;
 }
 
@@ -158,6 +166,8 @@ void SceneManager::StepLoads() {
     break;
   }
   loads_.erase(std::remove_if(loads_.begin(), loads_.end(), [](auto& o) { return o->done_; }), loads_.end());
+  // One load a frame: the next in line is made in the next, unless it is held back.
+  if (!loads_.empty() && loads_.front()->allowActivation_) StartNextFrameSoon(loop_);
 }
 
 void SceneManager::FinishLoad(const std::shared_ptr<SceneLoadOperation>& op) {
@@ -191,6 +201,7 @@ Task<void> SceneManager::UnloadSceneAsync(Scene* scene) {
     return FromException<void>(std::make_exception_ptr(ArgumentException("Scene cannot be unloaded.")));
   }
   UnloadNow(scene);
+  StartNextFrameSoon(loop_);
   return CompletedTask();
 }
 

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -281,6 +282,36 @@ TEST_F(SceneTest, LoadAllowedToActivateIsBuiltInItsFirstUpdatePass) {
   engine::testing::RunFrames(1);
   EXPECT_TRUE(second->isDone());
   EXPECT_EQ(sm.GetActiveScene()->name(), "Two");
+}
+
+// At one frame a second, a queued load starts the next frame early (after the loop's
+// quarter-period floor), where it is made; one held back from activation leaves the
+// frames after that at their pace.
+TEST(ScenePacingTest, AQueuedLoadStartsTheNextFrameEarlyAndAHeldOneLeavesThePace) {
+  using Steady = std::chrono::steady_clock;
+  using std::chrono::milliseconds;
+  for (const bool allowed : {true, false}) {
+    SCOPED_TRACE(allowed ? "activating" : "held back");
+    FrameLoop loop;
+    FrameLoop::Installation current(&loop);
+    loop.MutableTime().targetFrameRate = 1;
+    auto& sm = SceneManager::Instance();
+    sm.RegisterScene("Two", [](Scene&) { SceneObject::Create("FromTwo"); });
+    std::vector<Steady::time_point> starts;
+    std::shared_ptr<SceneLoadOperation> op;
+    loop.AddHandler(Phase::Update, [&] {
+      starts.push_back(Steady::now());
+      if (loop.Time().frameCount != 1) return;
+      op = sm.LoadSceneAsync("Two");
+      op->SetAllowSceneActivation(allowed);
+    }, 0);
+    loop.Run(3);
+    ASSERT_EQ(starts.size(), 3u);
+    EXPECT_EQ(op->isDone(), allowed);
+    EXPECT_GE(starts[1] - starts[0], milliseconds(240));
+    EXPECT_LT(starts[1] - starts[0], milliseconds(800));
+    EXPECT_GE(starts[2] - starts[1], milliseconds(900));
+  }
 }
 
 TEST_F(SceneTest, PoolReusesReturnedItemsAndRefusesADoubleReturn) {

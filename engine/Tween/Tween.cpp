@@ -1,5 +1,6 @@
 #include "engine/Tween/Tween.h"
 
+#include "engine/Async/DelayOnTime.h"
 #include "engine/Core/Debug.h"
 #include "engine/Tween/TweenManager.h"
 
@@ -277,6 +278,8 @@ Task<void> Tween::AwaitCompletion(CancellationToken token) {
   }
   auto waiter = std::make_shared<Waiter>();
   waiters_.push_back(waiter);
+  // Someone waits for the end: its frame comes when it is due, not up to a frame later.
+  if (playing_ && update_ != TweenUpdate::FixedStep) WakeFrameWhenDue(Span() - raw_, unscaled_);
   if (token.CanBeCanceled()) {
     waiter->registration = token.Register([weakTween = weak_from_this(), weakWaiter = std::weak_ptr<Waiter>(waiter)] {
       auto w = weakWaiter.lock();

@@ -12,6 +12,7 @@
 #include "Core/Services/User/AreaInformationService.h"
 #include "Core/World/Stage/StageImporter.h"
 
+#include "engine/Async/DelayOnTime.h"
 #include "engine/Async/Waits.h"
 #include "engine/Core/Debug.h"
 #include "engine/Core/Exception.h"
@@ -93,7 +94,8 @@ engine::Task<void> AreaImporter::LoadAsync(std::string modelName, std::function<
   }
 
   std::vector<engine::Task<void>> branches;
-  branches.push_back(engine::DelaySeconds(MinimumLoadSec, DestroyToken()));
+  // On time: the area is entered as soon as both the minimum and the work are done.
+  branches.push_back(engine::DelaySecondsOnTime(MinimumLoadSec, DestroyToken()));
   branches.push_back(DownloadThumbnailAsync());
   branches.push_back(LoadModelsAsync(std::move(progress), std::move(modelsSetUp)));
   auto all = engine::WhenAll(std::move(branches));

@@ -1,6 +1,7 @@
 #include "Core/World/Area/PlayerSpawner.h"
 
 
+#include "engine/Async/DelayOnTime.h"
 #include "engine/Async/Waits.h"
 #include "engine/Core/Exception.h"
 #include "engine/Math/Ray.h"
@@ -93,7 +94,8 @@ engine::Task<void> PlayerSpawner::RecenterCamera() {
     for (int orbit = 0; orbit < IPlayerCameraRig::OrbitCount; ++orbit) rig->SetOrbitDamping(orbit, damping);
   };
   try {
-    auto wait = engine::DelaySeconds(RecenteringSeconds, DestroyToken());
+    // On time: the build waits on it before the player sees the world.
+    auto wait = engine::DelaySecondsOnTime(RecenteringSeconds, DestroyToken());
     co_await wait;
   } catch (...) {
     restore();
