@@ -4,8 +4,11 @@
 #include "engine/Assets/AssetRegistry.h"
 #include "engine/Core/Debug.h"
 #include "engine/Core/Exception.h"
+#include "engine/Core/FrameLoop.h"
 
 #include <exception>
+#include <string>
+#include <unordered_set>
 #include <utility>
 
 namespace hv {
@@ -18,6 +21,12 @@ constexpr const char* kRunClip = "Run";
 constexpr const char* kJumpClip = "Jump";
 constexpr const char* kStandingSpeed = "PlanarSpeed";
 constexpr const char* kStandingGrounded = "Grounded";
+
+// The clip addresses told missing in this loop's run.
+struct MissingClipsTold {
+  explicit MissingClipsTold(engine::FrameLoop&) {}
+  std::unordered_set<std::string> addresses;
+};
 
 }  // namespace
 
@@ -61,8 +70,17 @@ engine::Task<void> StandardMovement::LoadClipsAsync(std::shared_ptr<engine::Anim
   bool loadedAny = false;
   for (const char* clip : {kIdleClip, kWalkClip, kRunClip, kJumpClip}) {
     std::shared_ptr<engine::AnimationClip> loaded;
+    const std::string address = std::string(kClipAddressPrefix) + clip;
+    if (!assets.HasKey(address)) {
+      // No catalog has the motions (a build without them): told once, not at every
+      // character, and without the load's exception.
+      if (engine::FrameLoop::Current().Service<MissingClipsTold>().addresses.insert(address).second) {
+        engine::Debug::LogWarning("standard movement: no clip '{}' (no catalog lists it), the avatar stands still there", clip);
+      }
+      continue;
+    }
     try {
-      auto loading = assets.LoadAsync<engine::AnimationClip>(std::string(kClipAddressPrefix) + clip, ct);
+      auto loading = assets.LoadAsync<engine::AnimationClip>(address, ct);
       loaded = co_await loading;
     } catch (const engine::OperationCanceledException&) {
       throw;

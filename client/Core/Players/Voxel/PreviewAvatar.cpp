@@ -5,6 +5,9 @@
 #include "engine/Assets/AssetRegistry.h"
 #include "engine/Core/Debug.h"
 #include "engine/Core/Exception.h"
+#include "engine/Core/FrameLoop.h"
+
+#include <utility>
 
 namespace hv {
 
@@ -26,11 +29,29 @@ std::shared_ptr<engine::AnimatorOverrideController> MakeAPoseController() {
   return std::make_shared<engine::AnimatorOverrideController>(machine);
 }
 
+namespace {
+
+// Whether this loop's run told the pose missing.
+struct MissingPoseTold {
+  explicit MissingPoseTold(engine::FrameLoop&) {}
+  bool told = false;
+};
+
+}  // namespace
+
 engine::Task<void> LoadAPoseClipAsync(std::shared_ptr<engine::AnimatorOverrideController> controller,
                                       engine::CancellationToken ct) {
   if (!controller || controller->GetOverride(kAPoseState)) co_return;
+  auto& assets = engine::AssetRegistry::Instance();
+  if (!assets.HasKey(kAPoseClipAddress)) {
+    // No catalog has the pose (a build without the motions): told once, without the
+    // load's exception.
+    if (!std::exchange(engine::FrameLoop::Current().Service<MissingPoseTold>().told, true)) {
+      engine::Debug::LogWarning("no A-pose clip (no catalog lists it): the avatar keeps its rest pose");
+    }
+    co_return;
+  }
   try {
-    auto& assets = engine::AssetRegistry::Instance();
     engine::AnimationAssets::RegisterLoaders(assets);
     auto loading = assets.LoadAsync<engine::AnimationClip>(kAPoseClipAddress, ct);
     controller->SetOverride(kAPoseState, co_await loading);

@@ -12,12 +12,18 @@
 namespace hv {
 
 engine::Task<std::shared_ptr<AreaMasterData>> AreaMasterDataService::GetAreaMasterData(std::string areaName,
-                                                                                       bool /*isUseCache*/,
+                                                                                       bool isUseCache,
                                                                                        engine::CancellationToken ct) {
-  // The downloads always come from the current world, so a kept copy would have to
-  // be tied to the world as well as to the name; until a caller needs the saving,
-  // every call downloads anew.
-  return Fetch(std::move(areaName), clock_, ct);
+  // The downloads come from the current world, so the kept record is tied to the world
+  // information it was made for (which it holds, so no newer record shares its address)
+  // as well as to the name. An area's build asks again after its import downloaded.
+  if (isUseCache && kept_->master && kept_->areaName == areaName) {
+    const auto world = AreaInformationService::CurrentWorldInfo();
+    if (world && world->has_info() && kept_->master->worldInfo.get() == &world->info()) {
+      return engine::FromResult(kept_->master);
+    }
+  }
+  return Fetch(std::move(areaName), clock_, kept_, ct);
 }
 
 std::string AreaMasterDataService::RequestStamp(ILocalUnixClock& clock) {
@@ -26,6 +32,7 @@ std::string AreaMasterDataService::RequestStamp(ILocalUnixClock& clock) {
 }
 
 engine::Task<std::shared_ptr<AreaMasterData>> AreaMasterDataService::Fetch(std::string areaName, ILocalUnixClock* clock,
+                                                                           std::shared_ptr<Kept> kept,
                                                                            engine::CancellationToken ct) {
   if (areaName.empty()) co_return nullptr;
   const AreaInformationService::Record<proto::WorldInfoResponse> world = AreaInformationService::CurrentWorldInfo();
@@ -39,16 +46,24 @@ engine::Task<std::shared_ptr<AreaMasterData>> AreaMasterDataService::Fetch(std::
   const std::string masterFolder = info->worlddir() + "/master/";
 
   std::array<std::string, kMasterFiles.size()> texts;
+  bool whole = true;
   for (size_t i = 0; i < kMasterFiles.size(); ++i) {
     ct.ThrowIfCancellationRequested();
     // A new stamp per file: each request has an address of its own.
     std::string url = masterFolder + std::string(kMasterFiles[i]) + RequestStamp(*clock);
     auto download = NetworkServiceDownloads::DownloadJsonAsync(std::move(url), {}, -1, ct);
     std::optional<std::string> text = co_await download;
+    whole = whole && text.has_value();
     texts[i] = text.value_or(std::string());
   }
   ct.ThrowIfCancellationRequested();
-  co_return AreaMasterData::Create("", texts[0], texts[1], texts[2], texts[3], std::move(info));
+  auto master = AreaMasterData::Create("", texts[0], texts[1], texts[2], texts[3], std::move(info));
+  // A record with a part missing is not kept: a later call may have it whole.
+  if (whole) {
+    kept->areaName = std::move(areaName);
+    kept->master = master;
+  }
+  co_return master;
 }
 
 }  // namespace hv

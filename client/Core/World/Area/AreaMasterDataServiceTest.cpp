@@ -88,9 +88,35 @@ TEST_F(AreaMasterDataServiceTest, FetchesTheFourFilesInOrderEachWithAStampOfItsO
   EXPECT_NE(master->optionMasterData, nullptr);
   EXPECT_EQ(master->nftMasterData, nullptr);
   EXPECT_EQ(master->worldInfo->worldid(), "novim-skyland");
+}
 
-  // Nothing is kept: a second call downloads the four files again.
-  ASSERT_NE(Await(ServiceLocator::Get<IAreaMasterDataService>()->GetAreaMasterData("novim-skyland", true)), nullptr);
+TEST_F(AreaMasterDataServiceTest, AnEarlierCopyIsTheLastWholeRecordOfTheSameAreaAndWorldInformation) {
+  GenerateSampleContent();
+  EnterWorld();
+  auto* service = ServiceLocator::Get<IAreaMasterDataService>();
+  const auto master = Fetch();
+  ASSERT_NE(master, nullptr);
+  EXPECT_EQ(Await(service->GetAreaMasterData("novim-skyland", true)), master);
+  EXPECT_EQ(ContentTargets().size(), 4u) << "the kept record needs no request";
+
+  // Not accepted: downloaded, and kept in its place.
+  const auto fresh = Await(service->GetAreaMasterData("novim-skyland", false));
+  EXPECT_NE(fresh, master);
+  EXPECT_EQ(ContentTargets().size(), 8u);
+  EXPECT_EQ(Await(service->GetAreaMasterData("novim-skyland", true)), fresh);
+
+  // New world information (the world renamed): the kept record is of the old.
+  auto renamed = std::make_shared<proto::WorldInfoResponse>(*AreaInformationService::CurrentWorldInfo());
+  renamed->mutable_info()->set_worldname("Skyland, renamed");
+  AreaInformationService::ApplyWorldInfoResponse(renamed);
+  Server().Requests().Clear();
+  const auto again = Await(service->GetAreaMasterData("novim-skyland", true));
+  ASSERT_NE(again, nullptr);
+  EXPECT_NE(again, fresh);
+  EXPECT_EQ(again->worldInfo.get(), &AreaInformationService::CurrentWorldInfo()->info());
+  EXPECT_EQ(ContentTargets().size(), 4u);
+  // Another area's name is another record.
+  EXPECT_NE(Await(service->GetAreaMasterData("elsewhere", true)), again);
   EXPECT_EQ(ContentTargets().size(), 8u);
 }
 
@@ -156,6 +182,9 @@ TEST_F(AreaMasterDataServiceTest, AFileThatCannotBeHadLeavesOnlyItsPartOut) {
   EXPECT_EQ(base.UpdateTime(), 5);
   EXPECT_TRUE(base.IsGzip());
   EXPECT_EQ(ContentTargets().size(), 4u);
+  // A record without all its parts is not kept: the next call may have them.
+  ASSERT_NE(Await(ServiceLocator::Get<IAreaMasterDataService>()->GetAreaMasterData("novim-skyland", true)), nullptr);
+  EXPECT_EQ(ContentTargets().size(), 8u);
 
   // A server that is gone answers nothing: a record without any part, no error.
   StopServer();

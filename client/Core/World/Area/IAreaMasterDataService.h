@@ -24,8 +24,8 @@ class IAreaMasterDataService : public virtual IServiceBase {
   // Null at once for an empty `areaName`, and when there is no current world
   // information. A file that cannot be had (no connection, an error status) leaves its
   // part null; a file that does not parse ends the task with the reader's error.
-  // `isUseCache` says that an earlier copy would do; nothing is kept yet, so every
-  // call downloads.
+  // `isUseCache` says that an earlier copy would do (one of the same area and world
+  // information); without it the call downloads.
   virtual engine::Task<std::shared_ptr<AreaMasterData>> GetAreaMasterData(std::string areaName, bool isUseCache,
                                                                           engine::CancellationToken ct = {}) = 0;
 };
