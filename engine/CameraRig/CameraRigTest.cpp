@@ -9,8 +9,9 @@
 
 #include <cmath>
 
-using namespace engine;
-
+// In the namespace, not a using-directive: gmock's headers in the same unity unit
+// would see engine::testing beside ::testing.
+namespace engine {
 namespace {
 
 void ExpectNear(Vector3 a, Vector3 b, float tolerance = 1e-4f) {
@@ -208,3 +209,5 @@ TEST(RigCamera, ObstaclesPullTheCameraInAndItEasesBackOut) {
   engine::testing::RunFrames(1);  // in again at once
   ExpectNear(rig->state().position, {0, 0, -2});
 }
+
+}  // namespace engine

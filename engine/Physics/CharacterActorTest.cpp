@@ -18,7 +18,7 @@ using namespace engine;
 
 namespace {
 
-void Steps(int n) { engine::testing::RunFrames(n, Time::fixedDeltaTime()); }
+void ActorSteps(int n) { engine::testing::RunFrames(n, Time::fixedDeltaTime()); }
 
 SceneObject* Block(const std::string& name, Vector3 position, Vector3 size, Vector3 euler = {}) {
   auto* o = SceneObject::Create(name);
@@ -64,12 +64,12 @@ struct Stage {
 
 TEST(CharacterActor, WalksOnAFloorStably) {
   Stage s;
-  Steps(3);
+  ActorSteps(3);
   EXPECT_EQ(s.actor->groundState(), GroundState::StableGrounded);
   EXPECT_EQ(s.actor->groundCollider()->object().name(), "Floor");
   s.actor->groundCollider()->object().SetTag("Ground");
   s.driver->planar = {2, 0, 0};
-  Steps(50);  // 1 s at 2 m/s
+  ActorSteps(50);  // 1 s at 2 m/s
   EXPECT_NEAR(s.pos().x, 2.f, 0.05f);
   EXPECT_NEAR(s.pos().y, 0.01f, 0.01f);
   EXPECT_TRUE(s.actor->isStable());
@@ -81,7 +81,7 @@ TEST(CharacterActor, WalksOnAFloorStably) {
 
 TEST(CharacterActor, FallsAndCountsTimeWithoutGround) {
   Stage s({0, 3, 0});
-  Steps(5);
+  ActorSteps(5);
   EXPECT_FALSE(s.actor->isGrounded());
   EXPECT_NEAR(s.actor->notGroundedTime(), 0.1f, 1e-4f);
   EXPECT_LT(s.pos().y, 3.f);
@@ -95,11 +95,11 @@ TEST(CharacterActor, SlidesDownASteepSlope) {
   Stage s({0, 4, 0}, /*floor=*/false);
   Block("Slope", {0, 0, 0}, {10, 1, 10}, {0, 0, 60});
   ASSERT_TRUE(engine::testing::RunUntil([&] { return s.actor->isGrounded(); }, 200));
-  Steps(2);
+  ActorSteps(2);
   EXPECT_EQ(s.actor->groundState(), GroundState::UnstableGrounded);
   EXPECT_FALSE(s.actor->isStable());
   const Vector3 before = s.pos();
-  Steps(10);
+  ActorSteps(10);
   EXPECT_LT(s.pos().y, before.y - 0.05f);
   EXPECT_LT(s.pos().x, before.x) << "down the slope, towards -x";
 }
@@ -108,10 +108,10 @@ TEST(CharacterActor, StandsOnAGentleSlope) {
   Stage g({0, 4, 0}, false);
   Block("Ramp", {0, 0, 0}, {10, 1, 10}, {0, 0, 20});
   ASSERT_TRUE(engine::testing::RunUntil([&] { return g.actor->isGrounded(); }, 200));
-  Steps(5);
+  ActorSteps(5);
   EXPECT_EQ(g.actor->groundState(), GroundState::StableGrounded);
   const Vector3 rest = g.pos();
-  Steps(10);
+  ActorSteps(10);
   EXPECT_NEAR(g.pos().y, rest.y, 0.02f) << "stable ground holds the actor";
 }
 
@@ -121,18 +121,18 @@ TEST(CharacterActor, StepsUpSmallStepsAndStopsAtWalls) {
   Block("Step", {2, 0.14f, 0}, {1, 0.28f, 4});
   Block("Wall", {5, 1, 0}, {1, 2, 4});          // 2 high
   s.driver->planar = {2, 0, 0};
-  Steps(60);  // 2.4 m at 2 m/s: on top of the step
+  ActorSteps(60);  // 2.4 m at 2 m/s: on top of the step
   EXPECT_NEAR(s.pos().x, 2.4f, 0.05f);
   EXPECT_NEAR(s.pos().y, 0.29f, 0.01f);
   EXPECT_TRUE(s.actor->isStable());
-  Steps(60);
+  ActorSteps(60);
   EXPECT_LT(s.pos().x, 4.5f - 0.49f) << "stopped by the wall, its radius away";
   EXPECT_NEAR(s.pos().x, 4.f, 0.05f);
   EXPECT_TRUE(s.actor->isStable());
   EXPECT_NE(std::find(s.driver->log.begin(), s.driver->log.end(), "hit Wall"), s.driver->log.end());
   // Along the wall at an angle: the actor slides along it instead of stopping.
   s.driver->planar = {2, 0, 2};
-  Steps(20);
+  ActorSteps(20);
   EXPECT_NEAR(s.pos().x, 4.f, 0.05f);
   EXPECT_GT(s.pos().z, 0.7f);
 }
@@ -147,7 +147,7 @@ TEST(CharacterActor, PassesAOneWayPlatformFromBelowAndStandsOnIt) {
   s.actor->SetVerticalVelocity(10);
   float highest = 0;
   for (int i = 0; i < 150; ++i) {
-    Steps(1);
+    ActorSteps(1);
     highest = std::max(highest, s.pos().y);
   }
   EXPECT_GT(highest, 3.f);
@@ -167,7 +167,7 @@ TEST(CharacterActor, TeleportRaisesItsEvent) {
   Stage s;
   std::vector<std::pair<Vector3, Vector3>> moves;
   auto sub = s.actor->OnTeleport([&](Vector3 from, Vector3 to) { moves.emplace_back(from, to); });
-  Steps(2);
+  ActorSteps(2);
   const Vector3 from = s.pos();
   s.actor->Teleport({10, 5, 0}, Quaternion::Euler(0, 90, 0));
   ASSERT_EQ(moves.size(), 1u);
@@ -184,7 +184,7 @@ TEST(CharacterActor, RefusesToGrowUnderALowCeiling) {
   Stage s;
   Block("Ceiling", {0, 1.75f, 0}, {10, 0.5f, 10});  // underside at 1.5
   ASSERT_TRUE(s.actor->SetBodySize({1, 1.2f}));
-  Steps(2);
+  ActorSteps(2);
   EXPECT_FALSE(s.actor->SetBodySize({1, 2}));
   EXPECT_EQ(s.actor->bodySize(), Vector2(1, 1.2f));
   EXPECT_EQ(s.actor->bodyCollider()->height(), 1.2f);
@@ -197,16 +197,16 @@ TEST(CharacterActor, RefusesToGrowUnderALowCeiling) {
 
 TEST(CharacterActor, ForceNotGroundedIgnoresTheGroundForThoseSteps) {
   Stage s;
-  Steps(2);
+  ActorSteps(2);
   ASSERT_TRUE(s.actor->isGrounded());
   s.actor->ForceNotGrounded(3);
   EXPECT_FALSE(s.actor->isGrounded());
-  Steps(3);
+  ActorSteps(3);
   EXPECT_FALSE(s.actor->isGrounded());
-  Steps(2);
+  ActorSteps(2);
   EXPECT_TRUE(s.actor->isGrounded());
   s.actor->SetAlwaysNotGrounded(true);
-  Steps(10);
+  ActorSteps(10);
   EXPECT_FALSE(s.actor->isGrounded());
   EXPECT_NEAR(s.actor->notStableGroundedTime(), 0.2f, 1e-4f);
   s.actor->SetAlwaysNotGrounded(false);
@@ -221,17 +221,17 @@ TEST(CharacterActor, SimulationHooksRunAroundTheMoveAndKinematicActorsStayPut) {
     order.push_back("pre " + std::to_string(s.pos().x));
   }).AddTo(s.actor);
   s.actor->OnPostSimulation([&](float) { order.push_back("post " + std::to_string(s.pos().x)); }).AddTo(s.actor);
-  Steps(2);  // the driver starts
+  ActorSteps(2);  // the driver starts
   order.clear();
   s.driver->planar = {1, 0, 0};
-  Steps(1);
+  ActorSteps(1);
   EXPECT_EQ(order, (std::vector<std::string>{"pre 0.000000", "post 0.020000"}));
   s.actor->SetKinematic(true);
-  Steps(5);
+  ActorSteps(5);
   EXPECT_NEAR(s.pos().x, 0.02f, 1e-5f);
   // A hook may destroy the actor's object.
   s.actor->OnPreSimulation([&](float) { DestroyNow(s.player); }).AddTo(s.actor);
-  Steps(2);
+  ActorSteps(2);
 }
 
 TEST(CharacterActor, RidesAMovingPlatform) {
@@ -239,12 +239,12 @@ TEST(CharacterActor, RidesAMovingPlatform) {
   auto* platform = Block("Platform", {0, 0.5f, 0}, {3, 1, 3});
   auto* body = platform->AddComponent<RigidBody>();
   body->SetKinematic(true);
-  Steps(3);
+  ActorSteps(3);
   ASSERT_TRUE(s.actor->isStable());
   // 1 m/s along +x and 0.5 m/s up for 1 s.
   for (int i = 1; i <= 50; ++i) {
     body->MovePosition({0.02f * i, 0.5f + 0.01f * i, 0});
-    Steps(1);
+    ActorSteps(1);
   }
   EXPECT_NEAR(s.pos().x, 1.f, 0.03f);
   EXPECT_NEAR(s.pos().y, 1.51f, 0.03f);
@@ -252,7 +252,7 @@ TEST(CharacterActor, RidesAMovingPlatform) {
   // Turning the platform turns the rider about it.
   for (int i = 1; i <= 45; ++i) {
     body->MoveRotation(Quaternion::Euler(0, 2.f * i, 0));
-    Steps(1);
+    ActorSteps(1);
   }
   EXPECT_NEAR(s.player->transform().eulerDegrees().y, 90.f, 1.f);
 }
@@ -272,11 +272,11 @@ TEST(CharacterActor, KnowsTheTriggersItIsIn) {
   auto* pad = Block("Pad", s.pos(), {1, 1, 1});
   pad->GetComponent<Collider>()->SetTrigger(true);
   s.driver->planar = {};
-  Steps(2);
+  ActorSteps(2);
   ASSERT_EQ(s.actor->triggers().size(), 1u);
   DestroyNow(pad);
   EXPECT_TRUE(s.actor->triggers().empty());
-  Steps(2);
+  ActorSteps(2);
 }
 
 TEST(CharacterActor, PushesAHingedDoorOpen) {
@@ -292,7 +292,7 @@ TEST(CharacterActor, PushesAHingedDoorOpen) {
   hinge->SetLimits({-90, 90});
   hinge->SetUseLimits(true);
   s.driver->planar = {0, 0, 1.5f};
-  Steps(150);
+  ActorSteps(150);
   EXPECT_GT(std::fabs(hinge->angle()), 30.f);
   EXPECT_GT(s.pos().z, 2.f) << "through the doorway";
 }
@@ -302,11 +302,11 @@ TEST(CharacterActor, IsPushedAsideByAMovingWall) {
   auto* wall = Block("Wall", {2, 1, 0}, {1, 2, 4});
   auto* body = wall->AddComponent<RigidBody>();
   body->SetKinematic(true);
-  Steps(2);
+  ActorSteps(2);
   // The wall sweeps 3 m along -x through where the actor stands.
   for (int i = 1; i <= 60; ++i) {
     body->MovePosition({2 - 0.05f * i, 1, 0});
-    Steps(1);
+    ActorSteps(1);
   }
   EXPECT_NEAR(s.pos().x, -2.f, 0.1f) << "its radius ahead of the wall's face at x = -1.5";
   EXPECT_TRUE(s.actor->isGrounded());
