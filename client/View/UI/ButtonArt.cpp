@@ -3,26 +3,15 @@
 #include "engine/Assets/AssetRegistry.h"
 #include "engine/Core/Debug.h"
 #include "engine/Core/Exception.h"
-#include "engine/Core/FrameLoop.h"
+#include "engine/Assets/UnlistedAssets.h"
 #include "engine/UI/Label.h"
 #include "engine/UI/RectTransform.h"
 #include "engine/UI/SpriteAssets.h"
 
 #include <algorithm>
 #include <string>
-#include <unordered_set>
 
 namespace hv {
-
-namespace {
-
-// The art addresses told missing in this loop's run.
-struct MissingSpritesTold {
-  explicit MissingSpritesTold(engine::FrameLoop&) {}
-  std::unordered_set<std::string> addresses;
-};
-
-}  // namespace
 
 bool AddressedSprite::Shown() const {
   auto* image = object().GetComponent<engine::Image>();
@@ -44,7 +33,7 @@ engine::Task<void> AddressedSprite::LoadAsync(std::string address, engine::Cance
   if (!assets.HasKey(address)) {
     // Art no catalog lists (a build without the UI art): told once per address, not
     // at every HUD that uses it, and without the load's exception.
-    if (engine::FrameLoop::Current().Service<MissingSpritesTold>().addresses.insert(address).second) {
+    if (engine::UnlistedAssets::Current().FirstTime(address)) {
       engine::Debug::LogWarning("no UI sprite at '{}': no catalog lists it", address);
     }
     co_return;

@@ -1422,13 +1422,14 @@ void GlRenderer::Impl::Batch(std::vector<DrawItem>& items) {
   };
   struct KeyHash {
     size_t operator()(const Key& k) const {
-      size_t h = std::hash<const void*>()(k.mesh);
-      for (size_t v : {k.firstIndex, static_cast<size_t>(k.indexCount), std::hash<const void*>()(k.material),
-                       static_cast<size_t>(k.layer), static_cast<size_t>(k.queue),
-                       static_cast<size_t>(k.sortingOrder), static_cast<size_t>(k.hasColors * 2 + k.mirrored)}) {
-        h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+      uint64_t h = reinterpret_cast<uintptr_t>(k.mesh);
+      for (uint64_t v : {static_cast<uint64_t>(k.firstIndex), static_cast<uint64_t>(k.indexCount),
+                         static_cast<uint64_t>(reinterpret_cast<uintptr_t>(k.material)), static_cast<uint64_t>(k.layer),
+                         static_cast<uint64_t>(k.queue), static_cast<uint64_t>(k.sortingOrder),
+                         static_cast<uint64_t>(k.hasColors * 2 + k.mirrored)}) {
+        h = Mix(h, v);
       }
-      return h;
+      return static_cast<size_t>(h);
     }
   };
   std::unordered_map<Key, std::vector<size_t>, KeyHash> groups;

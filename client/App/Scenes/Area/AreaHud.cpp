@@ -1009,21 +1009,20 @@ class PlayerSpeechBubbles : public engine::Behaviour, public engine::Injectable 
   void OnLateUpdate() override {
     auto* camera = engine::Camera::main();
     std::vector<Shown> shown;
-    std::vector<std::pair<const engine::SceneObject*, engine::Rect>> plates;  // a player's label parts on the screen
+    std::vector<std::pair<const engine::SceneObject*, engine::Rect>> plates;  // by bubble: its player's label on the screen
     std::erase_if(bubbles_, [](const Placed& p) { return p.bubble.Get() == nullptr; });
     const std::optional<Bounds> bounds = ScreenBounds();
     for (const Placed& placed : bubbles_) {
       auto* bubble = placed.bubble.Get();
       bubble->transform().SetLocalPosition({0, placed.baseY, 0});
-      if (auto* tail = bubble->transform().Find("Tail")) Rect(&tail->object()).SetAnchoredPosition({0, 0});
+      engine::RectTransform* tail = placed.tail.Get() ? &Rect(placed.tail.Get()) : nullptr;
+      if (tail != nullptr) tail->SetAnchoredPosition({0, 0});
       if (camera == nullptr) continue;
-      const engine::SceneObject* owner = bubble->transform().parent() ? &bubble->transform().parent()->object() : nullptr;
-      if (auto plate = LabelOnScreen(*camera, *bubble)) plates.emplace_back(owner, *plate);
+      if (auto plate = LabelOnScreen(*camera, placed)) plates.emplace_back(bubble, *plate);
       auto* group = bubble->GetComponent<engine::CanvasGroup>();
       if (group == nullptr || group->alpha() <= 0.f || !bubble->IsActiveInHierarchy()) continue;
-      auto found = ScreenOf(*camera, *bubble);
+      auto found = ScreenOf(*camera, *bubble, tail);
       if (!found) continue;
-      found->owner = owner;
       if (bounds && found->flip > 0) KeepAcross(*camera, *found, *bounds);
       shown.push_back(*found);
     }
@@ -1048,7 +1047,7 @@ class PlayerSpeechBubbles : public engine::Behaviour, public engine::Injectable 
         moved = false;
         for (size_t j = 0; j < i; ++j) moved |= !clearOf(shown[i], shown[j].screen);
         for (const auto& [owner, plate] : plates) {
-          if (owner == shown[i].owner || shown[i].flip < 0) continue;
+          if (owner == shown[i].bubble || shown[i].flip < 0) continue;
           if (overlaps(start, plate)) below = std::min(below, plate.yMin());
           moved |= !clearOf(shown[i], plate);
         }
@@ -1063,7 +1062,7 @@ class PlayerSpeechBubbles : public engine::Behaviour, public engine::Injectable 
                          std::none_of(shown.begin(), shown.begin() + static_cast<std::ptrdiff_t>(i),
                                       [&](const Shown& o) { return overlaps(low, o.screen); }) &&
                          std::none_of(plates.begin(), plates.end(), [&](const auto& p) {
-                           return p.first != shown[i].owner && overlaps(low, p.second);
+                           return p.first != shown[i].bubble && overlaps(low, p.second);
                          });
       Raise(shown[i], (clear ? low : start).yMin() - shown[i].screen.yMin());
     }
@@ -1077,6 +1076,8 @@ class PlayerSpeechBubbles : public engine::Behaviour, public engine::Injectable 
   struct Placed {
     engine::Ref<engine::SceneObject> bubble;
     float baseY = 0;
+    engine::Ref<engine::SceneObject> tail;
+    engine::Ref<engine::SceneObject> label, plate, hp;  // the player's label and its parts; none without one
   };
   UserRepositorySlot* users_ = nullptr;
   RoomSenderFilter* filter_ = nullptr;
@@ -1086,7 +1087,7 @@ class PlayerSpeechBubbles : public engine::Behaviour, public engine::Injectable 
     engine::Rect screen;  // with its tail; y grows upwards on the screen
     float metresPerPixel;
     float flip;  // -1 where the camera draws upside down
-    const engine::SceneObject* owner = nullptr;  // the label's parent the bubble stands on
+    engine::RectTransform* tail;  // none without the tail's sprite
   };
   // In screen pixels: the safe area, and the stretch of it between the HUD's side columns.
   struct Bounds {
@@ -1134,10 +1135,10 @@ class PlayerSpeechBubbles : public engine::Behaviour, public engine::Injectable 
     t.SetPosition(t.position() + by);
     s.screen.x += dx;
     // The tail goes back by as much along the bubble, as far as the bubble's ends.
-    if (auto* tail = t.Find("Tail")) {
+    if (auto* tail = s.tail) {
       const float points = engine::Vector3::Dot(by, t.right()) / std::max(t.worldScale().x, 1e-6f);
       const float reach = std::max(0.f, Rect(s.bubble).rect().width / 2 - TailInset);
-      Rect(&tail->object()).SetAnchoredPosition({std::clamp(-points, -reach, reach), 0});
+      tail->SetAnchoredPosition({std::clamp(-points, -reach, reach), 0});
     }
   }
 
@@ -1153,7 +1154,7 @@ class PlayerSpeechBubbles : public engine::Behaviour, public engine::Injectable 
 
   // The bubble's rectangle on the screen with its tail, y upwards, and the world's
   // metres per screen pixel at it; none when it is behind the camera.
-  static std::optional<Shown> ScreenOf(const engine::Camera& camera, engine::SceneObject& bubble) {
+  static std::optional<Shown> ScreenOf(const engine::Camera& camera, engine::SceneObject& bubble, engine::RectTransform* tail) {
     const engine::Vector3 base = bubble.transform().position();
     const engine::Vector3 at = camera.WorldToScreenPoint(base);
     const engine::Vector3 up = camera.WorldToScreenPoint(base + engine::Vector3{0, 1, 0});
@@ -1162,9 +1163,7 @@ class PlayerSpeechBubbles : public engine::Behaviour, public engine::Injectable 
     const float flip = pixelsPerMetre > 0 ? 1.f : -1.f;
     float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
     std::vector<engine::RectTransform*> parts{&Rect(&bubble)};
-    if (auto* tail = bubble.transform().Find("Tail"); tail != nullptr && tail->object().IsActiveSelf()) {
-      parts.push_back(&Rect(&tail->object()));
-    }
+    if (tail != nullptr && tail->object().IsActiveSelf()) parts.push_back(tail);
     for (auto* part : parts) {
       for (const auto& corner : part->GetWorldCorners()) {
         const engine::Vector3 p = camera.WorldToScreenPoint(corner);
@@ -1178,21 +1177,19 @@ class PlayerSpeechBubbles : public engine::Behaviour, public engine::Injectable 
         y1 = std::max(y1, flip * p.y);
       }
     }
-    return Shown{&bubble, engine::Rect::MinMaxRect(x0, y0, x1, y1), 1.f / std::fabs(pixelsPerMetre), flip};
+    return Shown{&bubble, engine::Rect::MinMaxRect(x0, y0, x1, y1), 1.f / std::fabs(pixelsPerMetre), flip, tail};
   }
 
-  // The name plate and HP bar beside `bubble` (its player's label), as one rectangle on
-  // the screen, y upwards; none when the label is hidden or behind the camera.
-  static std::optional<engine::Rect> LabelOnScreen(const engine::Camera& camera, const engine::SceneObject& bubble) {
-    const engine::Transform* parent = bubble.transform().parent();
-    const engine::Transform* label = parent != nullptr ? parent->Find(PlayerLabelName) : nullptr;
-    if (label == nullptr || !label->object().IsActiveInHierarchy()) return std::nullopt;
+  // The name plate and HP bar of the bubble's player, as one rectangle on the screen, y
+  // upwards; none when the label is hidden or behind the camera.
+  static std::optional<engine::Rect> LabelOnScreen(const engine::Camera& camera, const Placed& placed) {
+    const engine::SceneObject* label = placed.label.Get();
+    if (label == nullptr || !label->IsActiveInHierarchy()) return std::nullopt;
     float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
-    for (const char* part : {"NamePlate", "HP"}) {
-      const engine::Transform* t = label->Find(part);
-      if (t == nullptr || !t->object().IsActiveInHierarchy()) continue;
-      if (auto* group = t->object().GetComponent<engine::CanvasGroup>(); group != nullptr && group->alpha() <= 0.f) continue;
-      for (const auto& corner : Rect(&t->object()).GetWorldCorners()) {
+    for (engine::SceneObject* part : {placed.plate.Get(), placed.hp.Get()}) {
+      if (part == nullptr || !part->IsActiveInHierarchy()) continue;
+      if (auto* group = part->GetComponent<engine::CanvasGroup>(); group != nullptr && group->alpha() <= 0.f) continue;
+      for (const auto& corner : Rect(part).GetWorldCorners()) {
         const engine::Vector3 p = camera.WorldToScreenPoint(corner);
         if (p.z <= 0.f) return std::nullopt;
         x0 = std::min(x0, p.x);
@@ -1234,7 +1231,7 @@ class PlayerSpeechBubbles : public engine::Behaviour, public engine::Injectable 
     if (engine::AssetRegistry::Instance().HasKey(button_art::kButtonFrame)) {
       button_art::SetFrame(*backgroundImage, button_art::kButtonFrame);
     }
-    if (tailSprite_) MakeBubbleTail(bubble, tailSprite_, BubbleColor, {0.5f, 0}, TailSize, 0);
+    engine::SceneObject* tail = tailSprite_ ? MakeBubbleTail(bubble, tailSprite_, BubbleColor, {0.5f, 0}, TailSize, 0) : nullptr;
     auto* text = AddLabel(bubble, "Text", {SpeechBubbleFit::MaxTextWidth, 36}, 28);
     text->SetColor(dialog_templates::kTextColor);
     text->SetAlignment(engine::Alignment::MiddleCenter);
@@ -1246,7 +1243,14 @@ class PlayerSpeechBubbles : public engine::Behaviour, public engine::Injectable 
     auto* presenter = bubble->AddComponent<SpeechBubblePresenter>();
     presenter->Construct(view);
     presenter->SetPlayerUserId(userId);
-    bubbles_.push_back({engine::Ref<engine::SceneObject>(bubble), bubble->transform().localPosition().y});
+    const auto part = [&](const char* name) {
+      engine::Transform* t = label != nullptr ? label->Find(name) : nullptr;
+      return engine::Ref<engine::SceneObject>(t != nullptr ? &t->object() : nullptr);
+    };
+    bubbles_.push_back({engine::Ref<engine::SceneObject>(bubble), bubble->transform().localPosition().y,
+                        engine::Ref<engine::SceneObject>(tail),
+                        engine::Ref<engine::SceneObject>(label != nullptr ? &label->object() : nullptr), part("NamePlate"),
+                        part("HP")});
   }
 
   static constexpr const char* BubbleName = "SpeechBubble";

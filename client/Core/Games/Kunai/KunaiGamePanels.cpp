@@ -234,8 +234,10 @@ void KunaiGameResult::PlaceOnScreen() {
     const engine::Rect area = parent->rect();
     if (area.height > area.width) lift = std::max(0.f, uprightFoot_ - (area.height - board->sizeDelta().y) / 2);
   }
-  board->SetAnchoredPosition({0, lift});
-  if (auto* buttons = engine::RectTransform::Of(uiView_.Get())) buttons->SetAnchoredPosition({0, lift});
+  // Called every frame the panel shows: only a change moves it (and lays it out again).
+  for (auto* rect : {board, engine::RectTransform::Of(uiView_.Get())}) {
+    if (rect != nullptr && rect->anchoredPosition() != engine::Vector2{0, lift}) rect->SetAnchoredPosition({0, lift});
+  }
 }
 
 bool KunaiGameResult::SignInView() const {

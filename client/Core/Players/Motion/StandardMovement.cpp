@@ -4,11 +4,10 @@
 #include "engine/Assets/AssetRegistry.h"
 #include "engine/Core/Debug.h"
 #include "engine/Core/Exception.h"
-#include "engine/Core/FrameLoop.h"
+#include "engine/Assets/UnlistedAssets.h"
 
 #include <exception>
 #include <string>
-#include <unordered_set>
 #include <utility>
 
 namespace hv {
@@ -21,12 +20,6 @@ constexpr const char* kRunClip = "Run";
 constexpr const char* kJumpClip = "Jump";
 constexpr const char* kStandingSpeed = "PlanarSpeed";
 constexpr const char* kStandingGrounded = "Grounded";
-
-// The clip addresses told missing in this loop's run.
-struct MissingClipsTold {
-  explicit MissingClipsTold(engine::FrameLoop&) {}
-  std::unordered_set<std::string> addresses;
-};
 
 }  // namespace
 
@@ -74,7 +67,7 @@ engine::Task<void> StandardMovement::LoadClipsAsync(std::shared_ptr<engine::Anim
     if (!assets.HasKey(address)) {
       // No catalog has the motions (a build without them): told once, not at every
       // character, and without the load's exception.
-      if (engine::FrameLoop::Current().Service<MissingClipsTold>().addresses.insert(address).second) {
+      if (engine::UnlistedAssets::Current().FirstTime(address)) {
         engine::Debug::LogWarning("standard movement: no clip '{}' (no catalog lists it), the avatar stands still there", clip);
       }
       continue;

@@ -5,9 +5,7 @@
 #include "engine/Assets/AssetRegistry.h"
 #include "engine/Core/Debug.h"
 #include "engine/Core/Exception.h"
-#include "engine/Core/FrameLoop.h"
-
-#include <utility>
+#include "engine/Assets/UnlistedAssets.h"
 
 namespace hv {
 
@@ -29,16 +27,6 @@ std::shared_ptr<engine::AnimatorOverrideController> MakeAPoseController() {
   return std::make_shared<engine::AnimatorOverrideController>(machine);
 }
 
-namespace {
-
-// Whether this loop's run told the pose missing.
-struct MissingPoseTold {
-  explicit MissingPoseTold(engine::FrameLoop&) {}
-  bool told = false;
-};
-
-}  // namespace
-
 engine::Task<void> LoadAPoseClipAsync(std::shared_ptr<engine::AnimatorOverrideController> controller,
                                       engine::CancellationToken ct) {
   if (!controller || controller->GetOverride(kAPoseState)) co_return;
@@ -46,7 +34,7 @@ engine::Task<void> LoadAPoseClipAsync(std::shared_ptr<engine::AnimatorOverrideCo
   if (!assets.HasKey(kAPoseClipAddress)) {
     // No catalog has the pose (a build without the motions): told once, without the
     // load's exception.
-    if (!std::exchange(engine::FrameLoop::Current().Service<MissingPoseTold>().told, true)) {
+    if (engine::UnlistedAssets::Current().FirstTime(kAPoseClipAddress)) {
       engine::Debug::LogWarning("no A-pose clip (no catalog lists it): the avatar keeps its rest pose");
     }
     co_return;
