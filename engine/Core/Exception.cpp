@@ -100,6 +100,8 @@ ExceptionData& ExceptionData::Of(const std::exception_ptr& error) {
 Exception::Exception(std::string message, std::exception_ptr inner)
     : message_(message), baseMessage_(std::move(message)), inner_(std::move(inner)),
       trace_(std::make_shared<Trace>(Trace{boost::stacktrace::stacktrace()})) {}
+Exception::Exception(WithoutTrace, std::string message, std::exception_ptr inner)
+    : message_(message), baseMessage_(std::move(message)), inner_(std::move(inner)) {}
 Exception::~Exception() = default;
 Exception::Exception(const Exception&) = default;
 Exception& Exception::operator=(const Exception&) = default;

@@ -80,6 +80,11 @@ class Exception : public std::exception {
   // "Type: message", the inner exception's text after " ---> ", then the stack trace.
   std::string ToString() const;
 
+ protected:
+  // Without the stack trace: for kinds thrown in bulk as control flow.
+  struct WithoutTrace {};
+  Exception(WithoutTrace, std::string message, std::exception_ptr inner);
+
  private:
   struct Trace;
   std::string message_;
@@ -107,9 +112,17 @@ HV_ENGINE_EXCEPTION(NotSupportedException, Exception)
 HV_ENGINE_EXCEPTION(FormatException, Exception)
 HV_ENGINE_EXCEPTION(NotFoundException, Exception)
 HV_ENGINE_EXCEPTION(IOException, Exception)
-HV_ENGINE_EXCEPTION(OperationCanceledException, Exception)
 HV_ENGINE_EXCEPTION(TimeoutException, Exception)
 HV_ENGINE_EXCEPTION(CryptographicException, Exception)
+
+// A cancellation ends every waiting coroutine of a destroyed owner (a scene change ends
+// many at once), and where it was made tells nothing: it carries no stack trace.
+class OperationCanceledException : public Exception {
+ public:
+  explicit OperationCanceledException(std::string message = {}, std::exception_ptr inner = nullptr)
+      : Exception(WithoutTrace{}, std::move(message), std::move(inner)) {}
+  std::string TypeName() const override { return "engine::OperationCanceledException"; }
+};
 
 // Text of any exception: ToString() for ours, "type: what()" for the rest.
 std::string DescribeException(const std::exception_ptr& error);

@@ -46,6 +46,9 @@ TEST(ExceptionTest, TextFormNamesTypeMessageInnerAndStack) {
   EXPECT_NE(text.find("disk"), std::string::npos);
   EXPECT_FALSE(e.StackTrace().empty());
   EXPECT_TRUE(IsCancellation(std::make_exception_ptr(OperationCanceledException("x"))));
+  // Thrown in bulk as control flow: no trace to capture.
+  EXPECT_TRUE(OperationCanceledException("x").StackTrace().empty());
+  EXPECT_EQ(OperationCanceledException("x").ToString(), "engine::OperationCanceledException: x");
   EXPECT_FALSE(IsCancellation(inner));
 }
 
