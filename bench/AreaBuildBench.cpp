@@ -16,7 +16,11 @@
 // - BM_BareModelLoad: the same four model files read from disk and loaded and
 //   instantiated through the engine's glTF reader (tinygltf and Draco), nothing else.
 // - BM_ProcessStartToStandingInWorld: a signed-in user's hv-client process from its
-//   start to the log line of the build's last step ("AreaBuilder Start 9").
+//   start to the log line of the build's last step ("AreaBuilder Start 9"). The account
+//   has not done the tutorial, so the title enters it behind the fade transition: the
+//   path holds 2.5 s of waits on the loop's clock (the fade's quarter second, the
+//   import's two seconds, the camera's recentring), which the budget adds to the
+//   start's 300 ms; the counter through_tutorial is 1 when every launch took it.
 // - BM_IdleInWorldFrame: one frame of the built plaza with nothing happening, its
 //   main-thread CPU time and the C++ exceptions thrown per second at 30 fps.
 // - BM_IdleClientCpu: the hv-client process standing in the world for 3 s, its share
@@ -319,6 +323,7 @@ double ProcessCpuSeconds(pid_t pid) {
 
 struct Launch {
   double standingSeconds = -1;  // from the start to the build's last step
+  bool throughTutorial = false;  // entered the tutorial scene on the way
   double idleCorePercent = -1;  // share of one core while standing, when asked for
   double stopSeconds = -1;      // from SIGTERM to the process's end
 };
@@ -338,7 +343,10 @@ Launch LaunchAndStop(Rig& rig, const fs::path& data, std::chrono::milliseconds i
   for (;;) {
     std::stringstream text;
     text << std::ifstream(log).rdbuf();
-    if (text.str().find("AreaBuilder Start 9") != std::string::npos) break;
+    if (text.str().find("AreaBuilder Start 9") != std::string::npos) {
+      result.throughTutorial = text.str().find("scene Tutorial entered") != std::string::npos;
+      break;
+    }
     if (Clock::now() > limit || !client.Running()) return result;
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
@@ -382,14 +390,17 @@ void BM_ProcessStartToStandingInWorld(benchmark::State& state) {
   auto& rig = Rig::Get();
   const fs::path data = SignedUpLaunchData(state);
   if (data.empty()) return;
+  bool throughTutorial = true;
   for (auto _ : state) {
-    const double seconds = LaunchToStanding(rig, data);
-    if (seconds < 0) {
+    const Launch launch = LaunchAndStop(rig, data);
+    if (launch.standingSeconds < 0) {
       state.SkipWithError("no built world within 60 s");
       break;
     }
-    state.SetIterationTime(seconds);
+    throughTutorial = throughTutorial && launch.throughTutorial;
+    state.SetIterationTime(launch.standingSeconds);
   }
+  state.counters["through_tutorial"] = throughTutorial ? 1 : 0;
 }
 BENCHMARK(BM_ProcessStartToStandingInWorld)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1)->Repetitions(bench::Short(7))->ReportAggregatesOnly(true);
 
