@@ -147,21 +147,29 @@ void BM_ScreenVideoFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_ScreenVideoFrame)->Unit(benchmark::kMillisecond)->Iterations(bench::Short(300));
 
-// The picture BM_ScreenVideoFrame uploads, given to GL alone: one glTexImage2D of the
-// decoded RGBA rows into a texture of the same context.
+// The pictures BM_ScreenVideoFrame uploads, given to GL alone: one glTexImage2D of the
+// decoded RGBA rows into a texture of the same context. A played picture is new to the
+// processor's caches (its decoder wrote it on another core), so the uploads cycle through
+// more pictures than the last-level cache holds rather than send one warm picture again.
 void BM_BareTextureUpload(benchmark::State& state) {
   Renderer gl;
   if (!Usable(gl, state)) return;
   auto decoder = StartedVideo();
-  engine::VideoFrame frame;
-  if (!WaitForFrame(*decoder, 0.5 / 30.0, frame)) {
-    state.SkipWithError("no frame");
-    return;
+  constexpr int kPictures = 24;  // 24 x 3.5 MiB at 720p, past a 32 MiB cache
+  std::vector<engine::VideoFrame> frames(kPictures);
+  for (int i = 0; i < kPictures; ++i) {
+    if (!WaitForFrame(*decoder, (i + 0.5) / 30.0, frames[static_cast<size_t>(i)])) {
+      state.SkipWithError("no frame");
+      return;
+    }
   }
   GLuint name = 0;
   glGenTextures(1, &name);
   glBindTexture(GL_TEXTURE_2D, name);
+  size_t next = 0;
   for (auto _ : state) {
+    const auto& frame = frames[next];
+    next = (next + 1) % frames.size();
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, frame.width, frame.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, frame.rgba.data());
     benchmark::DoNotOptimize(name);
   }
