@@ -33,9 +33,12 @@ inline constexpr MeshVariant VariantOf(int shading, bool extraMaps = false) {
   if (shading == kShadingToon) return extraMaps ? kVariantToonMapped : kVariantToon;
   return kVariantPlain;
 }
-// The fragment shader of one variant: kMeshFragmentShader with its shading fixed (the
-// source alone does not compile without it).
-std::string MeshFragmentShaderOf(MeshVariant variant);
+// The mesh program's stages as compiled (the sources alone do not compile): `separate`
+// for separable programs, one vertex program shared by every variant, each of its
+// outputs at a fixed location; else for a program linked whole.
+std::string MeshVertexShaderOf(bool separate);
+// The fragment shader of one variant: kMeshFragmentShader with its shading fixed.
+std::string MeshFragmentShaderOf(MeshVariant variant, bool separate);
 // The sky program's modes.
 enum SkyMode : int { kSkyGradient = 0, kSkySixSided = 1, kSkyPanoramic = 2, kSkyModeCount = 3 };
 // The sky's fragment shader with its mode fixed: a gradient sky then samples no face.
