@@ -411,6 +411,14 @@ struct GlRenderer::Impl : std::enable_shared_from_this<GlRenderer::Impl> {
   std::array<MeshProgram, detail::kMeshVariantCount> meshPrograms;
   bool separate = false;  // the variants share meshVertex (separable programs)
   GLuint meshVertex = 0;
+  // The driver builds the shared vertex stage at the first mesh draw, on top of that
+  // draw's own state. While the scene is covered, a frame with time to spare builds it
+  // beforehand with one empty draw through a fragment program that costs next to
+  // nothing to build, so that no first draw of the world pays for both.
+  struct VertexStagePrimer {
+    GLuint fragment = 0, pipeline = 0, vao = 0, vbo = 0, ibo = 0;
+  } primer;
+  bool vertexStageBuilt = false;
   const MeshProgram* boundMesh = nullptr;
   std::array<SkyProgram, detail::kSkyModeCount> skyPrograms;  // one a sky mode, as the mesh's variants
   DepthOfFieldPass dof;
@@ -478,6 +486,9 @@ struct GlRenderer::Impl : std::enable_shared_from_this<GlRenderer::Impl> {
   GLint targetFormat = 0;
 
   bool Init(std::string* error);
+  void InitPrimer();
+  // Builds the shared vertex stage while covered (see primer), where the frame has time.
+  void PrimeVertexStage();
   bool InitMeshProgram(detail::MeshVariant variant, std::string* error);
   const MeshProgram& UseMesh(detail::MeshVariant variant);
   bool InitSkyProgram(detail::SkyMode mode, std::string* error);
@@ -615,6 +626,11 @@ GlRenderer::Impl::~Impl() {
     if (separate && m.fragment.program) glDeleteProgram(m.fragment.program);
   }
   if (meshVertex) glDeleteProgram(meshVertex);
+  if (primer.pipeline) glDeleteProgramPipelines(1, &primer.pipeline);
+  if (primer.fragment) glDeleteProgram(primer.fragment);
+  if (primer.vao) glDeleteVertexArrays(1, &primer.vao);
+  if (primer.vbo) glDeleteBuffers(1, &primer.vbo);
+  if (primer.ibo) glDeleteBuffers(1, &primer.ibo);
   for (auto& sky : skyPrograms)
     if (sky.program) glDeleteProgram(sky.program);
   if (dof.program) glDeleteProgram(dof.program);
@@ -788,6 +804,7 @@ bool GlRenderer::Impl::Init(std::string* error) {
   glBufferData(GL_ARRAY_BUFFER, sizeof identity, glm::value_ptr(identity), GL_STATIC_DRAW);
   glGenBuffers(1, &whiteVbo);
   EnsureWhite(64);
+  if (separate) InitPrimer();
   glBindBuffer(GL_ARRAY_BUFFER, 0);
   glGenTextures(1, &whiteTexture);
   glBindTexture(GL_TEXTURE_2D, whiteTexture);
@@ -798,6 +815,50 @@ bool GlRenderer::Impl::Init(std::string* error) {
   glBindTexture(GL_TEXTURE_2D, 0);
   CheckErrors("setting up the renderer");
   return true;
+}
+
+void GlRenderer::Impl::InitPrimer() {
+  std::string error;
+  primer.fragment = CompileSeparable(GL_FRAGMENT_SHADER, detail::kPrimerFragmentShader, &error);
+  if (!primer.fragment) {
+    LogOnce("primer", fmt::format("OpenGL renderer: no vertex stage primer ({})", error));
+    vertexStageBuilt = true;  // nothing to build it with: the first draw does
+    return;
+  }
+  glGenProgramPipelines(1, &primer.pipeline);
+  glUseProgramStages(primer.pipeline, GL_VERTEX_SHADER_BIT, meshVertex);
+  glUseProgramStages(primer.pipeline, GL_FRAGMENT_SHADER_BIT, primer.fragment);
+  // The mesh draws' vertex layout: the driver keys the vertex stage's code by it.
+  glGenVertexArrays(1, &primer.vao);
+  glGenBuffers(1, &primer.vbo);
+  glGenBuffers(1, &primer.ibo);
+  glBindVertexArray(primer.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, primer.vbo);
+  const Vertex vertex{};
+  glBufferData(GL_ARRAY_BUFFER, sizeof vertex, &vertex, GL_STATIC_DRAW);
+  PointVertexAttributes();
+  PointSingleInstance();
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, primer.ibo);
+  const uint32_t indices[3] = {0, 0, 0};  // one triangle of no area: nothing to fill
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof indices, indices, GL_STATIC_DRAW);
+  glBindVertexArray(0);
+  glBindBuffer(GL_ARRAY_BUFFER, 0);
+}
+
+void GlRenderer::Impl::PrimeVertexStage() {
+  glUseProgram(0);
+  glBindProgramPipeline(primer.pipeline);
+  glBindVertexArray(primer.vao);
+  glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_BLEND);
+  glDrawElements(GL_TRIANGLES, 3, GL_UNSIGNED_INT, nullptr);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glDepthMask(GL_TRUE);
+  glBindVertexArray(0);
+  glBindProgramPipeline(0);
+  vertexStageBuilt = true;
 }
 
 ShaderInfo GlRenderer::Impl::InfoFor(const Shader* shader) {
@@ -1433,6 +1494,7 @@ void GlRenderer::Impl::Submit(const DrawItem& item, const glm::mat4& viewProj, c
     glBindBuffer(GL_ARRAY_BUFFER, 0);
   }
   const auto* offset = reinterpret_cast<const void*>(item.firstIndex * sizeof(uint32_t));
+  vertexStageBuilt = true;
   auto draw = [&] {
     if (item.instances > 0) {
       glDrawElementsInstanced(GL_TRIANGLES, item.indexCount, GL_UNSIGNED_INT, offset, item.instances);
@@ -1871,6 +1933,11 @@ void GlRenderer::Impl::Frame() {
     CheckErrors("an overlay pass");
   }
   glBindFramebuffer(GL_FRAMEBUFFER, screen.fbo);
+  if (covered && primer.pipeline && !vertexStageBuilt && !newStateDrawn &&
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - lastFrameEnd).count() <
+          kNewStateBudgetMs) {
+    PrimeVertexStage();
+  }
   // Nothing the app lets go of is kept alive by this frame's look-ups.
   looks.clear();
   renderers.clear();

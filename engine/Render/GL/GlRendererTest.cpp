@@ -542,6 +542,23 @@ TEST_F(GlRendererTest, ACoveredSceneDrawsOneNewStateAFrame) {
   EXPECT_EQ(renderer_->lastFrame().drawCalls, 3);
 }
 
+TEST_F(GlRendererTest, ACoveredFrameWithTimeToSpareBuildsTheVertexStageUnseen) {
+  // Covered frames with nothing new to draw build the meshes' shared vertex stage with
+  // an empty draw: the picture stays the camera's clear, and what comes after draws.
+  auto* cam = AddCamera({0, 0, -3}, {0, 0, 0}, Color(0.2f, 0.4f, 0.6f));
+  cam->SetOrthographic(true);
+  SceneCover::Current().Set(true);
+  std::shared_ptr<Texture2D> frame;
+  for (int i = 0; i < 3; ++i) frame = RenderAndCapture();
+  ExpectColor(*frame, kWidth / 2, kHeight / 2, Color8{51, 102, 153, 255});
+  EXPECT_EQ(renderer_->lastFrame().drawCalls, 0);
+  SceneCover::Current().Set(false);
+  AddModel("Quad", QuadMesh(), Unlit(Color::Red()), {}, {}, {0.8f, 0.8f, 1});
+  const auto drawn = RenderAndCapture();
+  ExpectColor(*drawn, kWidth / 2, kHeight / 2, Color8{255, 0, 0, 255});
+  ExpectColor(*drawn, 2, 2, Color8{51, 102, 153, 255});
+}
+
 TEST_F(GlRendererTest, DitheredWorldShadersDissolveNearTheCamera) {
   const std::vector<ShaderProperty> world = {{"_BaseColor", ShaderPropertyType::Color, {1, 1, 1, 1}},
                                              {"baseColorFactor", ShaderPropertyType::Color, {1, 1, 1, 1}},

@@ -288,6 +288,12 @@ void main() {
 }
 )";
 
+const char* const kPrimerFragmentShader = R"(#version 330 core
+#extension GL_ARB_separate_shader_objects : require
+out vec4 o_color;
+void main() { o_color = vec4(0.0); }
+)";
+
 const char* const kSkyVertexShader = R"(#version 330 core
 out vec2 v_ndc;
 void main() {

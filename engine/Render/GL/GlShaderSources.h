@@ -10,6 +10,9 @@ extern const char* const kMeshVertexShader;
 extern const char* const kMeshFragmentShader;
 extern const char* const kSkyVertexShader;
 extern const char* const kSkyFragmentShader;
+// A separable fragment stage that writes nothing of note, quick for a driver to build:
+// paired with the mesh vertex stage to have that built ahead of the first mesh draw.
+extern const char* const kPrimerFragmentShader;
 // The depth-of-field pass: the screen's colour and depth, blurred by the thin lens.
 extern const char* const kDepthOfFieldFragmentShader;
 
