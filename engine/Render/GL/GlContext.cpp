@@ -292,6 +292,42 @@ GLuint CompileStage(GLenum stage, std::string_view source, std::string* error) {
 
 }  // namespace
 
+namespace {
+
+// The program's link status; on failure its log in *error and the program deleted.
+GLuint Linked(GLuint program, std::string* error) {
+  GLint ok = GL_FALSE;
+  glGetProgramiv(program, GL_LINK_STATUS, &ok);
+  if (ok) return program;
+  GLint logLength = 0;
+  glGetProgramiv(program, GL_INFO_LOG_LENGTH, &logLength);
+  std::string log(static_cast<size_t>(std::max(logLength, 1)), '\0');
+  glGetProgramInfoLog(program, logLength, nullptr, log.data());
+  log.resize(std::strlen(log.c_str()));
+  glDeleteProgram(program);
+  Fail(error, "link: " + log);
+  return 0;
+}
+
+}  // namespace
+
+bool HasSeparateShaderObjects() {
+  // The extension itself: the shaders are GLSL 3.30, which takes its layouts only so.
+  return epoxy_has_gl_extension("GL_ARB_separate_shader_objects");
+}
+
+unsigned CompileSeparable(unsigned stage, std::string_view source, std::string* error) {
+  GLuint shader = CompileStage(stage, source, error);
+  if (!shader) return 0;
+  GLuint program = glCreateProgram();
+  glProgramParameteri(program, GL_PROGRAM_SEPARABLE, GL_TRUE);
+  glAttachShader(program, shader);
+  glLinkProgram(program);
+  glDetachShader(program, shader);
+  glDeleteShader(shader);
+  return Linked(program, error);
+}
+
 unsigned CompileProgram(std::string_view vertexSource, std::string_view fragmentSource, std::string* error) {
   GLuint vs = CompileStage(GL_VERTEX_SHADER, vertexSource, error);
   if (!vs) return 0;
@@ -306,17 +342,7 @@ unsigned CompileProgram(std::string_view vertexSource, std::string_view fragment
   glLinkProgram(program);
   glDeleteShader(vs);
   glDeleteShader(fs);
-  GLint ok = GL_FALSE;
-  glGetProgramiv(program, GL_LINK_STATUS, &ok);
-  if (ok) return program;
-  GLint logLength = 0;
-  glGetProgramiv(program, GL_INFO_LOG_LENGTH, &logLength);
-  std::string log(static_cast<size_t>(std::max(logLength, 1)), '\0');
-  glGetProgramInfoLog(program, logLength, nullptr, log.data());
-  log.resize(std::strlen(log.c_str()));
-  glDeleteProgram(program);
-  Fail(error, "link: " + log);
-  return 0;
+  return Linked(program, error);
 }
 
 }  // namespace engine::gl

@@ -63,4 +63,11 @@ class GlContext {
 // Needs a current context.
 unsigned CompileProgram(std::string_view vertexSource, std::string_view fragmentSource, std::string* error);
 
+// Whether the current context takes separable programs of one stage each, put together
+// in program pipelines (GL_ARB_separate_shader_objects).
+bool HasSeparateShaderObjects();
+// Compiles one stage (GL_VERTEX_SHADER or GL_FRAGMENT_SHADER) into a separable program;
+// 0 with *error on failure, as CompileProgram.
+unsigned CompileSeparable(unsigned stage, std::string_view source, std::string* error);
+
 }  // namespace engine::gl

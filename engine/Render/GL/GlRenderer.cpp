@@ -33,6 +33,7 @@
 #include <array>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <set>
 #include <unordered_map>
@@ -227,8 +228,43 @@ struct DynamicGpu {
 
 class Surface;
 
-struct MeshProgram {
+// The uniforms of one stage of a mesh program, and the one place they are written: a
+// separable program's by its name (glProgramUniform), a linked program's while it is
+// in use.
+struct StageUniforms {
   GLuint program = 0;
+  bool separate = false;
+  void Set(GLint at, int v) const { separate ? glProgramUniform1i(program, at, v) : glUniform1i(at, v); }
+  void Set(GLint at, float v) const { separate ? glProgramUniform1f(program, at, v) : glUniform1f(at, v); }
+  void Set(GLint at, const glm::vec2& v) const { Set2(at, &v, 1); }
+  void Set(GLint at, const glm::vec3& v) const { Set3(at, &v, 1); }
+  void Set(GLint at, const glm::vec4& v) const { Set4(at, &v, 1); }
+  void Set2(GLint at, const glm::vec2* v, int n) const {
+    separate ? glProgramUniform2fv(program, at, n, glm::value_ptr(*v)) : glUniform2fv(at, n, glm::value_ptr(*v));
+  }
+  void Set3(GLint at, const glm::vec3* v, int n) const {
+    separate ? glProgramUniform3fv(program, at, n, glm::value_ptr(*v)) : glUniform3fv(at, n, glm::value_ptr(*v));
+  }
+  void Set4(GLint at, const glm::vec4* v, int n) const {
+    separate ? glProgramUniform4fv(program, at, n, glm::value_ptr(*v)) : glUniform4fv(at, n, glm::value_ptr(*v));
+  }
+  void Set(GLint at, const glm::mat3& m) const {
+    separate ? glProgramUniformMatrix3fv(program, at, 1, GL_FALSE, glm::value_ptr(m))
+             : glUniformMatrix3fv(at, 1, GL_FALSE, glm::value_ptr(m));
+  }
+  void Set(GLint at, const glm::mat4& m) const {
+    separate ? glProgramUniformMatrix4fv(program, at, 1, GL_FALSE, glm::value_ptr(m))
+             : glUniformMatrix4fv(at, 1, GL_FALSE, glm::value_ptr(m));
+  }
+};
+
+// A mesh variant: with separable programs, the renderer's one vertex program and the
+// variant's fragment program in a pipeline (a software driver then builds the vertex
+// stage's code once, not once a variant); else a program linked whole.
+struct MeshProgram {
+  GLuint program = 0;   // linked whole; 0 with separable programs
+  GLuint pipeline = 0;  // with separable programs
+  StageUniforms vertex, fragment;
   GLint model, normalMatrix, viewProj, outline, baseColor, baseMap, hasBaseMap, baseST, useVertexColor,
       metallic, roughness, mrMap, hasMrMap, occlusionMap, hasOcclusionMap, occlusionStrength, emission, emissionMap,
       hasEmissionMap, normalMap, hasNormalMap, normalScale, shadeColor, shadeMap, hasShadeMap, shadeToony, shadeShift,
@@ -373,6 +409,16 @@ struct GlRenderer::Impl : std::enable_shared_from_this<GlRenderer::Impl> {
   bool ready = false;
   // One mesh program per shading variant, and the one bound now (none between frames).
   std::array<MeshProgram, detail::kMeshVariantCount> meshPrograms;
+  bool separate = false;  // the variants share meshVertex (separable programs)
+  GLuint meshVertex = 0;
+  // The driver builds the shared vertex stage at the first mesh draw, on top of that
+  // draw's own state. While the scene is covered, a frame with time to spare builds it
+  // beforehand with one empty draw through a fragment program that costs next to
+  // nothing to build, so that no first draw of the world pays for both.
+  struct VertexStagePrimer {
+    GLuint fragment = 0, pipeline = 0, vao = 0, vbo = 0, ibo = 0;
+  } primer;
+  bool vertexStageBuilt = false;
   const MeshProgram* boundMesh = nullptr;
   std::array<SkyProgram, detail::kSkyModeCount> skyPrograms;  // one a sky mode, as the mesh's variants
   DepthOfFieldPass dof;
@@ -440,6 +486,9 @@ struct GlRenderer::Impl : std::enable_shared_from_this<GlRenderer::Impl> {
   GLint targetFormat = 0;
 
   bool Init(std::string* error);
+  void InitPrimer();
+  // Builds the shared vertex stage while covered (see primer), where the frame has time.
+  void PrimeVertexStage();
   bool InitMeshProgram(detail::MeshVariant variant, std::string* error);
   const MeshProgram& UseMesh(detail::MeshVariant variant);
   bool InitSkyProgram(detail::SkyMode mode, std::string* error);
@@ -571,8 +620,17 @@ GlRenderer::Impl::~Impl() {
   freeDynamic(effects);
   if (whiteTexture) glDeleteTextures(1, &whiteTexture);
   if (emptyVao) glDeleteVertexArrays(1, &emptyVao);
-  for (auto& m : meshPrograms)
+  for (auto& m : meshPrograms) {
     if (m.program) glDeleteProgram(m.program);
+    if (m.pipeline) glDeleteProgramPipelines(1, &m.pipeline);
+    if (separate && m.fragment.program) glDeleteProgram(m.fragment.program);
+  }
+  if (meshVertex) glDeleteProgram(meshVertex);
+  if (primer.pipeline) glDeleteProgramPipelines(1, &primer.pipeline);
+  if (primer.fragment) glDeleteProgram(primer.fragment);
+  if (primer.vao) glDeleteVertexArrays(1, &primer.vao);
+  if (primer.vbo) glDeleteBuffers(1, &primer.vbo);
+  if (primer.ibo) glDeleteBuffers(1, &primer.ibo);
   for (auto& sky : skyPrograms)
     if (sky.program) glDeleteProgram(sky.program);
   if (dof.program) glDeleteProgram(dof.program);
@@ -595,14 +653,25 @@ void GlRenderer::Impl::CheckErrors(const char* where) {
 
 bool GlRenderer::Impl::InitMeshProgram(detail::MeshVariant variant, std::string* error) {
   MeshProgram& mesh = meshPrograms[variant];
-  mesh.program = CompileProgram(detail::kMeshVertexShader, detail::MeshFragmentShaderOf(variant), error);
-  if (!mesh.program) return false;
-  const GLuint p = mesh.program;
-  mesh.model = Loc(p, "u_model");
-  mesh.normalMatrix = Loc(p, "u_normalMatrix");
-  mesh.viewProj = Loc(p, "u_viewProj");
-  mesh.outline = Loc(p, "u_outline");
-  mesh.instanced = Loc(p, "u_instanced");
+  if (separate) {
+    const GLuint fs = CompileSeparable(GL_FRAGMENT_SHADER, detail::MeshFragmentShaderOf(variant, true), error);
+    if (!fs) return false;
+    glGenProgramPipelines(1, &mesh.pipeline);
+    glUseProgramStages(mesh.pipeline, GL_VERTEX_SHADER_BIT, meshVertex);
+    glUseProgramStages(mesh.pipeline, GL_FRAGMENT_SHADER_BIT, fs);
+    mesh.vertex = {meshVertex, true};
+    mesh.fragment = {fs, true};
+  } else {
+    mesh.program = CompileProgram(detail::MeshVertexShaderOf(false), detail::MeshFragmentShaderOf(variant, false), error);
+    if (!mesh.program) return false;
+    mesh.vertex = mesh.fragment = {mesh.program, false};
+  }
+  const GLuint v = mesh.vertex.program, p = mesh.fragment.program;
+  mesh.model = Loc(v, "u_model");
+  mesh.normalMatrix = Loc(v, "u_normalMatrix");
+  mesh.viewProj = Loc(v, "u_viewProj");
+  mesh.outline = Loc(v, "u_outline");
+  mesh.instanced = Loc(v, "u_instanced");
   mesh.baseColor = Loc(p, "u_baseColor");
   mesh.baseMap = Loc(p, "u_baseMap");
   mesh.hasBaseMap = Loc(p, "u_hasBaseMap");
@@ -645,20 +714,23 @@ bool GlRenderer::Impl::InitMeshProgram(detail::MeshVariant variant, std::string*
   mesh.fogMode = Loc(p, "u_fogMode");
   mesh.fogColor = Loc(p, "u_fogColor");
   mesh.fogParams = Loc(p, "u_fogParams");
-  glUseProgram(p);
-  glUniform1i(mesh.baseMap, kUnitBase);
-  glUniform1i(mesh.mrMap, kUnitMr);
-  glUniform1i(mesh.occlusionMap, kUnitOcclusion);
-  glUniform1i(mesh.emissionMap, kUnitEmission);
-  glUniform1i(mesh.shadeMap, kUnitShade);
-  glUniform1i(mesh.normalMap, kUnitNormal);
+  if (!separate) glUseProgram(p);
+  mesh.fragment.Set(mesh.baseMap, kUnitBase);
+  mesh.fragment.Set(mesh.mrMap, kUnitMr);
+  mesh.fragment.Set(mesh.occlusionMap, kUnitOcclusion);
+  mesh.fragment.Set(mesh.emissionMap, kUnitEmission);
+  mesh.fragment.Set(mesh.shadeMap, kUnitShade);
+  mesh.fragment.Set(mesh.normalMap, kUnitNormal);
+  if (!separate) glUseProgram(0);
   return true;
 }
 
 const MeshProgram& GlRenderer::Impl::UseMesh(detail::MeshVariant variant) {
   const MeshProgram& p = meshPrograms[variant];
   if (boundMesh != &p) {
+    // A program in use (the sky's) would hide the pipeline.
     glUseProgram(p.program);
+    if (p.pipeline) glBindProgramPipeline(p.pipeline);
     boundMesh = &p;
   }
   return p;
@@ -692,8 +764,35 @@ bool GlRenderer::Impl::InitSkyProgram(detail::SkyMode mode, std::string* error) 
 
 bool GlRenderer::Impl::Init(std::string* error) {
   ctx.MakeCurrent();
-  for (int v = 0; v < detail::kMeshVariantCount; ++v)
-    if (!InitMeshProgram(static_cast<detail::MeshVariant>(v), error)) return false;
+  // Linked programs where the driver has no separable ones, or where asked to (to
+  // compare the two).
+  const char* linked = std::getenv("HV_GL_LINKED_PROGRAMS");
+  separate = HasSeparateShaderObjects() && !(linked && *linked && std::strcmp(linked, "0") != 0);
+  const auto initMeshPrograms = [&] {
+    if (separate) {
+      meshVertex = CompileSeparable(GL_VERTEX_SHADER, detail::MeshVertexShaderOf(true), error);
+      if (!meshVertex) return false;
+    }
+    for (int v = 0; v < detail::kMeshVariantCount; ++v)
+      if (!InitMeshProgram(static_cast<detail::MeshVariant>(v), error)) return false;
+    return true;
+  };
+  bool made = initMeshPrograms();
+  if (!made && separate) {
+    // A driver that lists the extension but does not build the stages apart draws with
+    // the programs linked whole.
+    LogOnce("separable programs", fmt::format("OpenGL renderer: no separable programs ({})", error ? *error : ""));
+    for (auto& m : meshPrograms) {
+      if (m.pipeline) glDeleteProgramPipelines(1, &m.pipeline);
+      if (m.fragment.program) glDeleteProgram(m.fragment.program);
+      m = {};
+    }
+    if (meshVertex) glDeleteProgram(meshVertex);
+    meshVertex = 0;
+    separate = false;
+    made = initMeshPrograms();
+  }
+  if (!made) return false;
   for (int m = 0; m < detail::kSkyModeCount; ++m)
     if (!InitSkyProgram(static_cast<detail::SkyMode>(m), error)) return false;
 
@@ -705,6 +804,7 @@ bool GlRenderer::Impl::Init(std::string* error) {
   glBufferData(GL_ARRAY_BUFFER, sizeof identity, glm::value_ptr(identity), GL_STATIC_DRAW);
   glGenBuffers(1, &whiteVbo);
   EnsureWhite(64);
+  if (separate) InitPrimer();
   glBindBuffer(GL_ARRAY_BUFFER, 0);
   glGenTextures(1, &whiteTexture);
   glBindTexture(GL_TEXTURE_2D, whiteTexture);
@@ -715,6 +815,50 @@ bool GlRenderer::Impl::Init(std::string* error) {
   glBindTexture(GL_TEXTURE_2D, 0);
   CheckErrors("setting up the renderer");
   return true;
+}
+
+void GlRenderer::Impl::InitPrimer() {
+  std::string error;
+  primer.fragment = CompileSeparable(GL_FRAGMENT_SHADER, detail::kPrimerFragmentShader, &error);
+  if (!primer.fragment) {
+    LogOnce("primer", fmt::format("OpenGL renderer: no vertex stage primer ({})", error));
+    vertexStageBuilt = true;  // nothing to build it with: the first draw does
+    return;
+  }
+  glGenProgramPipelines(1, &primer.pipeline);
+  glUseProgramStages(primer.pipeline, GL_VERTEX_SHADER_BIT, meshVertex);
+  glUseProgramStages(primer.pipeline, GL_FRAGMENT_SHADER_BIT, primer.fragment);
+  // The mesh draws' vertex layout: the driver keys the vertex stage's code by it.
+  glGenVertexArrays(1, &primer.vao);
+  glGenBuffers(1, &primer.vbo);
+  glGenBuffers(1, &primer.ibo);
+  glBindVertexArray(primer.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, primer.vbo);
+  const Vertex vertex{};
+  glBufferData(GL_ARRAY_BUFFER, sizeof vertex, &vertex, GL_STATIC_DRAW);
+  PointVertexAttributes();
+  PointSingleInstance();
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, primer.ibo);
+  const uint32_t indices[3] = {0, 0, 0};  // one triangle of no area: nothing to fill
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof indices, indices, GL_STATIC_DRAW);
+  glBindVertexArray(0);
+  glBindBuffer(GL_ARRAY_BUFFER, 0);
+}
+
+void GlRenderer::Impl::PrimeVertexStage() {
+  glUseProgram(0);
+  glBindProgramPipeline(primer.pipeline);
+  glBindVertexArray(primer.vao);
+  glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_BLEND);
+  glDrawElements(GL_TRIANGLES, 3, GL_UNSIGNED_INT, nullptr);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glDepthMask(GL_TRUE);
+  glBindVertexArray(0);
+  glBindProgramPipeline(0);
+  vertexStageBuilt = true;
 }
 
 ShaderInfo GlRenderer::Impl::InfoFor(const Shader* shader) {
@@ -1226,13 +1370,13 @@ void GlRenderer::Impl::Submit(const DrawItem& item, const glm::mat4& viewProj, c
   const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(item.model)));
   // What the draw and its outline (drawn by another variant) both place and clip by.
   auto placement = [&](const MeshProgram& p) {
-    glUniformMatrix4fv(p.model, 1, GL_FALSE, glm::value_ptr(item.model));
-    glUniformMatrix3fv(p.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
-    glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
-    glUniform4fv(p.baseST, 1, glm::value_ptr(look.baseST));
-    glUniform1f(p.alphaCutoff, look.alphaCutoff);
-    glUniform2fv(p.dither, 1, glm::value_ptr(look.dither));
-    glUniform1i(p.instanced, item.instances > 0 ? 1 : 0);
+    p.vertex.Set(p.model, item.model);
+    p.vertex.Set(p.normalMatrix, normalMatrix);
+    p.vertex.Set(p.viewProj, viewProj);
+    p.vertex.Set(p.instanced, item.instances > 0 ? 1 : 0);
+    p.fragment.Set(p.baseST, look.baseST);
+    p.fragment.Set(p.alphaCutoff, look.alphaCutoff);
+    p.fragment.Set(p.dither, look.dither);
   };
   const bool extraMaps = look.mrMap || look.occlusionMap || look.emissionMap || look.normalMap || look.shadeMap;
   const detail::MeshVariant variant = detail::VariantOf(look.shading, extraMaps);
@@ -1251,13 +1395,14 @@ void GlRenderer::Impl::Submit(const DrawItem& item, const glm::mat4& viewProj, c
   }
   const MeshProgram& p = UseMesh(variant);
   placement(p);
-  glUniform4fv(p.baseColor, 1, glm::value_ptr(look.baseColor));
-  glUniform1i(p.useVertexColor, item.hasColors && look.vertexColors ? 1 : 0);
+  const StageUniforms& fragment = p.fragment;
+  fragment.Set(p.baseColor, look.baseColor);
+  fragment.Set(p.useVertexColor, item.hasColors && look.vertexColors ? 1 : 0);
   auto bind = [&](int unit, const std::shared_ptr<Texture>& t, GLint hasLoc) {
     const GLuint name = TextureFor(t);
     glActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + unit));
     glBindTexture(GL_TEXTURE_2D, name ? name : whiteTexture);
-    glUniform1i(hasLoc, name ? 1 : 0);
+    fragment.Set(hasLoc, name ? 1 : 0);
   };
   bind(kUnitBase, look.baseMap, p.hasBaseMap);
   bind(kUnitMr, look.mrMap, p.hasMrMap);
@@ -1265,21 +1410,20 @@ void GlRenderer::Impl::Submit(const DrawItem& item, const glm::mat4& viewProj, c
   bind(kUnitEmission, look.emissionMap, p.hasEmissionMap);
   bind(kUnitShade, look.shadeMap, p.hasShadeMap);
   bind(kUnitNormal, look.normalMap, p.hasNormalMap);
-  glUniform1f(p.normalScale, look.normalScale);
-  glUniform1f(p.metallic, look.metallic);
-  glUniform1f(p.roughness, look.roughness);
-  glUniform1f(p.occlusionStrength, look.occlusionStrength);
+  fragment.Set(p.normalScale, look.normalScale);
+  fragment.Set(p.metallic, look.metallic);
+  fragment.Set(p.roughness, look.roughness);
+  fragment.Set(p.occlusionStrength, look.occlusionStrength);
   const bool linear = look.shading == detail::kShadingLit;
-  const glm::vec3 emission = linear ? ToLinear(look.emission) : look.emission;
-  glUniform3fv(p.emission, 1, glm::value_ptr(emission));
-  glUniform4fv(p.shadeColor, 1, glm::value_ptr(look.shadeColor));
-  glUniform1f(p.shadeToony, look.shadeToony);
-  glUniform1f(p.shadeShift, look.shadeShift);
-  glUniform3fv(p.rimColor, 1, glm::value_ptr(look.rimColor));
-  glUniform1f(p.rimPower, look.rimPower);
-  glUniform1f(p.outline, 0.f);
+  fragment.Set(p.emission, linear ? ToLinear(look.emission) : look.emission);
+  fragment.Set(p.shadeColor, look.shadeColor);
+  fragment.Set(p.shadeToony, look.shadeToony);
+  fragment.Set(p.shadeShift, look.shadeShift);
+  fragment.Set(p.rimColor, look.rimColor);
+  fragment.Set(p.rimPower, look.rimPower);
+  p.vertex.Set(p.outline, 0.f);
   // An instance's colour stands in for the vertex colour (a batch's copies have none).
-  if (item.instances > 0 && !item.batched) glUniform1i(p.useVertexColor, 1);
+  if (item.instances > 0 && !item.batched) fragment.Set(p.useVertexColor, 1);
 
   if (look.shading == detail::kShadingLit || look.shading == detail::kShadingToon) {
     // A handful of lights per draw: the brightest directional ones, then the point
@@ -1312,16 +1456,16 @@ void GlRenderer::Impl::Submit(const DrawItem& item, const glm::mat4& viewProj, c
       pointSpot[points] = glm::vec4(l->direction, l->spotCos);
       ++points;
     }
-    glUniform1i(p.dirCount, dirs);
+    fragment.Set(p.dirCount, dirs);
     if (dirs) {
-      glUniform3fv(p.dirDirection, dirs, glm::value_ptr(dirDir[0]));
-      glUniform3fv(p.dirColor, dirs, glm::value_ptr(dirColor[0]));
+      fragment.Set3(p.dirDirection, dirDir, dirs);
+      fragment.Set3(p.dirColor, dirColor, dirs);
     }
-    glUniform1i(p.pointCount, points);
+    fragment.Set(p.pointCount, points);
     if (points) {
-      glUniform4fv(p.pointPosition, points, glm::value_ptr(pointPos[0]));
-      glUniform3fv(p.pointColor, points, glm::value_ptr(pointColor[0]));
-      glUniform4fv(p.pointSpot, points, glm::value_ptr(pointSpot[0]));
+      fragment.Set4(p.pointPosition, pointPos, points);
+      fragment.Set3(p.pointColor, pointColor, points);
+      fragment.Set4(p.pointSpot, pointSpot, points);
     }
   }
   (void)eye;
@@ -1350,6 +1494,7 @@ void GlRenderer::Impl::Submit(const DrawItem& item, const glm::mat4& viewProj, c
     glBindBuffer(GL_ARRAY_BUFFER, 0);
   }
   const auto* offset = reinterpret_cast<const void*>(item.firstIndex * sizeof(uint32_t));
+  vertexStageBuilt = true;
   auto draw = [&] {
     if (item.instances > 0) {
       glDrawElementsInstanced(GL_TRIANGLES, item.indexCount, GL_UNSIGNED_INT, offset, item.instances);
@@ -1371,11 +1516,11 @@ void GlRenderer::Impl::Submit(const DrawItem& item, const glm::mat4& viewProj, c
     }
     const MeshProgram& solid = UseMesh(detail::VariantOf(detail::kShadingSolid));
     if (&solid != &p) placement(solid);
-    glUniform4fv(solid.baseColor, 1, glm::value_ptr(look.outlineColor));
-    glUniform1i(solid.hasBaseMap, 0);
-    glUniform1i(solid.useVertexColor, 0);
-    glUniform3f(solid.rimColor, 0, 0, 0);
-    glUniform1f(solid.outline, look.outlineWidth);
+    solid.fragment.Set(solid.baseColor, look.outlineColor);
+    solid.fragment.Set(solid.hasBaseMap, 0);
+    solid.fragment.Set(solid.useVertexColor, 0);
+    solid.fragment.Set(solid.rimColor, glm::vec3(0));
+    solid.vertex.Set(solid.outline, look.outlineWidth);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_FRONT);
     draw();
@@ -1627,20 +1772,21 @@ void GlRenderer::Impl::DrawCamera(Camera& camera, const Target& target, const gl
   glDepthFunc(GL_LEQUAL);
   // An orthographic camera sees every point along its axis, not from its position.
   const glm::vec3 viewDir = camera.orthographic() ? -forward : glm::vec3(0);
+  boundMesh = nullptr;
   for (const MeshProgram& mesh : meshPrograms) {
-    glUseProgram(mesh.program);
-    glUniform3fv(mesh.cameraPos, 1, glm::value_ptr(eye));
-    glUniform3fv(mesh.viewDir, 1, glm::value_ptr(viewDir));
-    glUniform3fv(mesh.ambientSky, 1, glm::value_ptr(ambientSky));
-    glUniform3fv(mesh.ambientEquator, 1, glm::value_ptr(ambientEquator));
-    glUniform3fv(mesh.ambientGround, 1, glm::value_ptr(ambientGround));
-    glUniform1i(mesh.fogMode, fogMode);
-    glUniform3fv(mesh.fogColor, 1, glm::value_ptr(fogColor));
-    glUniform3fv(mesh.fogParams, 1, glm::value_ptr(fogParams));
-    glUniform1i(mesh.dirCount, 0);
-    glUniform1i(mesh.pointCount, 0);
+    if (!separate) UseMesh(static_cast<detail::MeshVariant>(&mesh - meshPrograms.data()));
+    const StageUniforms& f = mesh.fragment;
+    f.Set(mesh.cameraPos, eye);
+    f.Set(mesh.viewDir, viewDir);
+    f.Set(mesh.ambientSky, ambientSky);
+    f.Set(mesh.ambientEquator, ambientEquator);
+    f.Set(mesh.ambientGround, ambientGround);
+    f.Set(mesh.fogMode, fogMode);
+    f.Set(mesh.fogColor, fogColor);
+    f.Set(mesh.fogParams, fogParams);
+    f.Set(mesh.dirCount, 0);
+    f.Set(mesh.pointCount, 0);
   }
-  boundMesh = &meshPrograms.back();
   for (const auto& item : items) {
     if (skyPending && item.queue >= kTransparentQueueFrom) {
       DrawSky(camera, cameraToWorld);
@@ -1776,6 +1922,7 @@ void GlRenderer::Impl::Frame() {
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
     glUseProgram(0);
+    if (separate) glBindProgramPipeline(0);
     glBindVertexArray(0);
     glActiveTexture(GL_TEXTURE0);
     try {
@@ -1786,6 +1933,11 @@ void GlRenderer::Impl::Frame() {
     CheckErrors("an overlay pass");
   }
   glBindFramebuffer(GL_FRAMEBUFFER, screen.fbo);
+  if (covered && primer.pipeline && !vertexStageBuilt && !newStateDrawn &&
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - lastFrameEnd).count() <
+          kNewStateBudgetMs) {
+    PrimeVertexStage();
+  }
   // Nothing the app lets go of is kept alive by this frame's look-ups.
   looks.clear();
   renderers.clear();

@@ -27,6 +27,10 @@
 // down, logged once each. Each texture has one GL copy, in the renderer's texture
 // cache, which the UI pass shares (UiPass::Create(renderer, …)).
 //
+// The mesh programs share one separable vertex stage where the driver has separable
+// programs; HV_GL_LINKED_PROGRAMS=1 in the environment links each whole instead (the
+// fallback), to compare the two.
+//
 // Failures never reach the frame loop: GL errors are logged once per kind, and an
 // exception inside the frame is logged and the frame dropped. Main thread only, on
 // the thread that owns the context; the context must outlive the renderer.

@@ -542,6 +542,23 @@ TEST_F(GlRendererTest, ACoveredSceneDrawsOneNewStateAFrame) {
   EXPECT_EQ(renderer_->lastFrame().drawCalls, 3);
 }
 
+TEST_F(GlRendererTest, ACoveredFrameWithTimeToSpareBuildsTheVertexStageUnseen) {
+  // Covered frames with nothing new to draw build the meshes' shared vertex stage with
+  // an empty draw: the picture stays the camera's clear, and what comes after draws.
+  auto* cam = AddCamera({0, 0, -3}, {0, 0, 0}, Color(0.2f, 0.4f, 0.6f));
+  cam->SetOrthographic(true);
+  SceneCover::Current().Set(true);
+  std::shared_ptr<Texture2D> frame;
+  for (int i = 0; i < 3; ++i) frame = RenderAndCapture();
+  ExpectColor(*frame, kWidth / 2, kHeight / 2, Color8{51, 102, 153, 255});
+  EXPECT_EQ(renderer_->lastFrame().drawCalls, 0);
+  SceneCover::Current().Set(false);
+  AddModel("Quad", QuadMesh(), Unlit(Color::Red()), {}, {}, {0.8f, 0.8f, 1});
+  const auto drawn = RenderAndCapture();
+  ExpectColor(*drawn, kWidth / 2, kHeight / 2, Color8{255, 0, 0, 255});
+  ExpectColor(*drawn, 2, 2, Color8{51, 102, 153, 255});
+}
+
 TEST_F(GlRendererTest, DitheredWorldShadersDissolveNearTheCamera) {
   const std::vector<ShaderProperty> world = {{"_BaseColor", ShaderPropertyType::Color, {1, 1, 1, 1}},
                                              {"baseColorFactor", ShaderPropertyType::Color, {1, 1, 1, 1}},
@@ -792,6 +809,62 @@ TEST_F(GlRendererTest, MaterialsByShaderName) {
   auto* cam = AddCamera({0, 0.3f, -5.5f}, {0, 0, 0});
   cam->SetFieldOfView(45);
   ExpectGolden(*RenderAndCapture(), "materials");
+}
+
+TEST_F(GlRendererTest, LinkedProgramsDrawAsTheSeparableOnes) {
+  // Every mesh variant, lit by a sun and a point light in fog: where separable programs
+  // share one vertex stage, the programs linked whole (the fallback) draw the same.
+  GltfShaders::EnsureRegistered();
+  ToonShader::EnsureRegistered();
+  auto map = Texture2D::Create(2, 2);
+  map->SetPixel(0, 0, Color(0.8f, 0.5f, 0.9f));
+  map->SetPixel(1, 0, Color(0.3f, 0.5f, 0.9f));
+  map->SetPixel(0, 1, Color(0.5f, 0.8f, 0.9f));
+  map->SetPixel(1, 1, Color(0.5f, 0.2f, 0.9f));
+  map->Apply();
+  auto mapped = std::make_shared<Material>(Shader::Find(GltfShaders::kLit));
+  mapped->SetFloat("metallicFactor", 0.3f);
+  mapped->SetFloat("roughnessFactor", 0.5f);
+  mapped->SetFloat("alphaCutoff", 0);
+  mapped->SetTexture("normalTexture", map);
+  auto lit = std::make_shared<Material>(Shader::Find(GltfShaders::kLit));
+  lit->SetColor("baseColorFactor", Color(0.9f, 0.6f, 0.3f));
+  lit->SetFloat("alphaCutoff", 0);
+  auto toon = std::make_shared<Material>(Shader::Find(ToonShader::kName));
+  toon->SetColor(ToonShader::kColor, Color(1, 0.85f, 0.8f));
+  toon->SetColor(ToonShader::kShadeColor, Color(0.6f, 0.4f, 0.55f));
+  toon->SetFloat(ToonShader::kOutlineWidth, 0.04f);
+  toon->SetColor(ToonShader::kOutlineColor, Color(0.1f, 0.05f, 0.1f));
+  auto shaded = std::make_shared<Material>(*toon);
+  shaded->SetTexture(ToonShader::kShadeTexture, map);
+  auto sphere = SphereMesh(16, 24);
+  AddModel("Mapped", sphere, mapped, {-2.4f, 0, 0});
+  AddModel("Lit", sphere, lit, {-1.2f, 0, 0});
+  AddModel("Toon", sphere, toon, {0, 0, 0});
+  AddModel("Shaded", sphere, shaded, {1.2f, 0, 0});
+  AddModel("Unlit", CubeMesh(), Unlit(Color(0.2f, 0.7f, 0.4f)), {2.4f, 0, 0}, {30, 30, 0});
+  AddSun({35, -40, 0});
+  auto* point = SceneObject::Create("Lamp");
+  point->transform().SetPosition({0, 1, -1});
+  auto* lamp = point->AddComponent<Light>();
+  lamp->SetType(LightType::Point);
+  lamp->SetColor(Color(1, 0.5f, 0.2f));
+  lamp->SetRange(4);
+  lamp->SetIntensity(2);
+  auto& rs = RenderSettings::Current();
+  rs.fog = true;
+  rs.fogMode = FogMode::Exponential;
+  rs.fogDensity = 0.05f;
+  AddCamera({0, 0.3f, -5.5f}, {0, 0, 0})->SetFieldOfView(45);
+  const auto separable = RenderAndCapture();
+  ::setenv("HV_GL_LINKED_PROGRAMS", "1", 1);
+  renderer_ = std::make_unique<GlRenderer>(*context_);
+  ::unsetenv("HV_GL_LINKED_PROGRAMS");
+  ASSERT_TRUE(renderer_->isReady());
+  const auto linked = RenderAndCapture();
+  const ImageDiff diff = CompareImages(*linked, *separable, 1);
+  EXPECT_EQ(diff.differing, 0) << "worst " << diff.worst;
+  EXPECT_NE(At(*linked, kWidth / 2, kHeight / 2).r, At(*linked, 2, 2).r) << "the scene is drawn";
 }
 
 TEST_F(GlRendererTest, LinesTrailsAndParticles) {

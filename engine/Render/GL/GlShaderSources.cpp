@@ -15,10 +15,15 @@ uniform mat3 u_normalMatrix;
 uniform mat4 u_viewProj;
 uniform float u_outline;
 uniform bool u_instanced;
-out vec3 v_world;
-out vec3 v_normal;
-out vec2 v_uv;
-out vec4 v_color;
+// A separable stage declares what it writes and each output's place (HV_AT, see
+// MeshVertexShaderOf): the fragment programs meet it by location, not by name.
+#ifdef HV_SEPARATE
+out gl_PerVertex { vec4 gl_Position; };
+#endif
+HV_AT(0) out vec3 v_world;
+HV_AT(1) out vec3 v_normal;
+HV_AT(2) out vec2 v_uv;
+HV_AT(3) out vec4 v_color;
 void main() {
   mat4 model = u_model;
   mat3 normalMatrix = u_normalMatrix;
@@ -39,10 +44,10 @@ void main() {
 )";
 
 const char* const kMeshFragmentShader = R"(#version 330 core
-in vec3 v_world;
-in vec3 v_normal;
-in vec2 v_uv;
-in vec4 v_color;
+HV_AT(0) in vec3 v_world;
+HV_AT(1) in vec3 v_normal;
+HV_AT(2) in vec2 v_uv;
+HV_AT(3) in vec4 v_color;
 out vec4 o_color;
 
 // Each shading is its own program (MeshFragmentShaderOf defines HV_SHADING): a
@@ -283,6 +288,12 @@ void main() {
 }
 )";
 
+const char* const kPrimerFragmentShader = R"(#version 330 core
+#extension GL_ARB_separate_shader_objects : require
+out vec4 o_color;
+void main() { o_color = vec4(0.0); }
+)";
+
 const char* const kSkyVertexShader = R"(#version 330 core
 out vec2 v_ndc;
 void main() {
@@ -398,15 +409,32 @@ void main() {
 }
 )";
 
-std::string MeshFragmentShaderOf(MeshVariant variant) {
-  // The define goes right after the #version line, which must stay first.
+namespace {
+
+// The lines that go right after the #version line, which must stay first.
+std::string StagePrelude(bool separate) {
+  return separate ? "#extension GL_ARB_separate_shader_objects : require\n#define HV_SEPARATE\n"
+                    "#define HV_AT(n) layout(location = n)\n"
+                  : "#define HV_AT(n)\n";
+}
+
+}  // namespace
+
+std::string MeshVertexShaderOf(bool separate) {
+  std::string source = kMeshVertexShader;
+  source.insert(source.find('\n') + 1, StagePrelude(separate));
+  return source;
+}
+
+std::string MeshFragmentShaderOf(MeshVariant variant, bool separate) {
   std::string source = kMeshFragmentShader;
   const std::size_t line = source.find('\n') + 1;
   const bool lit = variant == kVariantLit || variant == kVariantLitMapped;
   const bool toon = variant == kVariantToon || variant == kVariantToonMapped;
   const bool mapped = variant == kVariantLitMapped || variant == kVariantToonMapped;
   const int shading = lit ? kShadingLit : toon ? kShadingToon : kShadingUnlit;
-  source.insert(line, "#define HV_SHADING " + std::to_string(shading) + "\n" + (mapped ? "#define HV_EXTRA_MAPS\n" : ""));
+  source.insert(line, StagePrelude(separate) + "#define HV_SHADING " + std::to_string(shading) + "\n" +
+                         (mapped ? "#define HV_EXTRA_MAPS\n" : ""));
   return source;
 }
 

@@ -10,6 +10,9 @@ extern const char* const kMeshVertexShader;
 extern const char* const kMeshFragmentShader;
 extern const char* const kSkyVertexShader;
 extern const char* const kSkyFragmentShader;
+// A separable fragment stage that writes nothing of note, quick for a driver to build:
+// paired with the mesh vertex stage to have that built ahead of the first mesh draw.
+extern const char* const kPrimerFragmentShader;
 // The depth-of-field pass: the screen's colour and depth, blurred by the thin lens.
 extern const char* const kDepthOfFieldFragmentShader;
 
@@ -33,9 +36,12 @@ inline constexpr MeshVariant VariantOf(int shading, bool extraMaps = false) {
   if (shading == kShadingToon) return extraMaps ? kVariantToonMapped : kVariantToon;
   return kVariantPlain;
 }
-// The fragment shader of one variant: kMeshFragmentShader with its shading fixed (the
-// source alone does not compile without it).
-std::string MeshFragmentShaderOf(MeshVariant variant);
+// The mesh program's stages as compiled (the sources alone do not compile): `separate`
+// for separable programs, one vertex program shared by every variant, each of its
+// outputs at a fixed location; else for a program linked whole.
+std::string MeshVertexShaderOf(bool separate);
+// The fragment shader of one variant: kMeshFragmentShader with its shading fixed.
+std::string MeshFragmentShaderOf(MeshVariant variant, bool separate);
 // The sky program's modes.
 enum SkyMode : int { kSkyGradient = 0, kSkySixSided = 1, kSkyPanoramic = 2, kSkyModeCount = 3 };
 // The sky's fragment shader with its mode fixed: a gradient sky then samples no face.
