@@ -28,18 +28,26 @@ class GltfModel;
 
 namespace hv {
 
+class ParsedExtras;
+
 class DecodedModelCache {
  public:
+  struct Kept {
+    std::shared_ptr<engine::GltfModel> model;
+    std::shared_ptr<ParsedExtras> extras;  // its nodes' options, parsed once
+  };
+
   static constexpr size_t kDefaultBudgetBytes = size_t{256} << 20;
 
   static std::string KeyOf(std::string_view uri, engine::ByteView bytes);
 
-  // The model kept under `key`, now the most recently used; null when none is.
-  std::shared_ptr<engine::GltfModel> Find(const std::string& key);
-  // Keeps a loaded model under `key` (replacing what was kept there); returns the
-  // models no longer kept (the one replaced, those the budget drops, or `model`
-  // itself when it is larger than the budget).
-  std::vector<std::shared_ptr<engine::GltfModel>> Add(const std::string& key, std::shared_ptr<engine::GltfModel> model);
+  // The model kept under `key`, now the most recently used; no model when none is.
+  Kept Find(const std::string& key);
+  // Keeps a loaded model and its parsed extras under `key` (replacing what was kept
+  // there); returns the models no longer kept (the one replaced, those the budget
+  // drops, or `model` itself when it is larger than the budget).
+  std::vector<std::shared_ptr<engine::GltfModel>> Add(const std::string& key, std::shared_ptr<engine::GltfModel> model,
+                                                      std::shared_ptr<ParsedExtras> extras = nullptr);
   bool Holds(const engine::GltfModel* model) const;
   // Returns the models it drops.
   std::vector<std::shared_ptr<engine::GltfModel>> SetBudget(size_t bytes);
@@ -53,7 +61,7 @@ class DecodedModelCache {
  private:
   struct Entry {
     std::string key;
-    std::shared_ptr<engine::GltfModel> model;
+    Kept kept;
     size_t bytes = 0;
   };
   void Trim(std::vector<std::shared_ptr<engine::GltfModel>>& dropped);

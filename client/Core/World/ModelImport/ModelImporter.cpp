@@ -67,18 +67,19 @@ engine::Task<engine::Ref<engine::SceneObject>> ModelImporter::ImportAsync(
   // The bytes as the file holds them: a kept model needs no unpacking either.
   const std::string key = DecodedModelCache::KeyOf(modelMasterData->Uri(), *bytes);
   ModelImports& lists = Lists();
-  if (auto kept = lists.decoded.Find(key)) {
+  if (const DecodedModelCache::Kept kept = lists.decoded.Find(key); kept.model) {
     if (cancellation.IsCancellationRequested()) co_return nullptr;
-    lists.liveImports.push_back(kept);
+    lists.liveImports.push_back(kept.model);
     created(1.f);
-    co_return InstantiateBuilding(*kept, modelMasterData->Uri(), cancellation);
+    co_return InstantiateBuilding(*kept.model, modelMasterData->Uri(), cancellation, kept.extras.get());
   }
   if (modelMasterData->IsGzip()) bytes = DecompressAsync(*bytes);
   auto load = LoadBuildingModelAsync(std::move(*bytes), modelMasterData->Uri(), created, cancellation);
   std::shared_ptr<engine::GltfModel> model = co_await load;
   if (!model) co_return nullptr;
-  auto root = InstantiateBuilding(*model, modelMasterData->Uri(), cancellation);
-  if (root) Lists().ReleaseDropped(Lists().decoded.Add(key, model));
+  auto extras = std::make_shared<ParsedExtras>();
+  auto root = InstantiateBuilding(*model, modelMasterData->Uri(), cancellation, extras.get());
+  if (root) Lists().ReleaseDropped(Lists().decoded.Add(key, model, std::move(extras)));
   co_return root;
 }
 
@@ -141,11 +142,16 @@ engine::Task<std::shared_ptr<engine::GltfModel>> ModelImporter::LoadBuildingMode
 
 engine::Ref<engine::SceneObject> ModelImporter::InstantiateBuilding(engine::GltfModel& model,
                                                                     const std::string& baseUrl,
-                                                                    engine::CancellationToken cancellation) {
+                                                                    engine::CancellationToken cancellation,
+                                                                    ParsedExtras* parsed) {
   engine::SceneObject* root = engine::SceneObject::Create("Building");
   engine::Ref<engine::SceneObject> rootRef(root);
-  if (!model.InstantiateMainScene(root->transform(), [](engine::SceneObject& node, std::string_view extras) {
-        ExtraOptionsBehaviour::AttachFromExtras(node, extras);
+  if (!model.InstantiateMainScene(root->transform(), [parsed](engine::SceneObject& node, std::string_view extras) {
+        if (parsed) {
+          ExtraOptionsBehaviour::AttachFromExtras(node, extras, *parsed);
+        } else {
+          ExtraOptionsBehaviour::AttachFromExtras(node, extras);
+        }
       })) {
     engine::Destroy(root);
     engine::Debug::LogError("InstantiateMainScene Failed. {}: {}", baseUrl, model.error());

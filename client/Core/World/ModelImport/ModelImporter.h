@@ -99,10 +99,12 @@ class ModelImporter {
   static engine::Task<std::shared_ptr<engine::GltfModel>> LoadBuildingModelAsync(
       engine::Bytes bytes, std::string baseUrl, std::function<void(float)> progress,
       engine::CancellationToken cancellation);
-  // A new instance of a loaded model with its node options and animations; null after a
-  // failed instantiation (logged) or a cancellation.
+  // A new instance of a loaded model with its node options (parsed through `parsed`
+  // when given) and animations; null after a failed instantiation (logged) or a
+  // cancellation.
   static engine::Ref<engine::SceneObject> InstantiateBuilding(engine::GltfModel& model, const std::string& baseUrl,
-                                                             engine::CancellationToken cancellation);
+                                                             engine::CancellationToken cancellation,
+                                                             ParsedExtras* parsed = nullptr);
 
  private:
   NetworkService* network_;

@@ -173,7 +173,17 @@ TEST_F(ModelImporterTest, TheSampleWorldImportsWithEveryOptionAndItsMaterialsAnd
   // A second area load finds every model in the cache: no model is fetched again.
   Server().Requests().Clear();
   ModelImporter again{ServiceLocator::Get<NetworkService>()};
-  for (const auto& model : models) EXPECT_TRUE(Await(again.ImportAsync(model, {}, {}))) << model->Uri();
+  size_t sameOptions = 0;
+  for (const auto& model : models) {
+    const engine::Ref<engine::SceneObject> root = Await(again.ImportAsync(model, {}, {}));
+    ASSERT_TRUE(root) << model->Uri();
+    // The model kept decoded gives its nodes the options they had.
+    for (auto* behaviour : root->GetComponentsInChildren<ExtraOptionsBehaviour>(true)) {
+      const auto first = nodes.find(behaviour->object().name());
+      if (first != nodes.end() && first->second.options == behaviour->extraOptions()) ++sameOptions;
+    }
+  }
+  EXPECT_EQ(sameOptions, nodes.size());
   EXPECT_EQ(ModelRequests(), std::vector<std::string>{});
   again.OnDestroy();
 }
