@@ -2,7 +2,9 @@
 // sub-models), headless against an in-process development server:
 // - BM_WorldInfoToStandingAtSpawn: from the area change (user detail and world
 //   information requests) to the local player standing at the spawn point with the
-//   environment applied, models from the client's cache (one warm-up build fills it).
+//   environment applied, a re-entry: the models from the client's file cache and
+//   decoded already (kept in memory from the build before), the navigation mesh the
+//   one built before from the same colliders (one warm-up build fills these).
 //   An import lasts at least two seconds of game time and the camera's recentring
 //   after the player is placed a quarter of a second, on the loop's own clock. The
 //   frames that only wait for those (they begin and end in the wait, with the

@@ -1398,6 +1398,27 @@ GltfModel::Counts GltfModel::counts() const {
   return c;
 }
 
+size_t GltfModel::byteSize() const {
+  const Impl& impl = *impl_;
+  if (!impl.loaded) return 0;
+  size_t bytes = 0;
+  for (const auto& b : impl.doc.buffers) bytes += b.data.size();
+  for (const auto& image : impl.doc.images) bytes += image.image.size();
+  for (const auto& mesh : impl.meshes) {
+    if (!mesh) continue;
+    bytes += mesh->vertices().size() * sizeof(Vector3) + mesh->normals().size() * sizeof(Vector3) +
+             mesh->uv().size() * sizeof(Vector2) + mesh->colors().size() * sizeof(Color) +
+             mesh->boneWeights().size() * sizeof(BoneWeight);
+    // Each shape's deltas: positions, normals and tangents per vertex.
+    bytes += static_cast<size_t>(mesh->blendShapeCount()) * mesh->vertices().size() * 3 * sizeof(Vector3);
+    for (int i = 0; i < mesh->subMeshCount(); ++i) bytes += mesh->GetTriangles(i).size() * sizeof(int);
+  }
+  for (const auto& texture : impl.images) {
+    if (texture) bytes += texture->GetRawTextureData().size();
+  }
+  return bytes;
+}
+
 void GltfModel::Release() {
   ++impl_->generation;
   for (auto& m : impl_->meshes)

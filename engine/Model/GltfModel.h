@@ -170,6 +170,10 @@ class GltfModel {
   };
   Counts counts() const;
 
+  // What the loaded model holds: the file's buffers and images, its meshes' data and its
+  // textures' pixels (0 before a load).
+  size_t byteSize() const;
+
   // Destroys the meshes, materials and textures the import made and forgets them
   // (instantiated objects stay; their renderers then hold destroyed assets).
   void Release();

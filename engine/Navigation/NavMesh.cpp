@@ -9,6 +9,7 @@
 #include <DetourNavMesh.h>
 #include <DetourNavMeshBuilder.h>
 #include <DetourNavMeshQuery.h>
+#include <DetourNode.h>
 #include <Recast.h>
 
 #include <algorithm>
@@ -16,6 +17,7 @@
 #include <atomic>
 #include <cfloat>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <thread>
 
@@ -466,6 +468,18 @@ const NavMeshBuildSettings& NavMesh::settings() const { return impl_->settings; 
 Bounds NavMesh::bounds() const { return impl_->bounds; }
 int NavMesh::polygonCount() const { return impl_->polygons; }
 
+size_t NavMesh::byteSize() const {
+  size_t bytes = sizeof(Impl) + impl_->polys.size() * sizeof(dtPolyRef) + impl_->corners.size() * sizeof(float);
+  // The query's node pool and open list.
+  bytes += static_cast<size_t>(kQueryNodes) * (sizeof(dtNode) + sizeof(dtNode*) + sizeof(dtNodeIndex));
+  const dtNavMesh* nav = impl_->nav;
+  for (int i = 0; i < nav->getMaxTiles(); ++i) {
+    const dtMeshTile* tile = nav->getTile(i);
+    if (tile && tile->header) bytes += static_cast<size_t>(tile->dataSize);
+  }
+  return bytes;
+}
+
 bool NavMesh::CalculatePath(Vector3 from, Vector3 to, int areaMask, NavMeshPath& path) const {
   path.ClearCorners();
   if (!from.IsFinite() || !to.IsFinite()) return false;
@@ -564,6 +578,87 @@ bool NavMesh::RandomPointInRadius(Vector3 center, float radius, Xorshift128& rng
   }
   gRandom = previous;
   return found;
+}
+
+/* MESHES KEPT */
+
+namespace {
+
+uint64_t HashOf(const NavMeshSource& source, const NavMeshBuildSettings& settings) {
+  // Word by word: only a first test, an equal hash is compared in full.
+  uint64_t h = 0x9E3779B97F4A7C15ull;
+  auto mix = [&h](const void* data, size_t size) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    size_t i = 0;
+    for (; i + 8 <= size; i += 8) {
+      uint64_t w;
+      std::memcpy(&w, p + i, 8);
+      h = (h ^ w) * 0xFF51AFD7ED558CCDull;
+      h ^= h >> 29;
+    }
+    for (; i < size; ++i) h = (h ^ p[i]) * 0xC4CEB9FE1A85EC53ull;
+    h ^= size;
+  };
+  mix(source.vertices().data(), source.vertices().size() * sizeof(float));
+  mix(source.indices().data(), source.indices().size() * sizeof(int));
+  const float fields[] = {settings.agentRadius, settings.agentHeight, settings.maxClimb, settings.maxSlope,
+                          settings.cellSize,    settings.cellHeight,  static_cast<float>(settings.tileCells),
+                          settings.minRegionArea};
+  mix(fields, sizeof(fields));
+  return h;
+}
+
+bool SameBits(const NavMeshSource& a, const NavMeshSource& b) {
+  return a.vertices().size() == b.vertices().size() && a.indices().size() == b.indices().size() &&
+         std::memcmp(a.vertices().data(), b.vertices().data(), a.vertices().size() * sizeof(float)) == 0 &&
+         std::memcmp(a.indices().data(), b.indices().data(), a.indices().size() * sizeof(int)) == 0;
+}
+
+size_t SourceBytes(const NavMeshSource& source) {
+  return sizeof(NavMeshSource) + source.vertices().size() * sizeof(float) + source.indices().size() * sizeof(int);
+}
+
+}  // namespace
+
+NavMeshCache& NavMeshCache::Current() { return FrameLoop::Current().Service<NavMeshCache>(); }
+
+std::shared_ptr<NavMesh> NavMeshCache::Find(const NavMeshSource& source, const NavMeshBuildSettings& settings) {
+  const uint64_t hash = HashOf(source, settings);
+  for (auto it = entries_.begin(); it != entries_.end(); ++it) {
+    if (it->hash != hash || !(it->settings == settings) || !SameBits(*it->source, source)) continue;
+    entries_.splice(entries_.begin(), entries_, it);
+    return entries_.front().mesh;
+  }
+  return nullptr;
+}
+
+void NavMeshCache::Add(std::shared_ptr<const NavMeshSource> source, const NavMeshBuildSettings& settings,
+                       std::shared_ptr<NavMesh> mesh) {
+  if (!source || !mesh) return;
+  const uint64_t hash = HashOf(*source, settings);
+  for (auto it = entries_.begin(); it != entries_.end(); ++it) {
+    if (it->hash == hash && it->settings == settings && SameBits(*it->source, *source)) {
+      bytes_ -= it->bytes;
+      entries_.erase(it);
+      break;
+    }
+  }
+  const size_t bytes = SourceBytes(*source) + mesh->byteSize();
+  entries_.push_front(Entry{hash, std::move(source), settings, std::move(mesh), bytes});
+  bytes_ += bytes;
+  Trim();
+}
+
+void NavMeshCache::SetBudget(size_t bytes) {
+  budget_ = bytes;
+  Trim();
+}
+
+void NavMeshCache::Trim() {
+  while (bytes_ > budget_ && !entries_.empty()) {
+    bytes_ -= entries_.back().bytes;
+    entries_.pop_back();
+  }
 }
 
 /* CURRENT MESH */

@@ -30,13 +30,16 @@
 #include "engine/Math/Random.h"
 #include "engine/Math/Vector3.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <list>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace engine {
 
+class FrameLoop;
 class Mesh;
 class SceneObject;
 
@@ -70,6 +73,7 @@ struct NavMeshBuildSettings {
   float cellHeight = 0;      // vertical voxel size; 0: half the cell size
   int tileCells = 64;        // tile edge in cells
   float minRegionArea = 2.f; // square metres: smaller islands are dropped
+  bool operator==(const NavMeshBuildSettings&) const = default;
 };
 
 enum class NavMeshPathStatus { Complete = 0, Partial = 1, Invalid = 2 };
@@ -106,6 +110,8 @@ class NavMesh {
   const NavMeshBuildSettings& settings() const;
   Bounds bounds() const;
   int polygonCount() const;
+  // Its tiles' data and its query's search nodes.
+  size_t byteSize() const;
 
   // The path between two points over the areas of areaMask: true with the corners
   // (start and end included) when a path was found; Partial when the end is not
@@ -131,6 +137,50 @@ class NavMesh {
   struct Impl;
   explicit NavMesh(std::unique_ptr<Impl> impl);
   std::unique_ptr<Impl> impl_;
+};
+
+// The meshes built lately, by what they were built from: an area entered again (or one
+// with the same walkable geometry) takes its mesh at once instead of building it anew.
+// A mesh is the same for the same source and settings (its tiles are added in a fixed
+// order), so an entry is found only by a source equal to its own to the bit and equal
+// settings; a collider moved, added or reshaped makes another source. The sources and
+// meshes kept stay within the budget, the least recently used going first; one larger
+// than the budget on its own is not kept. One per frame loop; main thread only.
+//
+//   auto& cache = engine::NavMeshCache::Current();
+//   auto mesh = cache.Find(*source, settings);
+//   if (!mesh) { mesh = engine::NavMesh::Build(*source, settings).mesh; if (mesh) cache.Add(source, settings, mesh); }
+class NavMeshCache {
+ public:
+  static constexpr size_t kDefaultBudgetBytes = size_t{32} << 20;
+
+  explicit NavMeshCache(FrameLoop&) {}
+  static NavMeshCache& Current();
+
+  // The mesh built from an equal source with equal settings, now the most recently used.
+  std::shared_ptr<NavMesh> Find(const NavMeshSource& source, const NavMeshBuildSettings& settings);
+  // Keeps `mesh` as the one of `source` and `settings` (replacing an equal entry).
+  void Add(std::shared_ptr<const NavMeshSource> source, const NavMeshBuildSettings& settings,
+           std::shared_ptr<NavMesh> mesh);
+  // Drops the least recently used entries beyond it at once.
+  void SetBudget(size_t bytes);
+  size_t budget() const { return budget_; }
+  // What the kept sources and meshes take.
+  size_t bytes() const { return bytes_; }
+  size_t count() const { return entries_.size(); }
+
+ private:
+  struct Entry {
+    uint64_t hash = 0;
+    std::shared_ptr<const NavMeshSource> source;
+    NavMeshBuildSettings settings;
+    std::shared_ptr<NavMesh> mesh;
+    size_t bytes = 0;
+  };
+  void Trim();
+  std::list<Entry> entries_;  // most recently used first
+  size_t budget_ = kDefaultBudgetBytes;
+  size_t bytes_ = 0;
 };
 
 // The navigation mesh of the loaded area, for code that asks "the" mesh (AI

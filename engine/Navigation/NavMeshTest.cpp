@@ -303,3 +303,51 @@ TEST(NavMesh, BuildsFromTheStaticCollidersOfAHierarchy) {
   Navigation::ReleaseMesh(built.mesh);
   EXPECT_EQ(Navigation::mesh(), nullptr);
 }
+
+// A mesh is kept by its source and settings: only an equal pair finds it, and the
+// entries stay within the budget, the least recently used going first.
+TEST(NavMeshCache, FindsAMeshOnlyByAnEqualSourceAndSettingsWithinItsBudget) {
+  engine::testing::TestLoop loop;
+  auto& cache = NavMeshCache::Current();
+  auto source = std::make_shared<NavMeshSource>(Area());
+  auto mesh = NavMesh::Build(*source, {}).mesh;
+  ASSERT_TRUE(mesh);
+  EXPECT_GT(mesh->byteSize(), 0u);
+  cache.Add(source, {}, mesh);
+  EXPECT_EQ(cache.Find(Area(), {}), mesh) << "an equal source made anew";
+
+  NavMeshSource moved = Area();
+  moved.AddBox({7, 1.5f, 7.001f}, {3, 3, 3});
+  NavMeshSource reordered;  // the same boxes in another order
+  reordered.AddBox({7, 1.5f, 7}, {3, 3, 3});
+  reordered.AddBox({0, -0.5f, 0}, {20, 1, 20});
+  reordered.AddBox({0, 1, 0}, {1, 2, 12});
+  NavMeshBuildSettings wider;
+  wider.agentRadius = 0.6f;
+  EXPECT_EQ(cache.Find(moved, {}), nullptr);
+  EXPECT_EQ(cache.Find(reordered, {}), nullptr);
+  EXPECT_EQ(cache.Find(Area(), wider), nullptr);
+
+  // Room for two: a third entry drops the one used least lately.
+  auto floorOnly = std::make_shared<NavMeshSource>();
+  floorOnly->AddBox({0, -0.5f, 0}, {20, 1, 20});
+  auto floorMesh = NavMesh::Build(*floorOnly, {}).mesh;
+  auto wideMesh = NavMesh::Build(*source, wider).mesh;
+  ASSERT_TRUE(floorMesh && wideMesh);
+  const size_t each = std::max(cache.bytes(), floorMesh->byteSize() + 4096);
+  cache.SetBudget(2 * each + each / 2);
+  cache.Add(floorOnly, {}, floorMesh);
+  EXPECT_EQ(cache.Find(Area(), {}), mesh);  // now the most recent
+  cache.Add(source, wider, wideMesh);
+  EXPECT_EQ(cache.count(), 2u);
+  EXPECT_LE(cache.bytes(), cache.budget());
+  EXPECT_EQ(cache.Find(*floorOnly, {}), nullptr);
+  EXPECT_EQ(cache.Find(Area(), {}), mesh);
+  EXPECT_EQ(cache.Find(Area(), wider), wideMesh);
+  // Nothing larger than the budget is kept, and a smaller budget trims at once.
+  cache.SetBudget(each / 2);
+  EXPECT_EQ(cache.count(), 0u);
+  EXPECT_EQ(cache.bytes(), 0u);
+  cache.Add(source, {}, mesh);
+  EXPECT_EQ(cache.Find(Area(), {}), nullptr);
+}

@@ -137,5 +137,28 @@ TEST_F(AIWanderInAreaTest, AnAreaChangeWhileTheMeshIsBuiltDropsItsResult) {
   EXPECT_EQ(UserRepository::GetInstance()->CurrentAddress()->areaName, "novim-skyland-tutorial");
 }
 
+// Back in the plaza after another area: its colliders are the same whatever order its
+// models arrive in, so the build takes the mesh it made the first time, with no worker.
+TEST_F(AIWanderInAreaTest, ReenteringThePlazaTakesTheMeshItBuiltBefore) {
+  EnterPlaza();
+  auto* first = Find<AreaBuilder>();
+  ASSERT_TRUE(first && first->navMesh());
+  const auto mesh = first->navMesh();
+  EnterArea(Built, "novim-skyland-tutorial");
+  ASSERT_NE(engine::Navigation::mesh(), mesh);
+  engine::Ref<AreaBuilder> tutorial(Find<AreaBuilder>());
+  bool building = false;
+  EnterArea([&] {
+    auto* builder = tutorial ? nullptr : Find<AreaBuilder>();
+    building = building || (builder && builder->IsBuildingNavigationMesh());
+    return builder && Built();
+  });
+  EXPECT_FALSE(building);
+  auto* again = Find<AreaBuilder>();
+  ASSERT_TRUE(again);
+  EXPECT_EQ(again->navMesh(), mesh);
+  EXPECT_EQ(engine::Navigation::mesh(), mesh);
+}
+
 }  // namespace
 }  // namespace hv::testing

@@ -113,26 +113,46 @@ engine::Task<void> AreaBuilderBase::BuildNavigationMeshAsync(std::string areaNam
   auto* wrapper = areaImporter_ ? areaImporter_->Wrapper() : nullptr;
   if (!wrapper) co_return;
   auto source = std::make_shared<engine::NavMeshSource>();
-  const int colliders = source->AddColliders(*wrapper);
-  navMeshInFlight_ = true;
-  auto building = engine::RunOnThreadPool(
-      [source] { return engine::NavMesh::Build(*source, engine::NavMeshBuildSettings{}); }, DestroyToken());
-  engine::NavMesh::BuildResult built;
-  try {
-    built = co_await building;
-  } catch (...) {
+  // The models in the master data's order, not the order they arrived in, then anything
+  // else under the wrapper: the same area's colliders give the same source.
+  int colliders = 0;
+  std::vector<const engine::SceneObject*> added;
+  for (const auto& root : areaImporter_->ModelRoots()) {
+    if (!root || root->parent() != wrapper) continue;
+    colliders += source->AddColliders(*root);
+    added.push_back(root.Get());
+  }
+  for (int i = 0; i < wrapper->transform().childCount(); ++i) {
+    const engine::SceneObject& child = wrapper->transform().GetChild(i)->object();
+    if (std::find(added.begin(), added.end(), &child) == added.end()) colliders += source->AddColliders(child);
+  }
+  const engine::NavMeshBuildSettings settings{};
+  // An area entered again has the colliders it had: its mesh is the one built then.
+  std::shared_ptr<engine::NavMesh> mesh = engine::NavMeshCache::Current().Find(*source, settings);
+  const bool kept = mesh != nullptr;
+  if (!mesh) {
+    navMeshInFlight_ = true;
+    auto building =
+        engine::RunOnThreadPool([source, settings] { return engine::NavMesh::Build(*source, settings); }, DestroyToken());
+    engine::NavMesh::BuildResult built;
+    try {
+      built = co_await building;
+    } catch (...) {
+      navMeshInFlight_ = false;
+      throw;
+    }
     navMeshInFlight_ = false;
-    throw;
+    if (!built.mesh) {
+      engine::Debug::LogWarning("area {}: no navigation mesh from {} colliders ({})", areaName, colliders, built.error);
+      co_return;
+    }
+    mesh = std::move(built.mesh);
+    engine::NavMeshCache::Current().Add(source, settings, mesh);
   }
-  navMeshInFlight_ = false;
-  if (!built.mesh) {
-    engine::Debug::LogWarning("area {}: no navigation mesh from {} colliders ({})", areaName, colliders, built.error);
-    co_return;
-  }
-  navMesh_ = std::move(built.mesh);
+  navMesh_ = std::move(mesh);
   engine::Navigation::SetMesh(navMesh_);
-  engine::Debug::Log("area {}: navigation mesh of {} polygons from {} colliders", areaName, navMesh_->polygonCount(),
-                     colliders);
+  engine::Debug::Log("area {}: navigation mesh of {} polygons from {} colliders{}", areaName, navMesh_->polygonCount(),
+                     colliders, kept ? " (built before)" : "");
 }
 
 void AreaBuilderBase::OnDestroy() {

@@ -2,7 +2,8 @@
 // AreaBuilderBase: builds the area of the current address once, when the area scene
 // starts: imports its models through the AreaImporter, registers a spawn point per
 // spawn-point node, builds the navigation mesh from the area's colliders (on a worker,
-// while the next steps run; the stage waits for it), reads the master data again,
+// while the next steps run; the stage waits for it; the same colliders as lately take
+// the mesh made then), reads the master data again,
 // places the local player, applies the stage environment, hands the media targets
 // over and trims the model cache. It publishes the build's progress (never falling,
 // below 1 until the end) and its completion. The area scene's own builder component
@@ -90,8 +91,9 @@ class AreaBuilderBase : public engine::Behaviour, public engine::Injectable {
   std::shared_ptr<StageEnvironmentLists> CollectEnvironmentLists() const;
   // The area's navigation mesh from its static colliders, made the loop's mesh; none
   // (and a warning) when the area has nothing walkable. The colliders are read at the
-  // call, the mesh is built on a worker and taken on the main thread once done.
-  // Destroying the builder drops a build in flight.
+  // call; a mesh built lately from the same colliders (engine::NavMeshCache) is taken
+  // at once, otherwise the mesh is built on a worker and taken on the main thread once
+  // done. Destroying the builder drops a build in flight.
   engine::Task<void> BuildNavigationMeshAsync(std::string areaName);
   bool IsBuildingNavigationMesh() const { return navMeshInFlight_; }
   const std::shared_ptr<engine::NavMesh>& navMesh() const { return navMesh_; }

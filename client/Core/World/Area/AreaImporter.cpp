@@ -139,6 +139,7 @@ engine::Task<void> AreaImporter::LoadModelsAsync(std::function<void(float)> prog
 
   progress_ = std::move(progress);
   slots_.assign(subModels.size() + 2, 0.f);
+  modelRoots_.assign(subModels.size() + 1, {});
   willLoadModelsCount_ = static_cast<int>(slots_.size());
 
   std::vector<engine::Task<void>> imports;
@@ -187,6 +188,7 @@ engine::Task<void> AreaImporter::ImportModelAsync(std::shared_ptr<const IModelMa
   }
   root->transform().SetParent(&wrapper_->transform(), false);
   root->transform().SetLocalPosition(engine::Vector3::Zero());
+  if (slot < modelRoots_.size()) modelRoots_[slot] = root;
   --willLoadModelsCount_;
   ++loadedModelsCount_;
 }

@@ -93,6 +93,9 @@ class AreaImporter : public engine::Behaviour, public engine::Injectable {
   /* FILLED BY THE IMPORT */
   const std::shared_ptr<AreaMasterData>& areaMasterData() const { return areaMasterData_; }
   const std::shared_ptr<engine::Texture2D>& thumbnail() const { return thumbnail_; }
+  // The models' root objects in the master data's order (the base model first), whatever
+  // order they arrived in; none where a model has not arrived.
+  const std::vector<engine::Ref<engine::SceneObject>>& ModelRoots() const { return modelRoots_; }
   int WillLoadModelsCount() const { return willLoadModelsCount_; }
   int LoadedModelsCount() const { return loadedModelsCount_; }
   const std::vector<SpawnPoint>& SpawnPointList() const { return spawnPointList_; }
@@ -156,6 +159,7 @@ class AreaImporter : public engine::Behaviour, public engine::Injectable {
   int willLoadModelsCount_ = 0;
   int loadedModelsCount_ = 0;
   std::vector<float> slots_;
+  std::vector<engine::Ref<engine::SceneObject>> modelRoots_;  // by slot
   std::function<void(float)> progress_;
 
   std::vector<SpawnPoint> spawnPointList_;

@@ -13,10 +13,32 @@
 
 #include "engine/Scene/Component.h"
 
+#include <cstddef>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <utility>
 
 namespace hv {
+
+// Node extras parsed once per text: the instances of a model kept decoded read the same
+// extras again. Main thread only.
+class ParsedExtras {
+ public:
+  struct Parsed {
+    std::optional<ExtraOptions> options;
+    std::string error;  // why the text did not parse; empty when it did
+  };
+  const Parsed& Get(std::string_view extrasJson);
+  // The texts and options held, roughly.
+  size_t bytes() const { return bytes_; }
+
+ private:
+  std::map<std::string, Parsed, std::less<>> byText_;
+  size_t bytes_ = 0;
+};
 
 class ExtraOptionsBehaviour : public engine::Behaviour {
  public:
@@ -33,6 +55,8 @@ class ExtraOptionsBehaviour : public engine::Behaviour {
   // options); extras without one give nothing. Extras that do not parse are logged
   // once with the node's name and skipped, so a bad node never ends an import.
   static void AttachFromExtras(engine::SceneObject& node, std::string_view extrasJson);
+  // The same, each text parsed once through `parsed`.
+  static void AttachFromExtras(engine::SceneObject& node, std::string_view extrasJson, ParsedExtras& parsed);
 
  private:
   ExtraOptions extraOptions_;

@@ -11,6 +11,8 @@
 #include "engine/Data/Gzip.h"
 #include "engine/Model/GltfModel.h"
 
+#include <algorithm>
+
 namespace hv {
 
 namespace {
@@ -53,18 +55,32 @@ engine::Task<engine::Ref<engine::SceneObject>> ModelImporter::ImportAsync(
   // The download's share is the first fifth; creation adds its four fifths on top of
   // whatever the download reached.
   auto downloaded = std::make_shared<float>(0.f);
-  auto download = DownloadBuildingDataAsync(network_, modelMasterData, [downloaded, totalProgress](float p) {
+  auto download = network_->DownloadByteArrayAsync(modelMasterData, [downloaded, totalProgress](float p) {
     *downloaded = p / 5.f;
     if (totalProgress) totalProgress(*downloaded);
-  });
+  }, -1);
   std::optional<engine::Bytes> bytes = co_await download;
   if (!bytes) throw engine::InvalidOperationException("The model " + modelMasterData->Uri() + " gave no data.");
-  auto create = CreateBuildingObjectAsync(std::move(*bytes), modelMasterData->Uri(),
-                                          [downloaded, totalProgress](float q) {
-                                            if (totalProgress) totalProgress(0.8f * q + *downloaded);
-                                          },
-                                          cancellation);
-  co_return co_await create;
+  auto created = [downloaded, totalProgress](float q) {
+    if (totalProgress) totalProgress(0.8f * q + *downloaded);
+  };
+  // The bytes as the file holds them: a kept model needs no unpacking either.
+  const std::string key = DecodedModelCache::KeyOf(modelMasterData->Uri(), *bytes);
+  ModelImports& lists = Lists();
+  if (const DecodedModelCache::Kept kept = lists.decoded.Find(key); kept.model) {
+    if (cancellation.IsCancellationRequested()) co_return nullptr;
+    lists.liveImports.push_back(kept.model);
+    created(1.f);
+    co_return InstantiateBuilding(*kept.model, modelMasterData->Uri(), cancellation, kept.extras.get());
+  }
+  if (modelMasterData->IsGzip()) bytes = DecompressAsync(*bytes);
+  auto load = LoadBuildingModelAsync(std::move(*bytes), modelMasterData->Uri(), created, cancellation);
+  std::shared_ptr<engine::GltfModel> model = co_await load;
+  if (!model) co_return nullptr;
+  auto extras = std::make_shared<ParsedExtras>();
+  auto root = InstantiateBuilding(*model, modelMasterData->Uri(), cancellation, extras.get());
+  if (root) Lists().ReleaseDropped(Lists().decoded.Add(key, model, std::move(extras)));
+  co_return root;
 }
 
 engine::Task<std::optional<engine::Bytes>> ModelImporter::DownloadBuildingDataAsync(
@@ -86,6 +102,15 @@ engine::Bytes ModelImporter::DecompressAsync(engine::ByteView bytes) {
 }
 
 engine::Task<engine::Ref<engine::SceneObject>> ModelImporter::CreateBuildingObjectAsync(
+    engine::Bytes bytes, std::string baseUrl, std::function<void(float)> progress,
+    engine::CancellationToken cancellation) {
+  auto load = LoadBuildingModelAsync(std::move(bytes), baseUrl, std::move(progress), cancellation);
+  std::shared_ptr<engine::GltfModel> model = co_await load;
+  if (!model) co_return nullptr;
+  co_return InstantiateBuilding(*model, baseUrl, cancellation);
+}
+
+engine::Task<std::shared_ptr<engine::GltfModel>> ModelImporter::LoadBuildingModelAsync(
     engine::Bytes bytes, std::string baseUrl, std::function<void(float)> progress,
     engine::CancellationToken cancellation) {
   auto model = std::make_shared<engine::GltfModel>();
@@ -112,22 +137,38 @@ engine::Task<engine::Ref<engine::SceneObject>> ModelImporter::CreateBuildingObje
     engine::Debug::LogError("LoadGltf Failed. {}: {}", baseUrl, model->error());
     co_return nullptr;
   }
+  co_return model;
+}
 
+engine::Ref<engine::SceneObject> ModelImporter::InstantiateBuilding(engine::GltfModel& model,
+                                                                    const std::string& baseUrl,
+                                                                    engine::CancellationToken cancellation,
+                                                                    ParsedExtras* parsed) {
   engine::SceneObject* root = engine::SceneObject::Create("Building");
   engine::Ref<engine::SceneObject> rootRef(root);
-  if (!model->InstantiateMainScene(root->transform(), [](engine::SceneObject& node, std::string_view extras) {
-        ExtraOptionsBehaviour::AttachFromExtras(node, extras);
+  if (!model.InstantiateMainScene(root->transform(), [parsed](engine::SceneObject& node, std::string_view extras) {
+        if (parsed) {
+          ExtraOptionsBehaviour::AttachFromExtras(node, extras, *parsed);
+        } else {
+          ExtraOptionsBehaviour::AttachFromExtras(node, extras);
+        }
       })) {
     engine::Destroy(root);
-    engine::Debug::LogError("InstantiateMainScene Failed. {}: {}", baseUrl, model->error());
-    co_return nullptr;
+    engine::Debug::LogError("InstantiateMainScene Failed. {}: {}", baseUrl, model.error());
+    return nullptr;
   }
-  StartAnimations(*root, model->animationClips());
+  StartAnimations(*root, model.animationClips());
   if (cancellation.IsCancellationRequested()) {
     engine::Destroy(root);
-    co_return nullptr;
+    return nullptr;
   }
-  co_return rootRef;
+  return rootRef;
+}
+
+void ModelImports::ReleaseDropped(std::vector<std::shared_ptr<engine::GltfModel>> dropped) {
+  for (auto& model : dropped) {
+    if (std::find(liveImports.begin(), liveImports.end(), model) == liveImports.end()) model->Release();
+  }
 }
 
 void ModelImporter::OnDestroy() {
@@ -135,7 +176,10 @@ void ModelImporter::OnDestroy() {
   auto* found = ServiceLocator::TryGet<ModelImports>();
   if (!found) return;
   ModelImports& lists = *found;
-  for (auto& model : lists.liveImports) model->Release();
+  // The kept ones stay for the next area; their instances here go with it.
+  for (auto& model : lists.liveImports) {
+    if (!lists.decoded.Holds(model.get())) model->Release();
+  }
   lists.liveImports.clear();
   lists.animationInfoList.clear();
 }

@@ -11,11 +11,14 @@
 //
 // The live imports and AnimationInfoList are shared by every importer of the run (the
 // area's games and the screenshot camera read the animations), kept in ModelImports
-// until OnDestroy. Several imports may
-// run at once, each with its own glTF model. Main thread only.
+// until OnDestroy. A model that loaded is kept decoded (DecodedModelCache, by its
+// address and its bytes' hash) past OnDestroy: a later import of the same bytes gives a
+// fresh instance of it without decoding. Several imports may run at once, each with its
+// own glTF model. Main thread only.
 
 #include "Base/ServiceLocator.h"
 #include "Core/Records/Area/IModelMasterData.h"
+#include "Core/World/ModelImport/DecodedModelCache.h"
 
 #include "engine/Animation/AnimationClip.h"
 #include "engine/Animation/ClipPlayer.h"
@@ -37,13 +40,18 @@ class GltfModel;
 
 namespace hv {
 
-// The imports of the run that ModelImporter::OnDestroy releases, and the animations they
-// started; one set per locator.
+// The imports of the run that ModelImporter::OnDestroy releases (but for the models kept
+// decoded), the animations they started and the decoded models kept for later areas;
+// one set per locator.
 class ModelImports : public Service<ModelImports> {
  public:
   std::vector<std::shared_ptr<engine::GltfModel>> liveImports;
   std::vector<std::pair<engine::Ref<engine::ClipPlayer>, std::vector<std::shared_ptr<engine::AnimationClip>>>>
       animationInfoList;
+  DecodedModelCache decoded;
+  // Releases the models the decoded cache let go of, but for those a live import uses
+  // (OnDestroy releases them with their area).
+  void ReleaseDropped(std::vector<std::shared_ptr<engine::GltfModel>> dropped);
 };
 
 class NetworkService;
@@ -86,6 +94,17 @@ class ModelImporter {
   static engine::Task<engine::Ref<engine::SceneObject>> CreateBuildingObjectAsync(
       engine::Bytes bytes, std::string baseUrl, std::function<void(float)> progress,
       engine::CancellationToken cancellation);
+  // The loaded model (one of the live imports), or null after a failed load (logged) or
+  // a cancellation.
+  static engine::Task<std::shared_ptr<engine::GltfModel>> LoadBuildingModelAsync(
+      engine::Bytes bytes, std::string baseUrl, std::function<void(float)> progress,
+      engine::CancellationToken cancellation);
+  // A new instance of a loaded model with its node options (parsed through `parsed`
+  // when given) and animations; null after a failed instantiation (logged) or a
+  // cancellation.
+  static engine::Ref<engine::SceneObject> InstantiateBuilding(engine::GltfModel& model, const std::string& baseUrl,
+                                                             engine::CancellationToken cancellation,
+                                                             ParsedExtras* parsed = nullptr);
 
  private:
   NetworkService* network_;

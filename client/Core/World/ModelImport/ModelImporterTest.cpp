@@ -173,7 +173,17 @@ TEST_F(ModelImporterTest, TheSampleWorldImportsWithEveryOptionAndItsMaterialsAnd
   // A second area load finds every model in the cache: no model is fetched again.
   Server().Requests().Clear();
   ModelImporter again{ServiceLocator::Get<NetworkService>()};
-  for (const auto& model : models) EXPECT_TRUE(Await(again.ImportAsync(model, {}, {}))) << model->Uri();
+  size_t sameOptions = 0;
+  for (const auto& model : models) {
+    const engine::Ref<engine::SceneObject> root = Await(again.ImportAsync(model, {}, {}));
+    ASSERT_TRUE(root) << model->Uri();
+    // The model kept decoded gives its nodes the options they had.
+    for (auto* behaviour : root->GetComponentsInChildren<ExtraOptionsBehaviour>(true)) {
+      const auto first = nodes.find(behaviour->object().name());
+      if (first != nodes.end() && first->second.options == behaviour->extraOptions()) ++sameOptions;
+    }
+  }
+  EXPECT_EQ(sameOptions, nodes.size());
   EXPECT_EQ(ModelRequests(), std::vector<std::string>{});
   again.OnDestroy();
 }
@@ -224,6 +234,58 @@ TEST_F(ModelImporterTest, ACancelledImportLeavesNoRootBehind) {
   EXPECT_FALSE(Import(Models(*master).front(), cts.Token()));
   engine::testing::RunFrames(1);
   EXPECT_EQ(engine::SceneManager::Instance().FindObjectsByType<engine::Transform>(true).size(), before);
+}
+
+// A model that loaded is kept decoded for later areas: the same bytes from the same
+// address give a new instance of the same meshes without a decode; another address or
+// other bytes decode anew. The budget lets kept models go, and a model an area still
+// shows is released with that area, not before.
+TEST_F(ModelImporterTest, ALoadedModelIsKeptDecodedByItsAddressAndBytesWithinTheBudget) {
+  GenerateSampleContent();
+  const std::string glb = engine::AsText(engine::testing::MakeTriangleGlb());
+  std::string changed = glb;
+  changed.replace(changed.find("Triangle"), 8, "Triangl2");  // the same length: the container holds
+  WriteContent("kept/one.glb", glb);
+  WriteContent("kept/two.glb", glb);
+  auto meshOf = [](const engine::Ref<engine::SceneObject>& root) {
+    auto* renderer = root ? root->GetComponentInChildren<engine::ModelRenderer>() : nullptr;
+    return renderer ? renderer->mesh() : nullptr;
+  };
+  DecodedModelCache& kept = ServiceLocator::Get<ModelImports>()->decoded;
+
+  const auto first = Import(ModelAt("kept/one.glb"));
+  const auto mesh = meshOf(first);
+  ASSERT_TRUE(mesh);
+  importer_.OnDestroy();  // its area ends
+  EXPECT_TRUE(mesh->IsAlive());
+  const auto again = Import(ModelAt("kept/one.glb"));
+  ASSERT_TRUE(again);
+  EXPECT_NE(again.Get(), first.Get());
+  EXPECT_EQ(meshOf(again), mesh);
+
+  const auto other = Import(ModelAt("kept/two.glb"));
+  EXPECT_TRUE(meshOf(other) && meshOf(other) != mesh);
+  WriteContent("kept/one.glb", changed);
+  const auto newer = Import(ModelAt("kept/one.glb", 2));  // a new version: fetched again
+  ASSERT_TRUE(meshOf(newer));
+  EXPECT_NE(meshOf(newer), mesh);
+  EXPECT_TRUE(newer->transform().Find("Triangl2") || newer->name() == "Triangl2");
+  EXPECT_EQ(kept.count(), 3u);
+  EXPECT_GT(kept.bytes(), 0u);
+
+  // No room: every kept model goes, but this area's meshes live until it ends.
+  ServiceLocator::Get<ModelImports>()->ReleaseDropped(kept.SetBudget(0));
+  EXPECT_EQ(kept.count(), 0u);
+  EXPECT_TRUE(mesh->IsAlive());
+  importer_.OnDestroy();
+  EXPECT_FALSE(mesh->IsAlive());
+  EXPECT_FALSE(meshOf(newer)->IsAlive());
+  // Nor is a model kept that is larger than the budget.
+  const auto unkept = Import(ModelAt("kept/one.glb", 2));
+  ASSERT_TRUE(meshOf(unkept));
+  EXPECT_EQ(kept.count(), 0u);
+  importer_.OnDestroy();
+  EXPECT_FALSE(meshOf(unkept)->IsAlive());
 }
 
 }  // namespace
