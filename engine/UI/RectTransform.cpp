@@ -50,6 +50,11 @@ void RectTransform::Refresh() const {
 
 Rect RectTransform::rect() const {
   Refresh();
+  // Under the parent it was last applied under, Apply has kept it: every setter applies,
+  // and a parent whose rectangle changes applies its children. Not while applying (the
+  // position is written before the rectangle), nor for a top rectangle, which may not
+  // have been applied at all. Without this each read walked up to the canvas.
+  if (!applying_ && lastParent_ != nullptr && lastParent_ == parent() && parentRect() != nullptr) return lastRect_;
   const Rect pr = ParentRect();
   Vector2 size = Vector2::Scale(pr.size(), anchorMax_ - anchorMin_) + sizeDelta_;
   return Rect(-Vector2::Scale(size, pivot_), size);

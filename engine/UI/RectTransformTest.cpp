@@ -108,10 +108,18 @@ TEST_F(RectTransformTest, ReparentingWithoutWorldPoseKeepsAnchorsSoStretchFillsT
   auto& c = RtOf(loose);
   c.SetAnchors({0, 0}, {1, 1});
   c.SetSizeDelta({0, 0});
+  // A child read before the move: its parent stays the same, so only the move's
+  // update reaches it.
+  auto& inner = RtOf(SceneObject::Create<RectTransform>("Inner", loose));
+  inner.SetAnchors({0, 0}, {0.5f, 1});
+  inner.SetSizeDelta({0, 0});
   ExpectRect(c.rect(), 0, 0, 0, 0);
+  ExpectRect(inner.rect(), 0, 0, 0, 0);
   c.SetParent(&RtOf(root), /*worldPositionStays=*/false);
   ExpectRect(c.rect(), -200, -150, 400, 300);
   EXPECT_EQ(c.localPosition(), Vector3(0, 0, 0));
+  ExpectRect(inner.rect(), -100, -150, 200, 300);
+  EXPECT_EQ(inner.localPosition(), Vector3(-100, 0, 0));
 }
 
 TEST_F(RectTransformTest, CanvasFitsTheScreenThroughItsScalerAndConvertsScreenPoints) {
