@@ -596,6 +596,9 @@ GlRenderer::Impl::~Impl() {
   // The context may belong to a window that is current elsewhere: make ours current
   // so that the names below are freed in the right one.
   ctx.MakeCurrent();
+  // A program or pipeline still bound is only marked for deletion below.
+  glUseProgram(0);
+  if (separate) glBindProgramPipeline(0);
   for (auto& [id, s] : surfaces) s->Orphan();
   for (auto& [id, m] : meshes) {
     glDeleteVertexArrays(1, &m.vao);
