@@ -239,9 +239,15 @@ void FrameLoop::Run(int64_t maxFrames) {
     int fps = std::max(1, time_.targetFrameRate);
     if (clock_->IsReal()) {
       const auto period = std::chrono::nanoseconds(1'000'000'000LL / fps);
-      const bool early = frames > 0 && WaitBetweenFrames(last + period / 4, next);
+      const auto floor = last + period / 4;
+      auto deadline = next;
+      if (!dueWakes_.empty()) deadline = std::min(next, std::max(floor, *std::min_element(dueWakes_.begin(), dueWakes_.end())));
+      bool early = frames > 0 && WaitBetweenFrames(floor, deadline);
       if (frames == 0) std::this_thread::sleep_until(next);
       const auto now = std::chrono::steady_clock::now();
+      early = early || (frames > 0 && deadline < next);
+      // This frame serves every wake due by now.
+      std::erase_if(dueWakes_, [now](auto when) { return when <= now; });
       last = now;
       next = early ? now + period : next + period;
       if (next < now) next = now;  // fell behind: do not try to catch up in a burst

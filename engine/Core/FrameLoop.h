@@ -131,6 +131,9 @@ class FrameLoop {
   };
   // Null removes it; the waiter must outlive its registration.
   void SetWaiter(Waiter* waiter);
+  // Main thread: Run starts a frame at `when` (no sooner than its quarter-period floor)
+  // rather than at the next paced one, for a wait that falls due then.
+  void WakeAt(std::chrono::steady_clock::time_point when) { dueWakes_.push_back(when); }
   std::shared_ptr<PostTarget> GetPostTarget() const { return posted_; }
 
   /* SERVICES: one instance per type per loop, made on first use, destroyed with the loop
@@ -215,6 +218,7 @@ class FrameLoop {
   HandlerId nextHandler_ = 1;
   std::shared_ptr<PostTarget> posted_ = std::make_shared<PostTarget>();
   Waiter* waiter_ = nullptr;
+  std::vector<std::chrono::steady_clock::time_point> dueWakes_;
   std::function<void()> render_;
 };
 

@@ -624,41 +624,19 @@ NavMeshCache& NavMeshCache::Current() { return FrameLoop::Current().Service<NavM
 
 std::shared_ptr<NavMesh> NavMeshCache::Find(const NavMeshSource& source, const NavMeshBuildSettings& settings) {
   const uint64_t hash = HashOf(source, settings);
-  for (auto it = entries_.begin(); it != entries_.end(); ++it) {
-    if (it->hash != hash || !(it->settings == settings) || !SameBits(*it->source, source)) continue;
-    entries_.splice(entries_.begin(), entries_, it);
-    return entries_.front().mesh;
-  }
-  return nullptr;
+  const Entry* entry = entries_.Find([&](const Entry& e) {
+    return e.hash == hash && e.settings == settings && SameBits(*e.source, source);
+  });
+  return entry ? entry->mesh : nullptr;
 }
 
 void NavMeshCache::Add(std::shared_ptr<const NavMeshSource> source, const NavMeshBuildSettings& settings,
                        std::shared_ptr<NavMesh> mesh) {
   if (!source || !mesh) return;
   const uint64_t hash = HashOf(*source, settings);
-  for (auto it = entries_.begin(); it != entries_.end(); ++it) {
-    if (it->hash == hash && it->settings == settings && SameBits(*it->source, *source)) {
-      bytes_ -= it->bytes;
-      entries_.erase(it);
-      break;
-    }
-  }
+  entries_.Remove([&](const Entry& e) { return e.hash == hash && e.settings == settings && SameBits(*e.source, *source); });
   const size_t bytes = SourceBytes(*source) + mesh->byteSize();
-  entries_.push_front(Entry{hash, std::move(source), settings, std::move(mesh), bytes});
-  bytes_ += bytes;
-  Trim();
-}
-
-void NavMeshCache::SetBudget(size_t bytes) {
-  budget_ = bytes;
-  Trim();
-}
-
-void NavMeshCache::Trim() {
-  while (bytes_ > budget_ && !entries_.empty()) {
-    bytes_ -= entries_.back().bytes;
-    entries_.pop_back();
-  }
+  entries_.Add(Entry{hash, std::move(source), settings, std::move(mesh)}, bytes);
 }
 
 /* CURRENT MESH */

@@ -27,12 +27,12 @@
 
 #include "engine/Math/Bounds.h"
 #include "engine/Math/Matrix4.h"
+#include "engine/Core/BudgetedList.h"
 #include "engine/Math/Random.h"
 #include "engine/Math/Vector3.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -163,11 +163,11 @@ class NavMeshCache {
   void Add(std::shared_ptr<const NavMeshSource> source, const NavMeshBuildSettings& settings,
            std::shared_ptr<NavMesh> mesh);
   // Drops the least recently used entries beyond it at once.
-  void SetBudget(size_t bytes);
-  size_t budget() const { return budget_; }
+  void SetBudget(size_t bytes) { entries_.SetBudget(bytes); }
+  size_t budget() const { return entries_.budget(); }
   // What the kept sources and meshes take.
-  size_t bytes() const { return bytes_; }
-  size_t count() const { return entries_.size(); }
+  size_t bytes() const { return entries_.bytes(); }
+  size_t count() const { return entries_.count(); }
 
  private:
   struct Entry {
@@ -175,12 +175,8 @@ class NavMeshCache {
     std::shared_ptr<const NavMeshSource> source;
     NavMeshBuildSettings settings;
     std::shared_ptr<NavMesh> mesh;
-    size_t bytes = 0;
   };
-  void Trim();
-  std::list<Entry> entries_;  // most recently used first
-  size_t budget_ = kDefaultBudgetBytes;
-  size_t bytes_ = 0;
+  BudgetedList<Entry> entries_{kDefaultBudgetBytes};
 };
 
 // The navigation mesh of the loaded area, for code that asks "the" mesh (AI

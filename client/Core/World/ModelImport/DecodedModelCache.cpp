@@ -15,12 +15,8 @@ std::string DecodedModelCache::KeyOf(std::string_view uri, engine::ByteView byte
 }
 
 DecodedModelCache::Kept DecodedModelCache::Find(const std::string& key) {
-  for (auto it = entries_.begin(); it != entries_.end(); ++it) {
-    if (it->key != key) continue;
-    entries_.splice(entries_.begin(), entries_, it);
-    return entries_.front().kept;
-  }
-  return {};
+  const Entry* entry = entries_.Find([&](const Entry& e) { return e.key == key; });
+  return entry ? entry->kept : Kept{};
 }
 
 std::vector<std::shared_ptr<engine::GltfModel>> DecodedModelCache::Add(const std::string& key,
@@ -28,49 +24,32 @@ std::vector<std::shared_ptr<engine::GltfModel>> DecodedModelCache::Add(const std
                                                                        std::shared_ptr<ParsedExtras> extras) {
   std::vector<std::shared_ptr<engine::GltfModel>> dropped;
   if (!model || !model->isLoaded()) return dropped;
-  for (auto it = entries_.begin(); it != entries_.end(); ++it) {
-    if (it->key != key) continue;
-    if (it->kept.model == model) return dropped;
-    bytes_ -= it->bytes;
-    dropped.push_back(std::move(it->kept.model));
-    entries_.erase(it);
-    break;
+  if (entries_.Any([&](const Entry& e) { return e.key == key && e.kept.model == model; })) return dropped;
+  if (auto replaced = entries_.Remove([&](const Entry& e) { return e.key == key; })) {
+    dropped.push_back(std::move(replaced->kept.model));
   }
   const size_t bytes = model->byteSize() + (extras ? extras->bytes() : 0);
-  entries_.push_front(Entry{key, Kept{std::move(model), std::move(extras)}, bytes});
-  bytes_ += bytes;
-  Trim(dropped);
+  for (auto& gone : ModelsOf(entries_.Add(Entry{key, Kept{std::move(model), std::move(extras)}}, bytes))) {
+    dropped.push_back(std::move(gone));
+  }
   return dropped;
 }
 
 bool DecodedModelCache::Holds(const engine::GltfModel* model) const {
-  for (const auto& entry : entries_) {
-    if (entry.kept.model.get() == model) return true;
-  }
-  return false;
+  return entries_.Any([&](const Entry& e) { return e.kept.model.get() == model; });
 }
 
 std::vector<std::shared_ptr<engine::GltfModel>> DecodedModelCache::SetBudget(size_t bytes) {
-  budget_ = bytes;
-  std::vector<std::shared_ptr<engine::GltfModel>> dropped;
-  Trim(dropped);
-  return dropped;
+  return ModelsOf(entries_.SetBudget(bytes));
 }
 
-std::vector<std::shared_ptr<engine::GltfModel>> DecodedModelCache::Clear() {
-  std::vector<std::shared_ptr<engine::GltfModel>> dropped;
-  for (auto& entry : entries_) dropped.push_back(std::move(entry.kept.model));
-  entries_.clear();
-  bytes_ = 0;
-  return dropped;
-}
+std::vector<std::shared_ptr<engine::GltfModel>> DecodedModelCache::Clear() { return ModelsOf(entries_.Clear()); }
 
-void DecodedModelCache::Trim(std::vector<std::shared_ptr<engine::GltfModel>>& dropped) {
-  while (bytes_ > budget_ && !entries_.empty()) {
-    bytes_ -= entries_.back().bytes;
-    dropped.push_back(std::move(entries_.back().kept.model));
-    entries_.pop_back();
-  }
+std::vector<std::shared_ptr<engine::GltfModel>> DecodedModelCache::ModelsOf(std::vector<Entry> entries) {
+  std::vector<std::shared_ptr<engine::GltfModel>> models;
+  models.reserve(entries.size());
+  for (auto& entry : entries) models.push_back(std::move(entry.kept.model));
+  return models;
 }
 
 }  // namespace hv

@@ -13,10 +13,10 @@
 //
 // Main thread only.
 
+#include "engine/Core/BudgetedList.h"
 #include "engine/Data/Bytes.h"
 
 #include <cstddef>
-#include <list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -54,20 +54,17 @@ class DecodedModelCache {
   // Forgets every model; returns them.
   std::vector<std::shared_ptr<engine::GltfModel>> Clear();
 
-  size_t budget() const { return budget_; }
-  size_t bytes() const { return bytes_; }
-  size_t count() const { return entries_.size(); }
+  size_t budget() const { return entries_.budget(); }
+  size_t bytes() const { return entries_.bytes(); }
+  size_t count() const { return entries_.count(); }
 
  private:
   struct Entry {
     std::string key;
     Kept kept;
-    size_t bytes = 0;
   };
-  void Trim(std::vector<std::shared_ptr<engine::GltfModel>>& dropped);
-  std::list<Entry> entries_;  // most recently used first
-  size_t budget_ = kDefaultBudgetBytes;
-  size_t bytes_ = 0;
+  static std::vector<std::shared_ptr<engine::GltfModel>> ModelsOf(std::vector<Entry> entries);
+  engine::BudgetedList<Entry> entries_{kDefaultBudgetBytes};
 };
 
 }  // namespace hv
