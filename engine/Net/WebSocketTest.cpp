@@ -86,7 +86,7 @@ class InProcessTlsPeer : public Peer {
   int port_ = 0;
 };
 
-struct Recorder {
+struct SocketRecorder {
   std::vector<std::string> messages;
   std::vector<std::string> errors;
   std::vector<int> closes;
@@ -136,7 +136,7 @@ class WebSocketPeers : public ::testing::TestWithParam<std::string> {
   engine::testing::TestLoop loop_;
   std::unique_ptr<Peer> peer_;
   std::unique_ptr<WebSocket> ws_;
-  Recorder rec_;
+  SocketRecorder rec_;
 };
 
 TEST_P(WebSocketPeers, SendsInOrderAndReceivesInOrderOnTheMainThread) {
@@ -278,7 +278,7 @@ INSTANTIATE_TEST_SUITE_P(Peers, WebSocketPeers, ::testing::Values("node", "inpro
 TEST(WebSocket, RefusedConnectReportsErrorThenCloseAndThrows) {
   engine::testing::TestLoop loop;
   WebSocket ws("ws://127.0.0.1:" + std::to_string(engine::nettest::FreeLoopbackPort()) + "/ws");
-  Recorder rec;
+  SocketRecorder rec;
   std::vector<std::string> order;
   ws.AddErrorListener([&](const std::string&) { order.push_back("error"); });
   ws.AddCloseListener([&](int) { order.push_back("close"); });
@@ -353,7 +353,7 @@ TEST(WebSocket, WssRefusesAServerItCannotVerify) {
     std::optional<TrustedCertificate> trust;
     if (c.trusted) trust.emplace(certificate.File());
     WebSocket ws(c.url);
-    Recorder rec;
+    SocketRecorder rec;
     rec.Attach(ws);
     EXPECT_FALSE(Connect(ws));
     EXPECT_EQ(rec.opens, 0);
