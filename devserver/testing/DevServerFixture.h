@@ -85,6 +85,11 @@ class TestWebSocket {
   // The next text frame, or none when the connection closed or nothing came in time.
   std::optional<std::string> Read(std::chrono::milliseconds timeout = 3s);
 
+  // True once the server has taken this connection into its room channel: the handshake's
+  // answer comes before that, so what is sent to the account over HTTP right after
+  // Connected may miss it. An echo is answered only from within the channel.
+  bool InChannel();
+
   // The close code the server sent, after Read returned none because it closed.
   int CloseCode() const;
   // The client's own port on 127.0.0.1.

@@ -13,4 +13,16 @@ bool TestWebSocket::Send(std::string_view text, bool binary) {
   return !error_;
 }
 
+bool TestWebSocket::InChannel() {
+  constexpr std::string_view kProbe = R"({ "action": "echo", "room": "", "hn": "0", "data": "in-channel probe" })";
+  if (!Send(kProbe)) return false;
+  // Frames the server sent before the echo are read past.
+  for (int frames = 0; frames < 16; ++frames) {
+    std::optional<std::string> text = Read();
+    if (!text) return false;
+    if (text->find("in-channel probe") != std::string::npos) return true;
+  }
+  return false;
+}
+
 }  // namespace hv::devserver::testing

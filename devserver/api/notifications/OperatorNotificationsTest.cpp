@@ -79,7 +79,7 @@ TEST_F(OperatorNotifyTest, ANotificationGoesToEveryConnectionOfTheAccountWithIts
   const std::int32_t userId = *Server().AccountOfToken(token);
   TestWebSocket mine(Port(), {.token = token});
   TestWebSocket theirs(Port(), {.token = other});
-  ASSERT_TRUE(mine.Connected() && theirs.Connected());
+  ASSERT_TRUE(mine.InChannel() && theirs.InChannel());
   EXPECT_EQ(Notify(Json{{"userId", userId}, {"kind", "messageReceived"}}, "wrong").Status(), 401u);
   EXPECT_EQ(Notify(Json{{"userId", userId}, {"kind", "nonsense"}}).Status(), 400u);
   auto sent = Notify(Json{{"userId", userId},
@@ -108,7 +108,7 @@ TEST_F(OperatorNotifyTest, PushGoesToRegisteredDevicesAndOnlyTheOwnerRemovesOne)
   EXPECT_EQ(Server().PushTokensOf(userId), std::vector<std::string>{"d1"});
 
   TestWebSocket device(Port(), {.token = token});
-  ASSERT_TRUE(device.Connected());
+  ASSERT_TRUE(device.InChannel());
   auto sent = Notify(Json{{"userId", userId}, {"kind", "presentRewardReceived"}, {"via", "push"}});
   ASSERT_EQ(sent.Status(), 200u) << sent.Body();
   EXPECT_EQ(Json::parse(sent.Body())["sent"], 1);
