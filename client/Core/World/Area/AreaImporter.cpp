@@ -253,7 +253,10 @@ engine::Task<void> AreaImporter::SetupNodeAsync(engine::Transform* node) {
     materialImporter_.Import(ObjectAttribute(), obj, renderer);
     co_return;
   }
-  const ExtraOptions options = behaviour->extraOptions();
+  // The node's own options, not a copy: every step below reads them at once (the
+  // gimmicks' import completes within its call), and the node outlives its set-up.
+  const engine::Ref<ExtraOptionsBehaviour> kept(behaviour);
+  const ExtraOptions& options = behaviour->extraOptions();
   const ObjectAttribute attribute = ObjectExtraAttributeSearcher::Search(options);
 
   if (auto* shape = AddCollisionShape(attribute, obj, renderer)) {
@@ -270,10 +273,11 @@ engine::Task<void> AreaImporter::SetupNodeAsync(engine::Transform* node) {
   if (attribute.isRemote_Control) SetupRemoteControl(obj, options);
   if (attribute.isSpawnPoint) spawnPointList_.emplace_back(engine::Ref<engine::Transform>(node), options);
   materialImporter_.Import(attribute, obj, renderer);
-  stageImporter_->Import(attribute, obj, options, renderer, isCompleteReactiveProperty_.AsReadOnly());
-  auto gimmicks = gimmickImporter_->Import(areaMasterData_, attribute, node, options,
+  stageImporter_->Import(attribute, obj, &options, renderer, isCompleteReactiveProperty_.AsReadOnly());
+  auto gimmicks = gimmickImporter_->Import(areaMasterData_, attribute, node, &options,
                                            isCompleteReactiveProperty_.AsReadOnly());
   co_await gimmicks;
+  if (!kept) co_return;
   if (attribute.isWarpGate) SetupSceneWarpGate(obj, options);
   if (attribute.isNFT) SetupNFT(obj, options);
   if (attribute.isNFT_OutLine) SetupNFTOutLine(obj, options);

@@ -131,10 +131,10 @@ void GimmickImporter::Guarded(const Node& node, std::string_view what, const std
 
 engine::Task<void> GimmickImporter::Import(std::shared_ptr<const AreaMasterData> areaMasterData,
                                            ObjectAttribute objectAttribute, engine::Transform* part,
-                                           std::optional<ExtraOptions> extraOptions,
+                                           const ExtraOptions* extraOptions,
                                            engine::ReadOnlyReactiveProperty<bool> isCompleteReactiveProperty) {
   if (!part) return engine::FromException<void>(std::make_exception_ptr(engine::ArgumentNullException("part")));
-  const Node node{part->object(), *part, objectAttribute, extraOptions ? &*extraOptions : nullptr,
+  const Node node{part->object(), *part, objectAttribute, extraOptions,
                   areaMasterData.get(), areaMasterData, std::move(isCompleteReactiveProperty)};
   const ObjectAttribute& a = objectAttribute;
   const bool entries = node.HasEntries();

@@ -81,9 +81,16 @@ class GimmickImporter : public engine::Behaviour, public engine::Injectable {
   void SetPlayerSpawner(IPlayerSpawner* playerSpawner) { playerSpawner_ = playerSpawner; }
 
   // Runs every step for the node at once; the returned task is already complete.
+  // `extraOptions` (none: null) is read during the call only.
   engine::Task<void> Import(std::shared_ptr<const AreaMasterData> areaMasterData, ObjectAttribute objectAttribute,
-                            engine::Transform* part, std::optional<ExtraOptions> extraOptions,
+                            engine::Transform* part, const ExtraOptions* extraOptions,
                             engine::ReadOnlyReactiveProperty<bool> isCompleteReactiveProperty);
+  engine::Task<void> Import(std::shared_ptr<const AreaMasterData> areaMasterData, ObjectAttribute objectAttribute,
+                            engine::Transform* part, const std::optional<ExtraOptions>& extraOptions,
+                            engine::ReadOnlyReactiveProperty<bool> isCompleteReactiveProperty) {
+    return Import(std::move(areaMasterData), objectAttribute, part, extraOptions ? &*extraOptions : nullptr,
+                  std::move(isCompleteReactiveProperty));
+  }
 
   /* WHAT THE BUILD LEAVES FOR LATER STEPS */
   const std::map<const engine::SceneObject*, engine::Ref<engine::SceneObject>>& FieldItemGimmickDic() const {

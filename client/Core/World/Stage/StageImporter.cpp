@@ -36,9 +36,8 @@ void StageImporter::Init(std::shared_ptr<const AreaMasterData> areaMasterData) {
 }
 
 void StageImporter::Import(const ObjectAttribute& objectAttribute, engine::SceneObject& part,
-                           const std::optional<ExtraOptions>& extraOptions, engine::Renderer* renderer,
+                           const ExtraOptions* options, engine::Renderer* renderer,
                            engine::ReadOnlyReactiveProperty<bool> isCompleteReactiveProperty) {
-  const ExtraOptions* options = extraOptions ? &*extraOptions : nullptr;
   if (objectAttribute.isEmission && options) ImportEmission(*options, renderer);
   ImportScreen(objectAttribute, part, options);
   if (objectAttribute.isCamera && options) ImportCamera(part, *options);

@@ -57,9 +57,15 @@ class StageImporter : public engine::Behaviour, public engine::Injectable {
   void Init(std::shared_ptr<const AreaMasterData> areaMasterData);
   // One node with options: emission, screen, camera and effect steps, in that order.
   // `renderer` may be none.
+  // `extraOptions` (none: null) is read during the call only.
+  void Import(const ObjectAttribute& objectAttribute, engine::SceneObject& part, const ExtraOptions* extraOptions,
+              engine::Renderer* renderer, engine::ReadOnlyReactiveProperty<bool> isCompleteReactiveProperty);
   void Import(const ObjectAttribute& objectAttribute, engine::SceneObject& part,
               const std::optional<ExtraOptions>& extraOptions, engine::Renderer* renderer,
-              engine::ReadOnlyReactiveProperty<bool> isCompleteReactiveProperty);
+              engine::ReadOnlyReactiveProperty<bool> isCompleteReactiveProperty) {
+    Import(objectAttribute, part, extraOptions ? &*extraOptions : nullptr, renderer,
+           std::move(isCompleteReactiveProperty));
+  }
 
   /* READ AFTER THE BUILD */
   const std::map<std::string, std::vector<engine::Ref<engine::Renderer>>>& EmissionObjDic() const {
