@@ -11,7 +11,8 @@
 //   models set up, the key visual in and no navigation mesh building) are timed
 //   apart: the figure is everything else from the area change on, and the counters
 //   wait_frames and wait_ms are the waiting frames' count and time per build (frames:
-//   all of a build's frames).
+//   all of a build's frames); cpu_ms is the main thread's CPU time within the figure
+//   (the rest is mostly the frames' waits for the development server's answers).
 // - BM_SampleWorldNavMesh: the built plaza's navigation mesh from its colliders (the
 //   build's worker does this), 1,000 path queries on it, and reading the colliders
 //   alone (the main thread's share of the mesh).
@@ -89,8 +90,15 @@ struct Rig : bench::SampleWorldServer {
 struct ClockWaits {
   int frames = 0;
   double seconds = 0;
+  double cpuSeconds = 0;  // the main thread's, in those frames
   int allFrames = 0;  // of the builds, waiting or not
 };
+
+double ThreadCpuSeconds() {
+  timespec t{};
+  ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 
 // The build waits for the import's minimum time or the camera's recentring, and for
 // nothing else.
@@ -138,11 +146,13 @@ struct InProcessClient {
     while (!done() && Clock::now() < limit) {
       const bool waiting = waits && builder && OnlyWaitsOnClock(*builder);
       const auto start = Clock::now();
+      const double cpuStart = ThreadCpuSeconds();
       engine::testing::RunFrames(1);
       if (waits) ++waits->allFrames;
       if (waiting && builder && OnlyWaitsOnClock(*builder)) {
         ++waits->frames;
         waits->seconds += std::chrono::duration<double>(Clock::now() - start).count();
+        waits->cpuSeconds += ThreadCpuSeconds() - cpuStart;
       }
     }
     return done();
@@ -163,8 +173,10 @@ void BM_WorldInfoToStandingAtSpawn(benchmark::State& state) {
   }
   ClockWaits waits;
   int64_t builds = 0;
+  double workCpu = 0;
   for (auto _ : state) {
     const auto start = Clock::now();
+    const double cpuStart = ThreadCpuSeconds();
     const ClockWaits before = waits;
     if (!client.Build(&waits)) {
       state.SkipWithError("a build did not complete");
@@ -172,9 +184,13 @@ void BM_WorldInfoToStandingAtSpawn(benchmark::State& state) {
     }
     const double total = std::chrono::duration<double>(Clock::now() - start).count();
     state.SetIterationTime(total - (waits.seconds - before.seconds));
+    workCpu += ThreadCpuSeconds() - cpuStart - (waits.cpuSeconds - before.cpuSeconds);
     ++builds;
   }
   if (builds == 0) return;
+  // Of the figure, the main thread's own work; the rest is mostly its waits for the
+  // development server's answers within a frame.
+  state.counters["cpu_ms"] = workCpu * 1e3 / static_cast<double>(builds);
   state.counters["wait_frames"] = static_cast<double>(waits.frames) / static_cast<double>(builds);
   state.counters["wait_ms"] = waits.seconds * 1e3 / static_cast<double>(builds);
   state.counters["frames"] = static_cast<double>(waits.allFrames) / static_cast<double>(builds);
@@ -240,12 +256,6 @@ void BM_SampleWorldNavMesh(benchmark::State& state) {
   state.SetLabel(std::to_string(mesh->polygonCount()) + " polygons");
 }
 BENCHMARK(BM_SampleWorldNavMesh)->ArgName("step")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Repetitions(bench::Short(5))->ReportAggregatesOnly(true);
-
-double ThreadCpuSeconds() {
-  timespec t{};
-  ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
 
 void BM_IdleInWorldFrame(benchmark::State& state) {
   auto& rig = Rig::Get();
