@@ -130,6 +130,26 @@ TEST(TaskTest, CancellationEndsEveryKindOfWait) {
   EXPECT_TRUE(late.IsCanceled());
 }
 
+TEST(TaskTest, ConditionThatCancelsItsOwnWaitEndsItOnceAsCancelled) {
+  engine::testing::TestLoop loop;
+  CancellationTokenSource cts;
+  int resumed = 0;
+  auto waiter = [](CancellationTokenSource* source, int* count) -> Task<void> {
+    auto until = WaitUntil([source] {
+      source->Cancel();
+      return true;
+    }, source->Token());
+    try {
+      co_await until;
+    } catch (const OperationCanceledException&) {
+    }
+    ++*count;
+  }(&cts, &resumed);
+  engine::testing::RunFrames(2);
+  EXPECT_EQ(resumed, 1);
+  EXPECT_TRUE(waiter.IsCompleted());
+}
+
 TEST(TaskTest, CancelAfterCancelsOnTheLoopsTime) {
   engine::testing::TestLoop loop;
   CancellationTokenSource cts;

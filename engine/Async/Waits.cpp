@@ -7,29 +7,11 @@
 
 namespace engine {
 
-void detail::PollAwaiter::await_suspend(std::coroutine_handle<> h) {
-  node->handle = h;
-  auto n = node;
-  FrameLoop::Current().Schedule(phase, [n, pred = std::move(pred)] {
-    if (n->finished) return true;
-    if (!pred || pred()) {
-      n->finished = true;
-      n->registration.Dispose();
-      n->handle.resume();
-    }
-    return n->finished;
-  });
-  // Registered last: a token cancelled inside Register resumes at once, and the
-  // poll above then sees the node finished and drops itself.
-  n->registration = ct.Register([n] {
-    if (n->finished) return;
-    n->finished = true;
-    n->canceled = true;
-    n->handle.resume();
-  });
-}
-
 namespace {
+
+std::exception_ptr Canceled() {
+  return std::make_exception_ptr(OperationCanceledException("The operation was canceled."));
+}
 
 double clockFor(DelayType type) {
   auto& loop = FrameLoop::Current();
@@ -41,10 +23,39 @@ double clockFor(DelayType type) {
   return 0;
 }
 
+// A task that ends once `pred` holds, tested in `phase` from the next pass on, or as
+// cancelled when `ct` is. Not a coroutine: a cancelled wait (a destroy cancels many at
+// once) then fails its task without throwing and catching inside a frame of its own.
 Task<void> pollUntil(Phase phase, std::function<bool()> pred, CancellationToken ct) {
-  // Named: the g++ 12 rule in Task.h.
-  detail::PollAwaiter awaiter{phase, std::move(pred), std::move(ct)};
-  co_await awaiter;
+  auto state = std::make_shared<detail::TaskState<void>>();
+  if (ct.IsCancellationRequested()) {
+    state->SetError(Canceled());
+    return Task<void>(std::move(state));
+  }
+  struct Poll {
+    std::shared_ptr<detail::TaskState<void>> state;
+    CancellationRegistration registration;
+  };
+  auto poll = std::make_shared<Poll>();
+  poll->state = state;
+  FrameLoop::Current().Schedule(phase, [poll, pred = std::move(pred)] {
+    if (!poll->state) return true;
+    if (pred && !pred()) return false;
+    if (!poll->state) return true;  // the predicate's own work cancelled the wait
+    poll->registration.Dispose();
+    auto done = std::move(poll->state);
+    done->status = TaskStatus::Succeeded;
+    done->CompleteAndResume();
+    return true;
+  });
+  // Registered last: the poll above is in place when a cancellation ends the wait.
+  poll->registration = ct.Register([poll] {
+    if (!poll->state) return;
+    auto done = std::move(poll->state);
+    done->SetError(Canceled());
+    done->CompleteAndResume();
+  });
+  return Task<void>(std::move(state));
 }
 
 }  // namespace

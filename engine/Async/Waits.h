@@ -33,33 +33,6 @@ namespace engine {
 
 enum class DelayType { Scaled, Unscaled, Realtime };
 
-namespace detail {
-
-// Suspends until `pred` holds, tested in `phase` from the next pass on.
-struct PollAwaiter {
-  Phase phase;
-  std::function<bool()> pred;
-  CancellationToken ct;
-
-  struct Node {
-    std::coroutine_handle<> handle;
-    bool finished = false;
-    bool canceled = false;
-    CancellationRegistration registration;
-  };
-  std::shared_ptr<Node> node = std::make_shared<Node>();
-
-  bool await_ready() const noexcept { return ct.IsCancellationRequested(); }
-  void await_suspend(std::coroutine_handle<> h);
-  void await_resume() const {
-    if (node->canceled || (!node->finished && ct.IsCancellationRequested())) {
-      throw OperationCanceledException("The operation was canceled.");
-    }
-  }
-};
-
-}  // namespace detail
-
 /* DELAYS */
 Task<void> Delay(int milliseconds, CancellationToken ct = {});
 Task<void> Delay(int milliseconds, DelayType type, CancellationToken ct = {}, Phase phase = Phase::Update);

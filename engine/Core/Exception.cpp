@@ -7,6 +7,8 @@
 #include <deque>
 #include <sstream>
 #include <typeinfo>
+#include <utility>
+#include <vector>
 
 namespace engine {
 
@@ -154,8 +156,8 @@ std::string ExceptionMessage(const std::exception_ptr& error) {
   }
 }
 
-bool IsCancellation(const std::exception_ptr& error) {
-  if (!error) return false;
+namespace {
+bool CatchesAsCancellation(const std::exception_ptr& error) {
   try {
     std::rethrow_exception(error);
   } catch (const OperationCanceledException&) {
@@ -163,6 +165,24 @@ bool IsCancellation(const std::exception_ptr& error) {
   } catch (...) {
     return false;
   }
+}
+}  // namespace
+
+bool IsCancellation(const std::exception_ptr& error) {
+  if (!error) return false;
+  // Every failed task asks this, and a destroy fails many at once: a rethrow each is an
+  // unwind each. Whether a type is caught as a cancellation is the same for every
+  // exception of that type, so the rethrow is paid once per thrown type (keyed by the
+  // type_info's address: a type met through two copies of it is simply asked twice).
+  const std::type_info* type = error.__cxa_exception_type();
+  if (!type) return CatchesAsCancellation(error);
+  thread_local std::vector<std::pair<const std::type_info*, bool>> known;  // cache: the catch's answer per type
+  for (auto& [t, cancellation] : known) {
+    if (t == type) return cancellation;
+  }
+  const bool cancellation = CatchesAsCancellation(error);
+  known.emplace_back(type, cancellation);
+  return cancellation;
 }
 
 }  // namespace engine

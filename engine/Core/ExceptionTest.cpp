@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <stdexcept>
+#include <utility>
+
 namespace engine {
 namespace {
 
@@ -50,6 +54,27 @@ TEST(ExceptionTest, TextFormNamesTypeMessageInnerAndStack) {
   EXPECT_TRUE(OperationCanceledException("x").StackTrace().empty());
   EXPECT_EQ(OperationCanceledException("x").ToString(), "engine::OperationCanceledException: x");
   EXPECT_FALSE(IsCancellation(inner));
+}
+
+struct ShutDownCancellation : OperationCanceledException {
+  using OperationCanceledException::OperationCanceledException;
+};
+
+TEST(ExceptionTest, CancellationIsToldByTypeAlikeEachTimeItIsAsked) {
+  const std::pair<std::exception_ptr, bool> cases[] = {
+      {std::make_exception_ptr(OperationCanceledException("x")), true},
+      {std::make_exception_ptr(ShutDownCancellation("closing")), true},
+      {std::make_exception_ptr(InvalidOperationException("x")), false},
+      {std::make_exception_ptr(std::runtime_error("x")), false},
+      {std::make_exception_ptr(7), false},
+  };
+  // Twice round: the second answers come from what the first learned of each type.
+  for (int round = 0; round < 2; ++round) {
+    for (size_t i = 0; i < std::size(cases); ++i) {
+      EXPECT_EQ(IsCancellation(cases[i].first), cases[i].second) << "case " << i << ", round " << round;
+    }
+  }
+  EXPECT_FALSE(IsCancellation(nullptr));
 }
 
 }  // namespace
