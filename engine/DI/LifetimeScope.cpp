@@ -183,9 +183,23 @@ void LifetimeScope::Build() {
       const auto& list = r->servicesChosen ? r->services : r->defaults;
       for (const auto& s : list) services_[s.type].push_back(ServiceSlot{r.get(), s.cast});
     }
-    // Look every found component up before any injection asks for one.
-    for (auto& r : registrations_) {
-      if (r->kind == Kind::Found) r->locate(*r, *this);
+    // Look every found component up before any injection asks for one. Nothing is
+    // added or removed while they are looked up, so a scope with many of them under it
+    // indexes its hierarchy once; with a few, each walk stops at the first found.
+    {
+      constexpr size_t kIndexedFrom = 8;
+      const auto under = std::count_if(registrations_.begin(), registrations_.end(), [](const auto& r) {
+        return r->kind == Kind::Found && r->search == ComponentSearch::UnderScope;
+      });
+      BuildSearches searches;
+      searches_ = static_cast<size_t>(under) >= kIndexedFrom ? &searches : nullptr;
+      struct Reset {
+        BuildSearches*& s;
+        ~Reset() { s = nullptr; }
+      } reset{searches_};
+      for (auto& r : registrations_) {
+        if (r->kind == Kind::Found) r->locate(*r, *this);
+      }
     }
     std::vector<const Component*> injected;
     for (auto& r : registrations_) {
@@ -222,6 +236,30 @@ void LifetimeScope::Build() {
   for (size_t i = 0; i < entries_.size() && life->alive && built_; ++i) {
     if (auto* e = entries_[i].start) Guarded(*this, "Start", [&] { e->Start(); });
   }
+}
+
+void LifetimeScope::FirstOfEachType::Add(const SceneObject& root) {
+  for (Component* c : root.GetComponentsInChildren<Component>(true)) {
+    const uint32_t type = c->TypeIndex();
+    if (type >= seen.size()) seen.resize(type + 1, false);
+    if (seen[type]) continue;
+    seen[type] = true;
+    firsts.push_back(c);
+  }
+}
+
+const LifetimeScope::FirstOfEachType* LifetimeScope::SearchIndex(ComponentSearch where) {
+  if (searches_ == nullptr || owner() == nullptr) return nullptr;
+  if (where == ComponentSearch::UnderScope) {
+    if (!searches_->underScope) {
+      searches_->underScope = std::make_unique<FirstOfEachType>();
+      searches_->underScope->Add(*owner());
+    }
+    return searches_->underScope.get();
+  }
+  // A scope finds few things in its whole scene, and an index of the scene would walk
+  // all of it: those walks stop at the first found.
+  return nullptr;
 }
 
 void LifetimeScope::InjectListedObjects(std::vector<const Component*>& done) {

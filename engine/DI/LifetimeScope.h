@@ -371,8 +371,30 @@ class LifetimeScope : public Behaviour {
   void AddTickHandlers();
   void End();
 
+  // The first component of each type in a search's depth-first order (inactive objects
+  // included, destroying components left out): the first component that is a T is the
+  // first of the first listed type that casts to T. Made once per build and search, as
+  // a scope's found components are each looked up in the same unchanged hierarchy.
+  struct FirstOfEachType {
+    std::vector<Component*> firsts;
+    std::vector<bool> seen;  // by Component::TypeIndex
+    void Add(const SceneObject& root);
+    template <class T>
+    T* Find() const {
+      for (Component* c : firsts) {
+        if (T* t = ComponentCast<T>(c)) return t;
+      }
+      return nullptr;
+    }
+  };
+  struct BuildSearches {
+    std::unique_ptr<FirstOfEachType> underScope, inScene;
+  };
+  const FirstOfEachType* SearchIndex(ComponentSearch where);
+
   template <class T>
   T* FindForBuild(ComponentSearch where) {
+    if (const FirstOfEachType* index = SearchIndex(where)) return index->Find<T>();
     if (where == ComponentSearch::UnderScope) {
       return owner() ? owner()->GetComponentInChildren<T>(true) : nullptr;
     }
@@ -401,6 +423,7 @@ class LifetimeScope : public Behaviour {
   // Built state.
   bool built_ = false;
   bool building_ = false;
+  BuildSearches* searches_ = nullptr;  // while the build looks its found components up
   bool ending_ = false;
   LifetimeScope* parent_ = nullptr;
   std::vector<Ref<LifetimeScope>> children_;

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace engine;
@@ -155,6 +156,12 @@ struct CycleA {
   using Dependencies = Deps<CycleB>;
   explicit CycleA(CycleB*) {}
 };
+
+// Found by a base class: the first one in the hierarchy may be of a derived class.
+class Marker : public Component {};
+class SpecialMarker : public Marker {};
+template <int N>
+class Tag : public Component {};
 
 class ScopeTest : public ::testing::Test {
  protected:
@@ -413,6 +420,50 @@ TEST_F(ScopeTest, ComponentsFoundUnderTheScopeInactiveIncludedGetTheirConstructC
   // Components of a listed object are injected too; others get nothing.
   EXPECT_EQ(listed->art, parent->Resolve<IArt>());
   EXPECT_EQ(unlisted->art, nullptr);
+}
+
+TEST_F(ScopeTest, FoundComponentIsTheFirstOfItsTypeDepthFirstInTheHierarchyOfTheBuild) {
+  // Scope -> A -> A1 (special), then B (plain, special).
+  auto* root = SceneObject::Create("Root");
+  auto* a = SceneObject::Create("A", root);
+  auto* deepSpecial = SceneObject::Create("A1", a)->AddComponent<SpecialMarker>();
+  auto* b = SceneObject::Create("B", root);
+  auto* plain = b->AddComponent<Marker>();
+  b->AddComponent<SpecialMarker>();
+  auto* wholeScene = SceneObject::Create("Elsewhere")->AddComponent<FrameArt>("elsewhere");
+  // Enough found components for a scope that has many of them under it.
+  auto* tags = SceneObject::Create("Tags", b);
+  auto* lastTag = tags->AddComponent<Tag<5>>();
+  [&]<int... N>(std::integer_sequence<int, N...>) { (tags->AddComponent<Tag<N>>(), ...); }(std::make_integer_sequence<int, 5>());
+  auto* scope = root->AddComponent<TestScope>(
+      [](ScopeBuilder& builder) {
+        builder.AddComponentFound<Marker>();
+        builder.AddComponentFound<SpecialMarker>();
+        builder.AddComponentFound<FrameArt>(ComponentSearch::WholeScene);
+        [&]<int... N>(std::integer_sequence<int, N...>) {
+          (builder.AddComponentFound<Tag<N>>(), ...);
+        }(std::make_integer_sequence<int, 6>());
+      },
+      /*buildOnCreate=*/false);
+  ASSERT_EQ(BuildError(*scope), "built");
+  // The special one under A comes before B's plain one, and is a Marker too.
+  EXPECT_EQ(scope->Resolve<Marker>(), deepSpecial);
+  EXPECT_EQ(scope->Resolve<SpecialMarker>(), deepSpecial);
+  EXPECT_EQ(scope->Resolve<FrameArt>(), wholeScene);
+  EXPECT_EQ(scope->Resolve<Tag<5>>(), lastTag);
+  // A later build sees the hierarchy as it is then: without the special one, B's plain one.
+  auto* again = root->AddComponent<TestScope>(
+      [](ScopeBuilder& builder) {
+        builder.AddComponentFound<Marker>();
+        builder.AddComponentFound<SpecialMarker>();
+        [&]<int... N>(std::integer_sequence<int, N...>) {
+          (builder.AddComponentFound<Tag<N>>(), ...);
+        }(std::make_integer_sequence<int, 6>());
+      },
+      /*buildOnCreate=*/false);
+  DestroyNow(deepSpecial);
+  ASSERT_EQ(BuildError(*again), "built");
+  EXPECT_EQ(again->Resolve<Marker>(), plain);
 }
 
 TEST_F(ScopeTest, InjectObjectReachesATreeMadeAfterTheBuildButLeavesWhatANestedScopeInjects) {

@@ -10,6 +10,8 @@
 #include <bit>
 #include <cstring>
 #include <exception>
+#include <string>
+#include <unordered_map>
 
 namespace hv {
 
@@ -32,8 +34,13 @@ std::uint32_t FromLittleEndian(const engine::Bytes& b) {
 std::string SettingsService::KeyText(std::string_view enumName, std::string_view memberName) {
   std::string name(kKeyPrefix);
   name.append(enumName).append("_").append(memberName);
+  // A pure function of the name, asked again by every presenter that reads a setting at
+  // its start: each name is hashed once per thread.
+  static thread_local std::unordered_map<std::string, std::string> known;  // cache: keyed by its whole input
+  if (auto it = known.find(name); it != known.end()) return it->second;
   const engine::Bytes digest = engine::Crypto::Sha256(engine::AsBytes(name));
-  return engine::Unicode::FromCodePoints(engine::Unicode::ToCodePoints(engine::AsText(digest)));
+  std::string key = engine::Unicode::FromCodePoints(engine::Unicode::ToCodePoints(engine::AsText(digest)));
+  return known.emplace(std::move(name), std::move(key)).first->second;
 }
 
 bool SettingsService::TryGetValue(const std::string& keyText, engine::Bytes& bytes) const {

@@ -33,7 +33,9 @@ std::size_t WSClientReceiver::IndexOf(WSDataType kind) {
 
 engine::Disposable WSClientReceiver::Subscribe(WSDataType wsDataType, Callback callback) {
   if (!ToWSDataType(static_cast<int32_t>(wsDataType))) return {};
-  return streams_->subjects[IndexOf(wsDataType)].AsObservable().Subscribe(std::move(callback));
+  auto& subject = streams_->subjects[IndexOf(wsDataType)];
+  if (!subject) subject = std::make_unique<engine::Subject<WSSyncDataWithRawData>>();
+  return subject->AsObservable().Subscribe(std::move(callback));
 }
 
 void WSClientReceiver::AddBlockedUser(uint32_t uid) { ServiceLocator::Get<RoomSenderFilter>()->BlockUid(uid); }
@@ -42,7 +44,8 @@ void WSClientReceiver::RemoveEnemyAIUid(uint32_t uid) { filter_->RemoveEnemyAIUi
 
 void WSClientReceiver::Streams::Publish(const WSSyncDataWithRawData& record) {
   try {
-    subjects[IndexOf(record.ua)].OnNext(record);
+    // A kind nobody has listened to has nobody to tell.
+    if (auto& subject = subjects[IndexOf(record.ua)]) subject->OnNext(record);
   } catch (const std::exception& e) {
     engine::Debug::LogError("room channel: a handler of a {} record failed: {}", MemberName(record.ua), e.what());
   }

@@ -108,7 +108,8 @@ class WSClientReceiver {
       WSSyncDataWithRawData record;
       int64_t senderKey = 0;
     };
-    std::array<engine::Subject<WSSyncDataWithRawData>, kWSDataTypeCount> subjects;
+    // Made at a kind's first subscriber: an area's channel listens to a few of them.
+    std::array<std::unique_ptr<engine::Subject<WSSyncDataWithRawData>>, kWSDataTypeCount> subjects;
     std::deque<Pending> pending;
     std::unordered_map<int64_t, std::size_t> pendingBySender;
     std::size_t pendingBytes = 0;
