@@ -43,6 +43,7 @@
 #include "devserver/DevServer.h"
 
 #include "engine/App/Application.h"
+#include "engine/Assets/AssetRegistry.h"
 #include "engine/Core/ChildProcess.h"
 #include "engine/Core/Debug.h"
 #include "engine/Core/Testing.h"
@@ -118,6 +119,19 @@ struct InProcessClient {
     engine::Application::Instance().SetPersistentDataPath(clientData);
     engine::Preferences::SetDefaultPath(clientData / "preferences.sqlite3");
     bench::BindInProcessClient(rig.server->BaseUrl(), kToken);
+    // The catalogs the app loads at start (its sounds, the emotes' clips and thumbnails,
+    // the interface's sprites): without them the HUD's look-ups fail, each with a throw.
+    for (const char* catalog : {"/content/audio/catalog.json", "/content/animation/catalog.json",
+                                "/content/ui/catalog.json"}) {
+      auto loading = engine::AssetRegistry::Instance().LoadCatalogAsync(rig.server->BaseUrl() + catalog);
+      engine::testing::RunUntilReal([&] { return loading.IsCompleted(); }, std::chrono::seconds(20));
+      try {
+        if (loading.IsCompleted()) loading.Result();
+      } catch (const std::exception& e) {
+        problem = std::string("a catalog did not load: ") + e.what();
+      }
+      if (!loading.IsCompleted()) problem = std::string("a catalog did not load in time: ") + catalog;
+    }
   }
   ~InProcessClient() {
     hv::ServiceLocator::Shutdown();
@@ -158,6 +172,7 @@ struct InProcessClient {
     return done();
   }
   engine::testing::TestLoop loop;
+  std::string problem;  // why the client is not ready, if it is not
 };
 
 void BM_WorldInfoToStandingAtSpawn(benchmark::State& state) {
@@ -167,6 +182,10 @@ void BM_WorldInfoToStandingAtSpawn(benchmark::State& state) {
     return;
   }
   InProcessClient client(rig);
+  if (!client.problem.empty()) {
+    state.SkipWithError(client.problem.c_str());
+    return;
+  }
   if (!client.Build()) {
     state.SkipWithError("the warm-up build did not complete");
     return;
