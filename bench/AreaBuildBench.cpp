@@ -32,6 +32,7 @@
 // Quote the medians.
 #include "App/ClientShell.h"
 #include "App/Scenes/Area/AreaScene.h"
+#include "App/Scenes/Bootstrap/BootstrapScenePresenter.h"
 #include "Core/World/Area/AreaImporter.h"
 #include "Core/Records/Server/ApiParameter.h"
 #include "Core/Records/Server/Domain.h"
@@ -121,9 +122,9 @@ struct InProcessClient {
     bench::BindInProcessClient(rig.server->BaseUrl(), kToken);
     // The catalogs the app loads at start (its sounds, the emotes' clips and thumbnails,
     // the interface's sprites): without them the HUD's look-ups fail, each with a throw.
-    for (const char* catalog : {"/content/audio/catalog.json", "/content/animation/catalog.json",
-                                "/content/ui/catalog.json"}) {
-      auto loading = engine::AssetRegistry::Instance().LoadCatalogAsync(rig.server->BaseUrl() + catalog);
+    const std::vector<std::string> catalogs = hv::BootstrapScenePresenter::StartupCatalogLocations();
+    for (const std::string& catalog : catalogs) {
+      auto loading = engine::AssetRegistry::Instance().LoadCatalogAsync(catalog);
       engine::testing::RunUntilReal([&] { return loading.IsCompleted(); }, std::chrono::seconds(20));
       try {
         if (loading.IsCompleted()) loading.Result();

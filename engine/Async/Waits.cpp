@@ -9,10 +9,6 @@ namespace engine {
 
 namespace {
 
-std::exception_ptr Canceled() {
-  return std::make_exception_ptr(OperationCanceledException("The operation was canceled."));
-}
-
 double clockFor(DelayType type) {
   auto& loop = FrameLoop::Current();
   switch (type) {
@@ -27,35 +23,23 @@ double clockFor(DelayType type) {
 // cancelled when `ct` is. Not a coroutine: a cancelled wait (a destroy cancels many at
 // once) then fails its task without throwing and catching inside a frame of its own.
 Task<void> pollUntil(Phase phase, std::function<bool()> pred, CancellationToken ct) {
-  auto state = std::make_shared<detail::TaskState<void>>();
-  if (ct.IsCancellationRequested()) {
-    state->SetError(Canceled());
-    return Task<void>(std::move(state));
-  }
+  if (ct.IsCancellationRequested()) return FromCanceled();
   struct Poll {
-    std::shared_ptr<detail::TaskState<void>> state;
+    TaskCompletionSource<void> done;
     CancellationRegistration registration;
   };
   auto poll = std::make_shared<Poll>();
-  poll->state = state;
   FrameLoop::Current().Schedule(phase, [poll, pred = std::move(pred)] {
-    if (!poll->state) return true;
+    if (poll->done.IsCompleted()) return true;
     if (pred && !pred()) return false;
-    if (!poll->state) return true;  // the predicate's own work cancelled the wait
+    if (poll->done.IsCompleted()) return true;  // the predicate's own work cancelled the wait
     poll->registration.Dispose();
-    auto done = std::move(poll->state);
-    done->status = TaskStatus::Succeeded;
-    done->CompleteAndResume();
+    poll->done.TrySetResult();
     return true;
   });
   // Registered last: the poll above is in place when a cancellation ends the wait.
-  poll->registration = ct.Register([poll] {
-    if (!poll->state) return;
-    auto done = std::move(poll->state);
-    done->SetError(Canceled());
-    done->CompleteAndResume();
-  });
-  return Task<void>(std::move(state));
+  poll->registration = ct.Register([poll] { poll->done.TrySetCanceled(); });
+  return poll->done.GetTask();
 }
 
 }  // namespace

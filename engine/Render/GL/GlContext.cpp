@@ -271,6 +271,17 @@ std::vector<uint8_t> GlContext::ReadPixels(int x, int y, int w, int h) const {
 
 namespace {
 
+// A shader's or a program's info log, through the getters of its kind.
+template <class GetIv, class GetLog>
+std::string InfoLog(GLuint id, GetIv getIv, GetLog getLog) {
+  GLint logLength = 0;
+  getIv(id, GL_INFO_LOG_LENGTH, &logLength);
+  std::string log(static_cast<size_t>(std::max(logLength, 1)), '\0');
+  getLog(id, logLength, nullptr, log.data());
+  log.resize(std::strlen(log.c_str()));
+  return log;
+}
+
 GLuint CompileStage(GLenum stage, std::string_view source, std::string* error) {
   GLuint shader = glCreateShader(stage);
   const char* text = source.data();
@@ -280,30 +291,18 @@ GLuint CompileStage(GLenum stage, std::string_view source, std::string* error) {
   GLint ok = GL_FALSE;
   glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
   if (ok) return shader;
-  GLint logLength = 0;
-  glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &logLength);
-  std::string log(static_cast<size_t>(std::max(logLength, 1)), '\0');
-  glGetShaderInfoLog(shader, logLength, nullptr, log.data());
-  log.resize(std::strlen(log.c_str()));
+  const std::string log = InfoLog(shader, glGetShaderiv, glGetShaderInfoLog);
   glDeleteShader(shader);
   Fail(error, std::string(stage == GL_VERTEX_SHADER ? "vertex" : "fragment") + " shader: " + log);
   return 0;
 }
-
-}  // namespace
-
-namespace {
 
 // The program's link status; on failure its log in *error and the program deleted.
 GLuint Linked(GLuint program, std::string* error) {
   GLint ok = GL_FALSE;
   glGetProgramiv(program, GL_LINK_STATUS, &ok);
   if (ok) return program;
-  GLint logLength = 0;
-  glGetProgramiv(program, GL_INFO_LOG_LENGTH, &logLength);
-  std::string log(static_cast<size_t>(std::max(logLength, 1)), '\0');
-  glGetProgramInfoLog(program, logLength, nullptr, log.data());
-  log.resize(std::strlen(log.c_str()));
+  const std::string log = InfoLog(program, glGetProgramiv, glGetProgramInfoLog);
   glDeleteProgram(program);
   Fail(error, "link: " + log);
   return 0;

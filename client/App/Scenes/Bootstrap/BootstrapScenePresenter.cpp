@@ -68,6 +68,8 @@ void BootstrapScenePresenter::SetStartupCatalogs(std::vector<std::string> locati
   StartupCatalogs() = std::move(locations);
 }
 
+const std::vector<std::string>& BootstrapScenePresenter::StartupCatalogLocations() { return StartupCatalogs(); }
+
 void BootstrapScenePresenter::OnStart() {
   engine::Debug::Log("scene {} started", BootstrapSceneData::Name);
   RunAsync().Forget();

@@ -104,6 +104,7 @@ class BootstrapScenePresenter : public SceneBase, public engine::Injectable {
   // Content catalogs loaded before the framework's first phase, whose services read
   // them (the audio catalog before the audio service). Empty: none.
   static void SetStartupCatalogs(std::vector<std::string> locations);
+  static const std::vector<std::string>& StartupCatalogLocations();
 
   static AppEnvironment GetEnvironmentFromDefines() { return AppEnvironment::Production; }
   // Frame rate, online services, the framework's first phase, API parameters, screen,
