@@ -120,10 +120,19 @@ TEST_F(AIWanderInAreaTest, AWandererWalksBetweenReachableTargetsAndNeverLeavesTh
 // Leaving the area while its mesh is on the worker: the late mesh is dropped, and the
 // next area walks on its own.
 TEST_F(AIWanderInAreaTest, AnAreaChangeWhileTheMeshIsBuiltDropsItsResult) {
-  EnterArea([] {
-    auto* builder = Find<AreaBuilder>();
-    return builder && builder->IsBuildingNavigationMesh();
-  });
+  // The mesh's worker is watched from the change on: under load the entry's task ends
+  // late, after a build that started early (and may be done by then).
+  auto entering = ServiceLocator::Get<IAreaSceneLoader>()->ReplaceAreaAsync(
+      std::make_shared<const Address>(std::string("novim-skyland"), std::string()), std::nullopt);
+  bool building = false;
+  ASSERT_TRUE(engine::testing::RunUntilReal(
+      [&] {
+        auto* builder = Find<AreaBuilder>();
+        building = building || (builder && builder->IsBuildingNavigationMesh());
+        return building && entering.IsCompleted();
+      },
+      kAreaEntryLimit));
+  entering.Result();
   engine::Ref<AreaBuilder> plaza(Find<AreaBuilder>());
   ASSERT_TRUE(plaza);
   EnterArea([&] { return !plaza && Built(); }, "novim-skyland-tutorial");
