@@ -54,8 +54,10 @@ void LoadingScreenPresenter::OnBuildFailed() {
 }
 
 void LoadingScreenPresenter::OnDestroy() {
-  // Leaving the scene mid-build leaves nothing covered.
-  if (running_) engine::SceneCover::Current().Set(false);
+  // Leaving the scene mid-build leaves nothing covered; at the loop's end the cover may
+  // already have gone, and must not be made again.
+  if (!running_) return;
+  if (auto* cover = engine::FrameLoop::Current().FindService<engine::SceneCover>()) cover->Set(false);
 }
 
 }  // namespace hv
