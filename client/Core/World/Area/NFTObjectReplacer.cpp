@@ -116,9 +116,9 @@ void NFTObjectReplacer::CreateImageCopy(const std::string& url, engine::SceneObj
   NFTMasterData::NFTData entry("", url, {}, true);
   hub->SetArtData(std::make_unique<art::ImageNFTData>(std::move(entry), switchTag, CreateTargetScale(target.transform())),
                   nullptr);
-  for (NFTArt* kind : hub->Arts()) {
-    if (auto* video = dynamic_cast<NFTArtMP4*>(kind)) video->SetAreaMasterData(areaMasterData_);
-  }
+  hub->SetKindSetup([area = areaMasterData_](NFTArt& kind) {
+    if (auto* video = dynamic_cast<NFTArtMP4*>(&kind)) video->SetAreaMasterData(area);
+  });
   frame->SetName(target.name());
   hub->ReNameNFTImageParent(target.name());
   hub->SetIsNFT(false);

@@ -99,22 +99,30 @@ engine::RawImage* AddBackground(NFTArt* kind, engine::Color colour) {
   return image;
 }
 
+// The picture kinds, made by the hub when a record of their type first arrives.
+template <class Kind>
+void SetPictureMaker(ArtHub* hub, const char* name, ArtExtensionType type) {
+  hub->SetKindMaker(type, [name, type](engine::SceneObject* images) -> NFTArt* {
+    return AddPictureKind<Kind>(images, name, type);
+  });
+}
+
+void SetPictureMakers(ArtHub* hub) {
+  SetPictureMaker<NFTArtPng>(hub, "NFTArtPng", ArtExtensionType::PNG);
+  SetPictureMaker<NFTArtJpeg>(hub, "NFTArtJpeg", ArtExtensionType::JPEG);
+  SetPictureMaker<NFTArtGif>(hub, "NFTArtGif", ArtExtensionType::GIF);
+  SetPictureMaker<NFTArtSvg>(hub, "NFTArtSvg", ArtExtensionType::SVG);
+}
+
 }  // namespace
 
 NFTArtHub* MakeArtFrame(engine::SceneObject* parent) {
   auto* frame = engine::SceneObject::Create("NFTArtFrame", parent);
   ArtCanvas* canvas = MakeCanvas(frame);
-  engine::SceneObject* images = canvas->NFTImageParent();
-  std::vector<NFTArt*> kinds{
-      AddPictureKind<NFTArtPng>(images, "NFTArtPng", ArtExtensionType::PNG),
-      AddPictureKind<NFTArtJpeg>(images, "NFTArtJpeg", ArtExtensionType::JPEG),
-      AddPictureKind<NFTArtGif>(images, "NFTArtGif", ArtExtensionType::GIF),
-      AddPictureKind<NFTArtSvg>(images, "NFTArtSvg", ArtExtensionType::SVG),
-      AddPictureKind<NFTArtMP4>(images, "NFTArtMP4", ArtExtensionType::MP4),
-  };
   auto* hub = frame->AddComponent<NFTArtHub>();
   hub->SetArtCanvas(canvas);
-  hub->Constructor(kinds);
+  SetPictureMakers(hub);
+  SetPictureMaker<NFTArtMP4>(hub, "NFTArtMP4", ArtExtensionType::MP4);
   return hub;
 }
 
@@ -124,13 +132,12 @@ StageScreenHub* MakeScreenFrame(engine::SceneObject* parent) {
   engine::SceneObject* images = canvas->NFTImageParent();
   auto* hub = frame->AddComponent<StageScreenHub>();
   hub->SetArtCanvas(canvas);
-  std::vector<NFTArt*> kinds{
-      AddPictureKind<NFTArtPng>(images, "NFTArtPng", ArtExtensionType::PNG),
-      AddPictureKind<NFTArtJpeg>(images, "NFTArtJpeg", ArtExtensionType::JPEG),
-      AddPictureKind<NFTArtGif>(images, "NFTArtGif", ArtExtensionType::GIF),
-      AddPictureKind<NFTArtSvg>(images, "NFTArtSvg", ArtExtensionType::SVG),
-      AddPictureKind<ScreenVideo>(images, "ScreenVideo", ArtExtensionType::ScreenVideo),
-  };
+  SetPictureMakers(hub);
+  SetPictureMaker<ScreenVideo>(hub, "ScreenVideo", ArtExtensionType::ScreenVideo);
+
+  // The panels are made up front: their controllers listen from the start, also while
+  // another kind shows.
+  std::vector<NFTArt*> kinds;
 
   // Text chat: the last lines on black, newest at the bottom.
   auto* chat = AddKind<NFTArtPanel>(images, "NFTArtChat", ArtExtensionType::TextChat);

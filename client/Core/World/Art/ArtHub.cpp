@@ -98,14 +98,33 @@ void ArtHub::Constructor(const std::vector<NFTArt*>& arts) {
   for (NFTArt* art : arts) arts_.emplace_back(art);
 }
 
+void ArtHub::SetKindMaker(ArtExtensionType type, KindMaker make) {
+  makers_.push_back(Maker{type, std::move(make), {}});
+}
+
+void ArtHub::SetKindSetup(KindSetup setup) {
+  kindSetup_ = std::move(setup);
+  if (!kindSetup_) return;
+  for (NFTArt* kind : Arts()) kindSetup_(*kind);
+}
+
 void ArtHub::SetServices(const ArtServices& services) {
   services_ = services;
   for (NFTArt* kind : Arts()) kind->SetServices(services);
 }
 
+std::vector<engine::Ref<NFTArt>> ArtHub::KindRefs() const {
+  std::vector<engine::Ref<NFTArt>> out;
+  for (const Maker& maker : makers_) {
+    if (maker.made.Get()) out.push_back(maker.made);
+  }
+  out.insert(out.end(), arts_.begin(), arts_.end());
+  return out;
+}
+
 std::vector<NFTArt*> ArtHub::Arts() const {
   std::vector<NFTArt*> out;
-  for (const auto& art : arts_) {
+  for (const auto& art : KindRefs()) {
     if (NFTArt* kind = art.Get()) out.push_back(kind);
   }
   return out;
@@ -172,8 +191,27 @@ engine::Task<void> ArtHub::DisplayArt() {
     if (artData_.get() != record) co_return;
     if (artData_) artData_->SetDownloadHandler(std::move(handler));
   }
+  auto making = MakeKindFor(artData_.get());
+  if (!co_await making) co_return;
   auto sending = SendArtData(artData_.get());
   co_await sending;
+}
+
+engine::Task<bool> ArtHub::MakeKindFor(art::IArtData* artData) {
+  if (!artData) co_return true;
+  // The record may go while its type is awaited: its disposal ends the wait.
+  auto typing = artData->GetArtExtensionType();
+  const ArtExtensionType type = co_await typing;
+  if (artData_.get() != artData) co_return false;
+  auto maker = std::find_if(makers_.begin(), makers_.end(), [type](const Maker& m) { return m.type == type; });
+  ArtCanvas* canvas = artCanvas_.Get();
+  if (maker == makers_.end() || maker->made.Get() || !canvas || !canvas->NFTImageParent()) co_return true;
+  NFTArt* kind = maker->make(canvas->NFTImageParent());
+  if (!kind) co_return true;
+  maker->made = kind;
+  kind->SetServices(services_);
+  if (kindSetup_) kindSetup_(*kind);
+  co_return true;
 }
 
 engine::Task<std::shared_ptr<engine::BufferDownloadHandler>> ArtHub::FetchArt() {

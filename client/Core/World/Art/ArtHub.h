@@ -2,7 +2,10 @@
 // ArtHub: the media frame that takes the place of a world node showing media. The hub
 // holds one media record (art::IArtData), fetches its bytes when they are needed and hands
 // it to every frame kind (IArt) below it; each kind switches its graphics on only when
-// the record's media type is the one it shows, then draws the record.
+// the record's media type is the one it shows, then draws the record. A frame shows one
+// picture kind at a time, so those are made when a record of their type first arrives
+// (by the maker the frame's template set for the type); kinds that must listen from the
+// start are handed in made (Constructor).
 //
 //   auto* hub = hv::MakeArtFrame(parent);                       // ArtFrames.h
 //   hub->SetArtData(std::make_unique<hv::art::ImageNFTData>(...), nullptr);
@@ -24,6 +27,7 @@
 #include "engine/UI/Image.h"
 #include "engine/UI/RectTransform.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -114,14 +118,24 @@ class NFTArt : public engine::Behaviour, public IArt {
 
 class ArtHub : public engine::Behaviour {
  public:
-  // The frame kinds, in the template's order.
+  // Makes a kind under `parent` (the canvas's image parent), its graphics off.
+  using KindMaker = std::function<NFTArt*(engine::SceneObject* parent)>;
+  // What the placer gives each kind before its set-up, made now or later.
+  using KindSetup = std::function<void(NFTArt&)>;
+
+  // The kinds made up front, in the template's order.
   void Constructor(const std::vector<NFTArt*>& arts);
+  // The maker of the kind that shows `type`; the made kinds come before the up-front
+  // ones, in the order their makers were set (the template's order).
+  void SetKindMaker(ArtExtensionType type, KindMaker make);
+  // Run for every kind there is and every kind made later.
+  void SetKindSetup(KindSetup setup);
   void SetArtCanvas(ArtCanvas* canvas) { artCanvas_ = canvas; }
   // Before the first record: the hub's and its kinds'.
   void SetServices(const ArtServices& services);
   const ArtServices& Services() const { return services_; }
   ArtCanvas* Canvas() const { return artCanvas_.Get(); }
-  // The kinds that still exist.
+  // The kinds that still exist: the made ones, then the up-front ones.
   std::vector<NFTArt*> Arts() const;
 
   virtual void Setup() {}
@@ -143,12 +157,26 @@ class ArtHub : public engine::Behaviour {
   virtual void RenderCheck();
   virtual engine::Task<void> SendArtData(art::IArtData* artData);
   engine::Task<void> DisplayArt();
+  // Awaits the record's type and makes its kind if it has a maker and is missing;
+  // false when the record was replaced meanwhile.
+  engine::Task<bool> MakeKindFor(art::IArtData* artData);
+  // Arts() as handles, for a hand-over that spans frames.
+  std::vector<engine::Ref<NFTArt>> KindRefs() const;
   engine::Task<std::shared_ptr<engine::BufferDownloadHandler>> FetchArt();
   void OnLateUpdate() override;
   void OnDestroy() override;
 
+  struct Maker {
+    ArtExtensionType type;
+    KindMaker make;
+    engine::Ref<NFTArt> made;
+  };
+
   engine::Ref<ArtCanvas> artCanvas_;
+  // The up-front kinds; the made ones are held by their makers.
   std::vector<engine::Ref<NFTArt>> arts_;
+  std::vector<Maker> makers_;
+  KindSetup kindSetup_;
   std::unique_ptr<art::IArtData> artData_;
   std::shared_ptr<engine::Texture2D> textureCopy_;
   ArtServices services_;

@@ -9,6 +9,7 @@
 #include "Base/ServiceLocatorTestScope.h"
 
 #include "engine/Core/Testing.h"
+#include "engine/Render/Camera.h"
 #include "engine/Scene/SceneObject.h"
 
 #include <gtest/gtest.h>
@@ -223,6 +224,79 @@ TEST_F(ArtTest, NodeNamesAndScalesBecomeEntriesAndCanvasSizes) {
   // Nothing is fetched while no main camera has the frame in view.
   engine::testing::RunFrames(5);
   EXPECT_FALSE(hub->IsLoaded());
+}
+
+// The names of a frame's kinds, in the hub's order.
+std::vector<std::string> Kinds(const hv::ArtHub& hub) {
+  std::vector<std::string> names;
+  for (hv::NFTArt* kind : hub.Arts()) names.push_back(kind->name());
+  return names;
+}
+
+bool Shows(const hv::ArtHub& hub, std::string_view kind) {
+  for (hv::NFTArt* art : hub.Arts()) {
+    if (art->name() == kind) return art->Graphics()->IsActiveSelf();
+  }
+  return false;
+}
+
+std::unique_ptr<hv::art::ImageScreenData> ScreenRecord(const char* type, const char* uri) {
+  hv::art::ImageScreenData::ScreenInfo info;
+  info.id = "stage";
+  info.type = type;
+  info.option.uri = uri;
+  return std::make_unique<hv::art::ImageScreenData>(info, uri);
+}
+
+TEST_F(ArtTest, AFrameMakesOnlyThePictureKindOfTheRecordsItGets) {
+  hv::StageScreenHub* screen = hv::MakeScreenFrame(nullptr);
+  const std::vector<std::string> panels{"NFTArtChat", "NFTArtAuction", "NFTArtAvatarCount"};
+  EXPECT_EQ(Kinds(*screen), panels);
+  const auto png = engine::Texture2D::Create(4, 2);
+  screen->SetArtData(ScreenRecord("image", "https://cdn.test/a.png"), png);
+  engine::testing::RunFrames(6);
+  EXPECT_EQ(Kinds(*screen), (std::vector<std::string>{"NFTArtPng", "NFTArtChat", "NFTArtAuction", "NFTArtAvatarCount"}));
+  EXPECT_TRUE(Shows(*screen, "NFTArtPng"));
+  auto* picture = dynamic_cast<hv::NFTArtPng*>(screen->Arts().front());
+  ASSERT_NE(picture, nullptr);
+  EXPECT_EQ(picture->RawImage()->texture(), png);
+
+  // A new type makes its kind, in the template's place, and the old one goes dark.
+  screen->InitArt();
+  screen->SetArtData(ScreenRecord("image", "https://cdn.test/b.jpg"), engine::Texture2D::Create(2, 2));
+  engine::testing::RunFrames(6);
+  EXPECT_EQ(Kinds(*screen),
+            (std::vector<std::string>{"NFTArtPng", "NFTArtJpeg", "NFTArtChat", "NFTArtAuction", "NFTArtAvatarCount"}));
+  EXPECT_FALSE(Shows(*screen, "NFTArtPng"));
+  EXPECT_TRUE(Shows(*screen, "NFTArtJpeg"));
+  // A panel's type makes nothing: the panel was there.
+  screen->InitArt();
+  screen->SetArtData(ScreenRecord("chat", ""), nullptr);
+  engine::testing::RunFrames(6);
+  EXPECT_EQ(Kinds(*screen).size(), 5u);
+  EXPECT_FALSE(Shows(*screen, "NFTArtJpeg"));
+  EXPECT_TRUE(Shows(*screen, "NFTArtChat"));
+
+  // An art frame's video kind, made when its record is delivered, gets the placer's set-up too.
+  auto* eye = engine::SceneObject::Create("Main Camera");
+  eye->SetTag("MainCamera");
+  eye->AddComponent<engine::Camera>();
+  engine::VideoSources::Current().Add("https://cdn.test/clip.mp4", {20.0, 30, 320, 180, 1});
+  hv::NFTArtHub* art = hv::MakeArtFrame(nullptr);
+  art->transform().SetPosition({0, 0, 5});
+  art->SetServices(hv::ArtServices{.settings = hv::ServiceLocator::Get<hv::SettingsService>()});
+  std::vector<std::string> setUp;
+  art->SetKindSetup([&](hv::NFTArt& kind) { setUp.push_back(kind.name()); });
+  EXPECT_TRUE(Kinds(*art).empty());
+  art->SetArtData(std::make_unique<hv::art::ImageNFTData>(
+                      hv::NFTMasterData::NFTData{"", "https://cdn.test/clip.mp4", {}, true}, "", engine::Vector3{1, 1, 1}),
+                  nullptr);
+  ASSERT_TRUE(engine::testing::RunUntil([&] { return art->IsLoaded(); }, 10));
+  engine::testing::RunFrames(2);
+  EXPECT_EQ(Kinds(*art), (std::vector<std::string>{"NFTArtMP4"}));
+  EXPECT_EQ(setUp, (std::vector<std::string>{"NFTArtMP4"}));
+  EXPECT_TRUE(Shows(*art, "NFTArtMP4"));
+  EXPECT_EQ(dynamic_cast<hv::NFTArtMP4*>(art->Arts().front())->Player()->url(), "https://cdn.test/clip.mp4");
 }
 
 TEST_F(ArtTest, TheVisitorCountShowsFourOrMoreAndUpToThreeNames) {

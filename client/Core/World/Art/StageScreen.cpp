@@ -30,7 +30,7 @@ void StageScreenHub::SetArtData(std::unique_ptr<art::IArtData> artData, std::sha
 
 engine::Task<void> StageScreenHub::SendArtData(art::IArtData* artData) {
   // One kind a frame: a screen's kinds start their work spread over frames.
-  for (const auto& ref : std::vector<engine::Ref<NFTArt>>(arts_)) {
+  for (const auto& ref : KindRefs()) {
     if (NFTArt* kind = ref.Get()) kind->ReceiveArtData(artData);
     auto next = engine::DelayFrames(1, DestroyToken());
     co_await next;
