@@ -45,7 +45,11 @@ void TakeCredentialAndGameData(const proto::UserDetail& detail) {
   if (detail.has_usercredential()) {
     const std::string& token = detail.usercredential().atoken();
     ApiParameter::SetValue(ApiParameter::AtokenKey, token);
-    state.settings->Set<std::string>(Login::Atoken, token, std::nullopt);
+    // Every write seals the token afresh, so an unchanged one would still cost the store
+    // a write and a commit at each answer: it is stored only when it differs.
+    if (state.settings->Get<std::string>(Login::Atoken, std::string(), std::nullopt) != token) {
+      state.settings->Set<std::string>(Login::Atoken, token, std::nullopt);
+    }
   }
   state.userData->SetUserData(detail);
 }

@@ -6,6 +6,9 @@
 #include "Core/Services/User/SessionTestSupport.h"
 #include "Localize/StandInLocalizationService.h"
 
+#include "engine/Core/Testing.h"
+#include "engine/Storage/Preferences.h"
+
 #include <gtest/gtest.h>
 
 namespace hv {
@@ -83,6 +86,16 @@ TEST_F(AreaInformationServiceTest, AnUnchangedDetailPublishesNothingAndKeepsTheF
   EXPECT_EQ(published, 1);  // only the current value on subscribing
   EXPECT_EQ(AreaInformationService::LatestUserInfo().get(), first.get());
   subscription.Dispose();
+}
+
+TEST_F(AreaInformationServiceTest, AnUnchangedTokenIsNotWrittenAgain) {
+  Await(AreaInformationService::GetUserInfo());
+  engine::testing::RunFrames(1);
+  const std::uint64_t commits = engine::Preferences::Default().CommitCount();
+  Await(AreaInformationService::GetUserInfo());
+  engine::testing::RunFrames(1);
+  EXPECT_EQ(engine::Preferences::Default().CommitCount(), commits);
+  EXPECT_EQ(StoredToken(), AreaInformationService::LatestUserInfo()->usercredential().atoken());
 }
 
 // A failed answer says nothing about the account, whatever it carries.
