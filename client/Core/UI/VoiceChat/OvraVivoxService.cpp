@@ -151,6 +151,12 @@ engine::Task<void> OvraVivoxService::JoinChannel(std::string channelName, std::s
   }
   // A full leave renews the source: this join goes on under the new one.
   const engine::CancellationToken token = cts_.Token();
+  // From here a full leave ends this join too, also while it waits on the SDK.
+  ++joinsUnderWay_;
+  struct UnderWay {
+    int& joins;
+    ~UnderWay() { --joins; }
+  } underWay{joinsUnderWay_};
 
   engine::Debug::Log("Vivox: JoinChannel 2 channelName={} authID={} userName={}", channelName, authID_, userName);
   auto signIn = onlineServices_->ReSignIn();
@@ -193,7 +199,13 @@ engine::Task<void> OvraVivoxService::JoinChannel(std::string channelName, std::s
 
   engine::Debug::Log("###Vivox: JoinChannel.6");
   auto join = Sdk().JoinGroupChannel(currentChannelName_, VoiceChannelCapability::AudioOnly);
-  co_await join;
+  try {
+    co_await join;
+  } catch (const std::exception&) {
+    if (!token.IsCancellationRequested()) throw;
+  }
+  auto left = ThrowIfLeft(token);
+  co_await left;
 
   const bool joinSuccess = Sdk().ActiveChannels().contains(currentChannelName_);
   engine::Debug::Log("###Vivox: JoinChannel.7 joinSuccess={}", TrueFalse(joinSuccess));
@@ -207,7 +219,13 @@ engine::Task<void> OvraVivoxService::JoinChannel(std::string channelName, std::s
 
   Sdk().SetInputMuted(true);
   auto mode = Sdk().SetTransmissionMode(currentChannelName_, VoiceTransmissionMode::Single);
-  co_await mode;
+  try {
+    co_await mode;
+  } catch (const std::exception&) {
+    if (!token.IsCancellationRequested()) throw;
+  }
+  auto leftMeanwhile = ThrowIfLeft(token);
+  co_await leftMeanwhile;
 
   engine::Debug::Log("###Vivox: JoinChannel.8");
   SetOtherPlayerVoiceMute(otherPlayerVoiceMute_);
@@ -215,15 +233,31 @@ engine::Task<void> OvraVivoxService::JoinChannel(std::string channelName, std::s
   CheckChannelMemberCount();
   auto mute = SetMuted(true, true);
   co_await mute;
+  auto leftAtLast = ThrowIfLeft(token);
+  co_await leftAtLast;
 
   isJoiningChannel_ = joinSuccess;
   engine::Debug::Log("Vivox: JoinChannel Done isJoiningChannel={} channelName={} authID={} userName={}",
                      TrueFalse(isJoiningChannel_), currentChannelName_, authID_, userName_);
 }
 
+engine::Task<void> OvraVivoxService::ThrowIfLeft(engine::CancellationToken token) {
+  if (!token.IsCancellationRequested()) co_return;
+  // The SDK may have joined while the leave ran: that channel goes too, unless a newer
+  // join is under way and the channel is its.
+  if (joinsUnderWay_ == 1 && !Sdk().ActiveChannels().empty()) {
+    auto leave = Sdk().LeaveAllChannels();
+    co_await leave;
+  }
+  throw engine::OperationCanceledException("Vivox: the channel was left while it was being joined");
+}
+
 engine::Task<void> OvraVivoxService::LeaveChannel(bool isPaused) {
   engine::Debug::Log("Vivox: LeaveChannel");
-  if (!isInitialized_ || !isJoiningChannel_) co_return;
+  if (!isInitialized_) co_return;
+  // A full leave also ends a join still under way (an area change while the join waits
+  // on the SDK): it would otherwise finish after the leave and stay in the channel.
+  if (!isJoiningChannel_ && (isPaused || joinsUnderWay_ == 0)) co_return;
   if (!isPaused) currentChannelName_.clear();
   channelMemberCount_ = 0;
   onChangeMemberCount_.OnNext(0);

@@ -100,6 +100,8 @@ class OvraVivoxService : public BehaviourService<OvraVivoxService> {
   engine::Task<void> Reconnect();
   engine::Task<void> ReconnectSteps(bool wasMuted);
   engine::Task<void> RunLogged(engine::Task<void> task, std::string what);
+  // Ends a join that a full leave cancelled while it waited on the SDK.
+  engine::Task<void> ThrowIfLeft(engine::CancellationToken token);
   void CheckChannelMemberCount();
   void UpdateChannelMemberCount();
   void SetupStatusLogs();
@@ -118,6 +120,8 @@ class OvraVivoxService : public BehaviourService<OvraVivoxService> {
   std::string currentChannelName_;
   bool isLoggedIn_ = false;
   bool isJoiningChannel_ = false;
+  // Joins started and not yet ended: a full leave also ends these.
+  int joinsUnderWay_ = 0;
   MicMode::Type audioPreset_ = MicMode::Type::Default;
   bool isEchoCancelling_ = false;
   bool otherPlayerVoiceMute_ = false;

@@ -300,6 +300,36 @@ TEST_F(VoiceChatServiceTest, OneMemberCountTimerAtATimeAndNoneAfterAFullLeave) {
   EXPECT_EQ(Vivox()->CurrentChannelName(), "");
 }
 
+// An area change while the join still waits on the SDK: the leave ends the join too,
+// rather than the join finishing afterwards inside the channel.
+TEST_F(VoiceChatServiceTest, AFullLeaveDuringAJoinEndsTheJoinOutsideTheChannel) {
+  StartUp();
+  SetWorld("vivox");
+  Voice()->InitAgora();
+  Voice()->Init();
+  sdk->AddRemote("room1a", "player-b");
+  sdk->holdTransmissionMode = true;
+  auto join = Voice()->JoinChannel({});
+  ASSERT_TRUE(engine::testing::RunUntil([&] { return sdk->transmissionMode.has_value(); }, 2000));
+  ASSERT_FALSE(sdk->ActiveChannels().empty());
+  auto leave = Voice()->LeaveChannel(false);
+  Finish(leave);
+  sdk->holdTransmissionMode = false;
+  ASSERT_TRUE(engine::testing::RunUntil([&] { return join.IsCompleted(); }));
+  EXPECT_THROW(join.Result(), engine::OperationCanceledException);
+  engine::testing::AdvanceSeconds(3.1);
+  EXPECT_TRUE(sdk->ActiveChannels().empty());
+  EXPECT_FALSE(Vivox()->IsJoiningChannel());
+  EXPECT_EQ(Voice()->ChannelMemberCount(), 0);
+  EXPECT_EQ(Vivox()->RunningMemberCountTimers(), 0);
+
+  // The next join is whole again.
+  auto again = Voice()->JoinChannel({});
+  Finish(again);
+  EXPECT_TRUE(Vivox()->IsJoiningChannel());
+  EXPECT_EQ(Voice()->ChannelMemberCount(), 1);
+}
+
 TEST_F(VoiceChatServiceTest, AShortPauseKeepsTheChannelAndALongOneRejoinsWithTheMuteStateKept) {
   JoinVivox();
   Voice()->SetMuted(false);

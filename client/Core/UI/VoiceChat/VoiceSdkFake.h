@@ -13,6 +13,8 @@
 
 #include "Core/UI/VoiceChat/IVoiceSdk.h"
 
+#include "engine/Async/Waits.h"
+
 #include <algorithm>
 #include <optional>
 #include <string>
@@ -27,6 +29,7 @@ class VoiceSdkFake : public IVoiceSdk {
   int loginFailures = 0;            // the next n logins throw
   bool joinThrows = false;          // JoinGroupChannel throws
   bool joinSilentlyFails = false;   // JoinGroupChannel completes without a channel
+  bool holdTransmissionMode = false;  // SetTransmissionMode ends only once this is false
   std::vector<std::string> inputDevices{"Built-in Microphone"};
 
   /* RECORD */
@@ -115,7 +118,8 @@ class VoiceSdkFake : public IVoiceSdk {
   void SetEchoCancellation(bool enabled) override { echoCancellation = enabled; }
   engine::Task<void> SetTransmissionMode(std::string, VoiceTransmissionMode mode) override {
     transmissionMode = mode;
-    co_return;
+    auto released = engine::WaitUntil([this] { return !holdTransmissionMode; });
+    co_await released;
   }
   std::vector<std::string> AvailableInputDevices() const override { return inputDevices; }
   engine::Task<void> SetActiveInputDevice(std::string deviceName) override {
