@@ -154,9 +154,11 @@ engine::Task<void> OvraVivoxService::JoinChannel(std::string channelName, std::s
   // From here a full leave ends this join too, also while it waits on the SDK.
   ++joinsUnderWay_;
   struct UnderWay {
-    int& joins;
-    ~UnderWay() { --joins; }
-  } underWay{joinsUnderWay_};
+    engine::Ref<OvraVivoxService> service;  // the join may end as the service goes
+    ~UnderWay() {
+      if (auto* s = service.Get()) --s->joinsUnderWay_;
+    }
+  } underWay{engine::Ref<OvraVivoxService>(this)};
 
   engine::Debug::Log("Vivox: JoinChannel 2 channelName={} authID={} userName={}", channelName, authID_, userName);
   auto signIn = onlineServices_->ReSignIn();
