@@ -200,14 +200,8 @@ engine::Task<void> OvraVivoxService::JoinChannel(std::string channelName, std::s
   co_await profile;
 
   engine::Debug::Log("###Vivox: JoinChannel.6");
-  auto join = Sdk().JoinGroupChannel(currentChannelName_, VoiceChannelCapability::AudioOnly);
-  try {
-    co_await join;
-  } catch (const std::exception&) {
-    if (!token.IsCancellationRequested()) throw;
-  }
-  auto left = ThrowIfLeft(token);
-  co_await left;
+  auto join = AwaitUnlessLeft(Sdk().JoinGroupChannel(currentChannelName_, VoiceChannelCapability::AudioOnly), token);
+  co_await join;
 
   const bool joinSuccess = Sdk().ActiveChannels().contains(currentChannelName_);
   engine::Debug::Log("###Vivox: JoinChannel.7 joinSuccess={}", TrueFalse(joinSuccess));
@@ -220,14 +214,8 @@ engine::Task<void> OvraVivoxService::JoinChannel(std::string channelName, std::s
   }
 
   Sdk().SetInputMuted(true);
-  auto mode = Sdk().SetTransmissionMode(currentChannelName_, VoiceTransmissionMode::Single);
-  try {
-    co_await mode;
-  } catch (const std::exception&) {
-    if (!token.IsCancellationRequested()) throw;
-  }
-  auto leftMeanwhile = ThrowIfLeft(token);
-  co_await leftMeanwhile;
+  auto mode = AwaitUnlessLeft(Sdk().SetTransmissionMode(currentChannelName_, VoiceTransmissionMode::Single), token);
+  co_await mode;
 
   engine::Debug::Log("###Vivox: JoinChannel.8");
   SetOtherPlayerVoiceMute(otherPlayerVoiceMute_);
@@ -241,6 +229,17 @@ engine::Task<void> OvraVivoxService::JoinChannel(std::string channelName, std::s
   isJoiningChannel_ = joinSuccess;
   engine::Debug::Log("Vivox: JoinChannel Done isJoiningChannel={} channelName={} authID={} userName={}",
                      TrueFalse(isJoiningChannel_), currentChannelName_, authID_, userName_);
+}
+
+engine::Task<void> OvraVivoxService::AwaitUnlessLeft(engine::Task<void> step, engine::CancellationToken token) {
+  // A step that fails because the leave logged out is the leave's doing, not the join's.
+  try {
+    co_await step;
+  } catch (const std::exception&) {
+    if (!token.IsCancellationRequested()) throw;
+  }
+  auto left = ThrowIfLeft(token);
+  co_await left;
 }
 
 engine::Task<void> OvraVivoxService::ThrowIfLeft(engine::CancellationToken token) {

@@ -100,7 +100,9 @@ class OvraVivoxService : public BehaviourService<OvraVivoxService> {
   engine::Task<void> Reconnect();
   engine::Task<void> ReconnectSteps(bool wasMuted);
   engine::Task<void> RunLogged(engine::Task<void> task, std::string what);
-  // Ends a join that a full leave cancelled while it waited on the SDK.
+  // Ends a join that a full leave cancelled while it waited on the SDK; the first awaits
+  // one of its SDK steps before that check.
+  engine::Task<void> AwaitUnlessLeft(engine::Task<void> step, engine::CancellationToken token);
   engine::Task<void> ThrowIfLeft(engine::CancellationToken token);
   void CheckChannelMemberCount();
   void UpdateChannelMemberCount();
