@@ -118,6 +118,7 @@ class VoiceSdkFake : public IVoiceSdk {
   void SetEchoCancellation(bool enabled) override { echoCancellation = enabled; }
   engine::Task<void> SetTransmissionMode(std::string, VoiceTransmissionMode mode) override {
     transmissionMode = mode;
+    if (!holdTransmissionMode) co_return;  // at once unless held
     auto released = engine::WaitUntil([this] { return !holdTransmissionMode; });
     co_await released;
   }
