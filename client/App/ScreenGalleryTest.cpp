@@ -670,10 +670,15 @@ TEST_F(GalleryTest, TheKunaiGamesFirstWaveAndResult) {
   actor->Teleport(line->transform().position() + ahead.normalized() * 0.5f, actor->ActorObject().transform().rotation());
   auto* result = Find<KunaiGameResult>();
   ASSERT_NE(result, nullptr);
-  ASSERT_TRUE(RunUntil([&] {
-    engine::testing::AdvanceSeconds(0.5);
-    return result->Board() != nullptr && result->Board()->IsActiveInHierarchy();
-  })) << "the result board never showed";
+  // Three waves of ten game seconds each: on a loaded machine a game second can take a
+  // wall second, so the wait is bound well past the usual limit.
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        engine::testing::AdvanceSeconds(0.5);
+        return result->Board() != nullptr && result->Board()->IsActiveInHierarchy();
+      },
+      std::chrono::seconds(120)))
+      << "the result board never showed";
   engine::testing::AdvanceSeconds(3.0);  // shown whole
   ui.Click(Hud("BasePanel/TextChat/ChatButton"));
   engine::testing::AdvanceSeconds(1.0);
