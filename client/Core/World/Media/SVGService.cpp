@@ -70,21 +70,47 @@ engine::Task<std::shared_ptr<engine::Sprite>> SVGService::CreateSpriteAsync(std:
   // A document refused once is refused at once: it would cost its whole budget again.
   const size_t key = std::hash<std::string>{}(svgText);
   if (refused_.contains(key)) co_return nullptr;
+  if (auto sprite = KeptFor(svgText)) co_return sprite;
   auto waiting = engine::CancellationTokenSource::CreateLinkedTokenSource(ct, lifetime_.Token());
   auto entering = semaphore_.WaitAsync(waiting.Token());
   co_await entering;
   SemaphoreSlot slot(semaphore_);
   if (refused_.contains(key)) co_return nullptr;
+  if (auto sprite = KeptFor(svgText)) co_return sprite;  // drawn while this one waited
   // The service's end only: a rasterising that has begun holds the slot to its end.
   auto rasterising = engine::RunOnThreadPool(
-      [text = std::move(svgText), budget = budget_] { return RasterizeWithRepair(text, budget); }, lifetime_.Token());
+      [text = svgText, budget = budget_] { return RasterizeWithRepair(text, budget); }, lifetime_.Token());
   Drawing drawing = co_await rasterising;
   if (!drawing.refusal.empty() && refused_.insert(key).second) {
     engine::Debug::LogWarning("svg {}: refused: {}", address.empty() ? "(no address)" : address, drawing.refusal);
   }
+  if (!drawing.svg) {
+    ct.ThrowIfCancellationRequested();
+    co_return nullptr;
+  }
+  auto sprite = MakeSprite(*drawing.svg);
+  Keep(std::move(svgText), sprite);  // also when this caller has gone: the drawing is paid for
   ct.ThrowIfCancellationRequested();
-  if (!drawing.svg) co_return nullptr;
-  co_return MakeSprite(*drawing.svg);
+  co_return sprite;
+}
+
+std::shared_ptr<engine::Sprite> SVGService::KeptFor(const std::string& text) const {
+  for (const Kept& k : kept_) {
+    if (k.text == text) return k.sprite;
+  }
+  return nullptr;
+}
+
+void SVGService::Keep(std::string text, const std::shared_ptr<engine::Sprite>& sprite) {
+  const auto* texture = sprite->texture().get();
+  const int64_t pixels = texture ? int64_t{texture->width()} * texture->height() : 0;
+  if (pixels > kKeptPixels || text.size() > kMostKeptTextBytes) return;
+  while (!kept_.empty() && (kept_.size() >= kMostKept || keptPixels_ + pixels > kKeptPixels)) {
+    keptPixels_ -= kept_.front().pixels;
+    kept_.pop_front();
+  }
+  keptPixels_ += pixels;
+  kept_.push_back({std::move(text), sprite, pixels});
 }
 
 std::shared_ptr<engine::Sprite> SVGService::CreateSpriteInternal(const std::string& svgText) {

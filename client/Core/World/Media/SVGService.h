@@ -22,6 +22,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 #include <unordered_set>
@@ -35,12 +36,17 @@ class SVGService : public Service<SVGService> {
   // The most pixels a sprite of CreateSpriteAsync has: a larger document is drawn
   // scaled down to fit them (16 MiB of RGBA), a picture frame needs no more.
   static constexpr int64_t MaxPixels = int64_t{2048} * 2048;
+  static constexpr int64_t kKeptPixels = MaxPixels;
+  static constexpr size_t kMostKept = 8;
+  static constexpr size_t kMostKeptTextBytes = size_t{1} << 20;
 
   // Null when the text cannot be read even after FixSVGText, and when the drawing
   // overran its work budget or its size: such a document is logged once with
-  // `address` and refused at once from then on. Cancelled by the token before and
-  // while waiting for the semaphore, and when it was cancelled during the rasterising
-  // (the result is then dropped).
+  // `address` and refused at once from then on. The last kMostKept drawings are kept
+  // (up to kKeptPixels in all), so a text drawn before (a world entered again) gives
+  // its sprite again at once; callers copy what they show and leave the sprite as it
+  // is. Cancelled by the token before and while waiting for the semaphore, and when it
+  // was cancelled during the rasterising (the result is then dropped, the drawing kept).
   engine::Task<std::shared_ptr<engine::Sprite>> CreateSpriteAsync(std::string svgText, engine::CancellationToken ct,
                                                                   std::string address = {});
   // The work one drawing may take (tests shorten it).
@@ -67,6 +73,15 @@ class SVGService : public Service<SVGService> {
   engine::AsyncSemaphore semaphore_{1, 1};
   engine::SvgWorkBudget budget_;
   std::unordered_set<size_t> refused_;  // hashes of the texts refused
+  struct Kept {
+    std::string text;
+    std::shared_ptr<engine::Sprite> sprite;
+    int64_t pixels = 0;
+  };
+  std::deque<Kept> kept_;  // cache: the drawings of the texts drawn last, newest at the back
+  int64_t keptPixels_ = 0;
+  std::shared_ptr<engine::Sprite> KeptFor(const std::string& text) const;
+  void Keep(std::string text, const std::shared_ptr<engine::Sprite>& sprite);
   engine::CancellationTokenSource lifetime_;
 };
 

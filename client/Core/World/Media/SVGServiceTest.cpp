@@ -111,6 +111,33 @@ TEST_F(SVGServiceTest, BuildsOneAtATimeAndACancelledWaitEndsWithoutHoldingTheSlo
   EXPECT_TRUE(after.Result());
 }
 
+// A world entered again asks for the same pictures: a text drawn before gives its sprite
+// at once, until newer drawings have taken its place.
+TEST_F(SVGServiceTest, ATextDrawnBeforeGivesItsSpriteAtOnceUntilNewerOnesTakeItsPlace) {
+  auto draw = [&](const std::string& text) {
+    auto making = Service().CreateSpriteAsync(text, {});
+    EXPECT_TRUE(PumpUntil([&] { return making.IsCompleted(); }));
+    return making.Result();
+  };
+  auto square = [](int side) {
+    return kHead + "<rect width=\"" + std::to_string(side) + "\" height=\"" + std::to_string(side) + "\"/></svg>";
+  };
+  const auto first = draw(square(2));
+  ASSERT_TRUE(first);
+  auto again = Service().CreateSpriteAsync(square(2), {});
+  ASSERT_TRUE(again.IsCompleted()) << "a kept drawing waits for nothing";
+  EXPECT_EQ(again.Result(), first);
+  EXPECT_NE(draw(square(3)), first) << "another text is drawn";
+
+  for (int side = 4; side < 4 + static_cast<int>(SVGService::kMostKept); ++side) ASSERT_TRUE(draw(square(side)));
+  auto redrawn = Service().CreateSpriteAsync(square(2), {});
+  EXPECT_FALSE(redrawn.IsCompleted()) << "the oldest drawing was let go";
+  ASSERT_TRUE(PumpUntil([&] { return redrawn.IsCompleted(); }));
+  ASSERT_TRUE(redrawn.Result());
+  EXPECT_NE(redrawn.Result(), first);
+  EXPECT_EQ(redrawn.Result()->texture()->width(), first->texture()->width());
+}
+
 // A world's picture whose filters would keep a core busy for minutes costs at most its
 // budget once: it is named in the log once and every later request is refused at once.
 TEST_F(SVGServiceTest, ADocumentOverItsWorkBudgetIsRefusedLoggedOnceWithItsAddressAndNotDrawnAgain) {
