@@ -102,15 +102,19 @@ std::shared_ptr<engine::Sprite> SVGService::KeptFor(const std::string& text) con
 }
 
 void SVGService::Keep(std::string text, const std::shared_ptr<engine::Sprite>& sprite) {
-  const auto* texture = sprite->texture().get();
-  const int64_t pixels = texture ? int64_t{texture->width()} * texture->height() : 0;
+  const auto pixelsOf = [](const engine::Sprite& kept) -> int64_t {
+    const auto* texture = kept.texture().get();
+    return texture ? int64_t{texture->width()} * texture->height() : 0;
+  };
+  const int64_t pixels = pixelsOf(*sprite);
   if (pixels > kKeptPixels || text.size() > kMostKeptTextBytes) return;
-  while (!kept_.empty() && (kept_.size() >= kMostKept || keptPixels_ + pixels > kKeptPixels)) {
-    keptPixels_ -= kept_.front().pixels;
-    kept_.pop_front();
-  }
-  keptPixels_ += pixels;
-  kept_.push_back({std::move(text), sprite, pixels});
+  const auto keptPixels = [&] {
+    int64_t sum = 0;
+    for (const Kept& k : kept_) sum += pixelsOf(*k.sprite);
+    return sum;
+  };
+  while (!kept_.empty() && (kept_.size() >= kMostKept || keptPixels() + pixels > kKeptPixels)) kept_.pop_front();
+  kept_.push_back({std::move(text), sprite});
 }
 
 std::shared_ptr<engine::Sprite> SVGService::CreateSpriteInternal(const std::string& svgText) {

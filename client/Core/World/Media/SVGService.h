@@ -76,10 +76,8 @@ class SVGService : public Service<SVGService> {
   struct Kept {
     std::string text;
     std::shared_ptr<engine::Sprite> sprite;
-    int64_t pixels = 0;
   };
   std::deque<Kept> kept_;  // cache: the drawings of the texts drawn last, newest at the back
-  int64_t keptPixels_ = 0;
   std::shared_ptr<engine::Sprite> KeptFor(const std::string& text) const;
   void Keep(std::string text, const std::shared_ptr<engine::Sprite>& sprite);
   engine::CancellationTokenSource lifetime_;
