@@ -8,7 +8,20 @@
 
 namespace hv {
 
-ShopNotificationModel::ShopNotificationModel() { UpdateNotificationState(hasNotification_, lifetime_.Token()).Forget(); }
+namespace {
+// A detail answered this recently stands for the model's own check: the area change
+// that makes the HUD, and with it the shop bubble, has just asked for it.
+constexpr double kRecentDetailSeconds = 10;
+}  // namespace
+
+ShopNotificationModel::ShopNotificationModel() {
+  auto detail = AreaInformationService::LatestUserInfo();
+  if (AreaInformationService::UserInfoTakenWithin(kRecentDetailSeconds) && detail && detail->has_userinfo()) {
+    hasNotification_->SetValue(ShopBubbleOn(*detail));
+    return;
+  }
+  UpdateNotificationState(hasNotification_, lifetime_.Token()).Forget();
+}
 
 ShopNotificationModel::~ShopNotificationModel() { lifetime_.Cancel(); }
 

@@ -1,6 +1,8 @@
 #include "Core/Services/Notification/NotificationModel.h"
 
 #include "Base/ServiceLocatorTestScope.h"
+#include "Core/Services/User/AreaInformationService.h"
+#include "Core/Services/User/SessionTestSupport.h"
 #include "Localize/StandInLocalizationService.h"
 
 #include "engine/Core/Testing.h"
@@ -83,6 +85,42 @@ TEST(ShopNotificationModelTest, TheBubbleNeedsAFreeDrawAndALevelAboveOne) {
     }
     EXPECT_EQ(ShopNotificationModel::ShopBubbleOn(detail), c.on) << c.level << c.gemFree << c.gachaFree << c.unread;
   }
+}
+
+// The shop model made right after a user detail was answered (as the area change's is,
+// just before the HUD starts) takes that detail; one made later asks the server, and so
+// does a notification.
+class ShopNotificationModelSessionTest : public testing::SessionFixture {};
+
+TEST_F(ShopNotificationModelSessionTest, ARecentDetailStandsForTheServerCheckAndAnOlderOneDoesNot) {
+  SignUp("Walker");
+  proto::UserGetResponse answer;
+  *answer.mutable_systeminfo() = *AreaInformationService::LatestSystemInfo();
+  *answer.mutable_userdetail() = *AreaInformationService::LatestUserInfo();
+  answer.mutable_userdetail()->mutable_userinfo()->set_level(3);
+  answer.mutable_userdetail()->mutable_unread()->set_gemfree(true);
+  AreaInformationService::ApplyUserGetResponse(std::make_shared<const proto::UserGetResponse>(answer));
+  const int asked = CountOf("UserGetRequest");
+
+  auto recent = NotificationModelFactory::CreateShopNotificationModel();
+  EXPECT_TRUE(recent->HasNotification().Value()) << "the recent detail's free draw, at once";
+  engine::testing::RunFrames(5);
+  EXPECT_EQ(CountOf("UserGetRequest"), asked);
+
+  engine::testing::AdvanceSeconds(11);
+  auto later = NotificationModelFactory::CreateShopNotificationModel();
+  EXPECT_TRUE(engine::testing::RunUntilReal([&] { return CountOf("UserGetRequest") == asked + 1; }));
+  // The server's own detail: a new account, at level 1, has no bubble.
+  EXPECT_TRUE(engine::testing::RunUntilReal(
+      [] { return AreaInformationService::LatestUserInfo()->userinfo().level() == 1; }));
+  engine::testing::RunFrames(2);
+  EXPECT_FALSE(later->HasNotification().Value());
+  EXPECT_TRUE(recent->HasNotification().Value()) << "a model's state is its own check's";
+  recent->ReceiveNotification();
+  EXPECT_TRUE(engine::testing::RunUntilReal([&] { return CountOf("UserGetRequest") == asked + 2; }));
+  EXPECT_TRUE(engine::testing::RunUntilReal([&] { return !recent->HasNotification().Value(); }));
+  recent->Dispose();
+  later->Dispose();
 }
 
 }  // namespace

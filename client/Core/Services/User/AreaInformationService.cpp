@@ -9,6 +9,7 @@
 #include "Core/Services/User/DeviceContext.h"
 #include "Localize/ILocalizationService.h"
 
+#include "engine/Core/FrameLoop.h"
 #include "engine/Data/Proto/ProtoEquality.h"
 
 namespace hv {
@@ -129,6 +130,7 @@ void AreaInformationService::ApplyUserGetResponse(std::shared_ptr<const proto::U
   AreaInformationRecords& state = State();
   state.latestSystemInfo.SetValue(PartOf(response, response->systeminfo()));
   state.latestUserStatus.SetValue(response->userstatus());
+  state.latestUserInfoTakenAt = engine::Time::realtimeSinceStartup();
   state.latestUserInfo.SetValue(PartOf(response, response->userdetail()));
 }
 
@@ -138,6 +140,7 @@ void AreaInformationService::ApplySignupResponse(std::shared_ptr<const proto::Us
   // Detail before status, unlike get-user: subscribers of the detail see the old status.
   AreaInformationRecords& state = State();
   state.latestSystemInfo.SetValue(PartOf(response, response->systeminfo()));
+  state.latestUserInfoTakenAt = engine::Time::realtimeSinceStartup();
   state.latestUserInfo.SetValue(PartOf(response, response->userdetail()));
   state.latestUserStatus.SetValue(response->userstatus());
 }
@@ -170,6 +173,10 @@ Record<proto::WorldInfoResponse> AreaInformationService::CurrentWorldInfo() {
   return State().latestWorldInfo.Value();
 }
 Record<proto::UserDetail> AreaInformationService::LatestUserInfo() { return State().latestUserInfo.Value(); }
+bool AreaInformationService::UserInfoTakenWithin(double seconds) {
+  const double at = State().latestUserInfoTakenAt;
+  return at >= 0 && engine::Time::realtimeSinceStartup() - at < seconds;
+}
 proto::UserStatus AreaInformationService::LatestUserStatus() { return State().latestUserStatus.Value(); }
 
 engine::ReadOnlyReactiveProperty<Record<proto::UserDetail>> AreaInformationService::OnUpdateUserInfo() {
@@ -184,6 +191,7 @@ void AreaInformationService::Reset() {
   state.latestSystemInfo.SetValue(std::make_shared<const proto::SystemInfo>());
   state.latestWorldInfo.SetValue(std::make_shared<const proto::WorldInfoResponse>());
   state.latestUserStatus.SetValue(proto::USER_STATUS_UNSPECIFIED);
+  state.latestUserInfoTakenAt = -1;
   state.latestUserInfo.SetValue(std::make_shared<const proto::UserDetail>());
 }
 

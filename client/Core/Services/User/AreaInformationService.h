@@ -57,6 +57,9 @@ class AreaInformationService {
   static Record<proto::SystemInfo> LatestSystemInfo();
   static Record<proto::WorldInfoResponse> CurrentWorldInfo();
   static Record<proto::UserDetail> LatestUserInfo();
+  // True when the latest user detail came from an answer taken less than `seconds` ago,
+  // on the frame loop's clock.
+  static bool UserInfoTakenWithin(double seconds);
   static proto::UserStatus LatestUserStatus();
   static engine::ReadOnlyReactiveProperty<Record<proto::UserDetail>> OnUpdateUserInfo();
   static engine::ReadOnlyReactiveProperty<Record<proto::WorldInfoResponse>> OnUpdateWorldInfo();
@@ -97,6 +100,7 @@ class AreaInformationRecords : public Service<AreaInformationRecords> {
   engine::ReactiveProperty<Record<proto::SystemInfo>> latestSystemInfo;
   engine::ReactiveProperty<Record<proto::WorldInfoResponse>> latestWorldInfo;
   engine::ReactiveProperty<Record<proto::UserDetail>> latestUserInfo;
+  double latestUserInfoTakenAt = -1;  // the loop's real time; below 0 before any answer
   engine::ReactiveProperty<proto::UserStatus> latestUserStatus{proto::USER_STATUS_UNSPECIFIED};
 };
 
