@@ -7,7 +7,9 @@
 #include "engine/Core/Exception.h"
 #include "engine/Text/DateTime.h"
 
+#include <array>
 #include <optional>
+#include <vector>
 
 namespace hv {
 
@@ -45,13 +47,19 @@ engine::Task<std::shared_ptr<AreaMasterData>> AreaMasterDataService::Fetch(std::
   }
   const std::string masterFolder = info->worlddir() + "/master/";
 
+  ct.ThrowIfCancellationRequested();
+  // All four on the wire at once, taken in their order.
+  std::vector<engine::Task<std::optional<std::string>>> downloads;
+  downloads.reserve(kMasterFiles.size());
+  for (size_t i = 0; i < kMasterFiles.size(); ++i) {
+    // A new stamp per file: each request has an address of its own.
+    std::string url = masterFolder + std::string(kMasterFiles[i]) + RequestStamp(*clock);
+    downloads.push_back(NetworkServiceDownloads::DownloadJsonAsync(std::move(url), {}, -1, ct));
+  }
   std::array<std::string, kMasterFiles.size()> texts;
   bool whole = true;
   for (size_t i = 0; i < kMasterFiles.size(); ++i) {
-    ct.ThrowIfCancellationRequested();
-    // A new stamp per file: each request has an address of its own.
-    std::string url = masterFolder + std::string(kMasterFiles[i]) + RequestStamp(*clock);
-    auto download = NetworkServiceDownloads::DownloadJsonAsync(std::move(url), {}, -1, ct);
+    auto& download = downloads[i];
     std::optional<std::string> text = co_await download;
     whole = whole && text.has_value();
     texts[i] = text.value_or(std::string());
