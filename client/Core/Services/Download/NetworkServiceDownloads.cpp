@@ -32,10 +32,27 @@ engine::Task<std::optional<engine::Bytes>> NetworkServiceDownloads::DownloadByte
 engine::Task<std::shared_ptr<engine::Texture2D>> NetworkServiceDownloads::DownloadTexture2DAsync(
     std::string url, DownloadProgress progress, int timeoutSec, engine::CancellationToken ct) {
   if (url.empty()) co_return nullptr;
-  auto download = DownloadAsync<TextureDownloadHandler>(std::move(url), std::move(progress), timeoutSec, ct);
+  auto download = DownloadAsync<engine::BufferDownloadHandler>(std::move(url), std::move(progress), timeoutSec, ct);
   auto handler = co_await download;
   if (!handler) co_return nullptr;
-  co_return handler->Texture();
+  // Decoded on the thread pool: a large picture costs the main thread no frame.
+  auto decoding = engine::RunOnThreadPool(
+      [bytes = handler->TakeData()]() -> std::optional<engine::DecodedImage> {
+        try {
+          return engine::DecodeImage(bytes, {.greyAsRgb = true});
+        } catch (const engine::ImageDecodeException&) {
+          return std::nullopt;
+        }
+      },
+      ct);
+  std::optional<engine::DecodedImage> image;
+  try {
+    image = co_await decoding;
+  } catch (const engine::OperationCanceledException&) {
+    co_return nullptr;  // as a transfer cut short gives
+  }
+  if (!image) co_return nullptr;
+  co_return engine::Texture2D::FromImage(*image);
 }
 
 engine::DecodedImage NetworkServiceDownloads::ScaleToFit(engine::DecodedImage image, int side) {

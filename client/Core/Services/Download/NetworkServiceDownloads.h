@@ -87,7 +87,7 @@ class NetworkServiceDownloads {
   static engine::Task<std::optional<engine::Bytes>> DownloadByteArrayAsync(std::string uri,
                                                                            DownloadProgress progress = {},
                                                                            int timeoutSec = -1);
-  // The decoded image; null at once, without a request, for an empty address.
+  // The decoded image (decoded on the thread pool); null at once, without a request, for an empty address.
   static engine::Task<std::shared_ptr<engine::Texture2D>> DownloadTexture2DAsync(std::string url,
                                                                                  DownloadProgress progress = {},
                                                                                  int timeoutSec = -1,
