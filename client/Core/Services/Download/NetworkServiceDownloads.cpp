@@ -32,7 +32,7 @@ engine::Task<std::optional<engine::Bytes>> NetworkServiceDownloads::DownloadByte
 engine::Task<std::shared_ptr<engine::Texture2D>> NetworkServiceDownloads::DownloadTexture2DAsync(
     std::string url, DownloadProgress progress, int timeoutSec, engine::CancellationToken ct) {
   if (url.empty()) co_return nullptr;
-  auto download = DownloadAsync<engine::BufferDownloadHandler>(std::move(url), std::move(progress), timeoutSec, ct);
+  auto download = DownloadAsync<engine::BufferDownloadHandler>(url, std::move(progress), timeoutSec, ct);
   auto handler = co_await download;
   if (!handler) co_return nullptr;
   // Decoded on the thread pool: a large picture costs the main thread no frame.
@@ -51,7 +51,10 @@ engine::Task<std::shared_ptr<engine::Texture2D>> NetworkServiceDownloads::Downlo
   } catch (const engine::OperationCanceledException&) {
     co_return nullptr;  // as a transfer cut short gives
   }
-  if (!image) co_return nullptr;
+  if (!image) {
+    engine::Debug::LogWarning("picture {}: not a PNG, JPEG or GIF picture", url);
+    co_return nullptr;
+  }
   co_return engine::Texture2D::FromImage(*image);
 }
 

@@ -3,8 +3,9 @@
 // models follow the notification service's badge streams ("received" turns the badge
 // on, "clear" off); the shop model asks the server for the user's unread flags once,
 // when it is made, unless a user detail was answered in the last few seconds (the area
-// change that makes the HUD asks just before), which it then takes. Presenters make them through NotificationModelFactory, show a badge
-// while HasNotification is true, call MarkAsRead on a tap and Dispose when they go.
+// change that makes the HUD asks just before), which it then takes. Presenters make
+// them through NotificationModelFactory, show a badge while HasNotification is true,
+// call MarkAsRead on a tap and Dispose when they go.
 //
 //   auto model = hv::NotificationModelFactory::CreatePresentNotificationModel();
 //   model->HasNotification().Subscribe([badge](bool on) { badge->SetActive(on); });
