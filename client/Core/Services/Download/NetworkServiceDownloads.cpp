@@ -32,30 +32,13 @@ engine::Task<std::optional<engine::Bytes>> NetworkServiceDownloads::DownloadByte
 engine::Task<std::shared_ptr<engine::Texture2D>> NetworkServiceDownloads::DownloadTexture2DAsync(
     std::string url, DownloadProgress progress, int timeoutSec, engine::CancellationToken ct) {
   if (url.empty()) co_return nullptr;
-  auto download = DownloadAsync<engine::BufferDownloadHandler>(url, std::move(progress), timeoutSec, ct);
-  auto handler = co_await download;
-  if (!handler) co_return nullptr;
-  // Decoded on the thread pool: a large picture costs the main thread no frame.
-  auto decoding = engine::RunOnThreadPool(
-      [bytes = handler->TakeData()]() -> std::optional<engine::DecodedImage> {
-        try {
-          return engine::DecodeImage(bytes, {.greyAsRgb = true});
-        } catch (const engine::ImageDecodeException&) {
-          return std::nullopt;
-        }
-      },
-      ct);
-  std::optional<engine::DecodedImage> image;
+  auto decoding = DownloadDecodedAsync(std::move(url), std::move(progress), timeoutSec, {.greyAsRgb = true}, 0,
+                                       "picture", ct);
   try {
-    image = co_await decoding;
+    co_return co_await decoding;
   } catch (const engine::OperationCanceledException&) {
     co_return nullptr;  // as a transfer cut short gives
   }
-  if (!image) {
-    engine::Debug::LogWarning("picture {}: not a PNG, JPEG or GIF picture", url);
-    co_return nullptr;
-  }
-  co_return engine::Texture2D::FromImage(*image);
 }
 
 engine::DecodedImage NetworkServiceDownloads::ScaleToFit(engine::DecodedImage image, int side) {
@@ -69,15 +52,23 @@ engine::DecodedImage NetworkServiceDownloads::ScaleToFit(engine::DecodedImage im
 engine::Task<std::shared_ptr<engine::Texture2D>> NetworkServiceDownloads::DownloadIconAsync(
     std::string url, int side, engine::CancellationToken ct) {
   if (url.empty()) co_return nullptr;
-  auto download = DownloadAsync<engine::BufferDownloadHandler>(url, {}, -1, ct);
+  auto decoding = DownloadDecodedAsync(std::move(url), {}, -1, {.greyAsRgb = true, .maxPixels = kMaxIconSourcePixels},
+                                       side, "icon", std::move(ct));
+  co_return co_await decoding;
+}
+
+engine::Task<std::shared_ptr<engine::Texture2D>> NetworkServiceDownloads::DownloadDecodedAsync(
+    std::string url, DownloadProgress progress, int timeoutSec, engine::ImageDecodeOptions options, int side,
+    const char* what, engine::CancellationToken ct) {
+  auto download = DownloadAsync<engine::BufferDownloadHandler>(url, std::move(progress), timeoutSec, ct);
   auto handler = co_await download;
   if (!handler) co_return nullptr;
-  // The full picture lives only on the worker, for as long as it takes to scale it.
+  // Decoded (and scaled) on the thread pool: a large picture costs the main thread no
+  // frame, and its full size lives only on the worker.
   auto decoding = engine::RunOnThreadPool(
-      [bytes = handler->TakeData(), side]() -> std::optional<engine::DecodedImage> {
-        std::optional<engine::DecodedImage> image =
-            engine::DecodeImage(bytes, {.greyAsRgb = true, .maxPixels = kMaxIconSourcePixels});
-        if (!image) return std::nullopt;
+      [bytes = handler->TakeData(), options, side]() -> std::optional<engine::DecodedImage> {
+        std::optional<engine::DecodedImage> image = engine::DecodeImage(bytes, options);
+        if (!image || side <= 0) return image;
         return ScaleToFit(std::move(*image), side);
       },
       ct);
@@ -85,11 +76,11 @@ engine::Task<std::shared_ptr<engine::Texture2D>> NetworkServiceDownloads::Downlo
   try {
     image = co_await decoding;
   } catch (const engine::ImageDecodeException& e) {
-    engine::Debug::LogWarning("icon {}: refused: {}", url, e.what());
+    engine::Debug::LogWarning("{} {}: refused: {}", what, url, e.what());
     co_return nullptr;
   }
   if (!image) {
-    engine::Debug::LogWarning("icon {}: not a picture", url);
+    engine::Debug::LogWarning("{} {}: not a picture", what, url);
     co_return nullptr;
   }
   co_return engine::Texture2D::FromImage(*image);

@@ -101,6 +101,19 @@ class NetworkServiceDownloads {
   static constexpr int64_t kMaxIconSourcePixels = int64_t{2048} * 2048;
   // The pixels filtered down so that neither side exceeds `side`; smaller ones as they are.
   static engine::DecodedImage ScaleToFit(engine::DecodedImage image, int side);
+
+ private:
+  // The body decoded on the thread pool with `options` (scaled to fit `side` when above
+  // 0) as a texture; null for a failed transfer and a refused or broken picture (logged
+  // with `what` and the address). A cancellation is raised.
+  static engine::Task<std::shared_ptr<engine::Texture2D>> DownloadDecodedAsync(std::string url,
+                                                                               DownloadProgress progress,
+                                                                               int timeoutSec,
+                                                                               engine::ImageDecodeOptions options,
+                                                                               int side, const char* what,
+                                                                               engine::CancellationToken ct);
+
+ public:
   // The clip of the record the remote audio loader yields; null when it yields none.
   // A cancellation error of the loader reaches the caller.
   engine::Task<std::shared_ptr<engine::AudioClip>> GetAudioClipAsync(std::string url, engine::CancellationToken ct = {});
