@@ -231,6 +231,15 @@ TEST_F(AVTest, ConcurrentDownloadsOfOneAddressShareOneRecordOrOneFailure) {
   EXPECT_EQ(Await(std::move(m1)), nullptr);
   EXPECT_EQ(Await(std::move(m2)), nullptr);
 
+  // A body that is no sound: the download succeeds and its decode on a worker fails.
+  std::ofstream(dir.path() / "noise.wav", std::ios::binary) << "RIFF, but no sound in it";
+  const std::string noise = "file://" + (dir.path() / "noise.wav").string();
+  auto n1 = loader.LoadAsync(noise);
+  auto n2 = loader.LoadAsync(noise);
+  EXPECT_EQ(Await(std::move(n1)), nullptr);
+  EXPECT_EQ(Await(std::move(n2)), nullptr);
+  EXPECT_FALSE(loader.IsLoading(noise));
+
   engine::CancellationTokenSource cancelled;
   cancelled.Cancel();
   auto refused = loader.LoadAsync(url, cancelled.Token());

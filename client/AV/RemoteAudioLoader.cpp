@@ -1,6 +1,8 @@
 #include "AV/RemoteAudioLoader.h"
 
+#include "engine/Async/Waits.h"
 #include "engine/Audio/AudioClipDownloadHandler.h"
+#include "engine/Core/Debug.h"
 #include "engine/Core/Exception.h"
 #include "engine/Net/WebRequest.h"
 #include "engine/Text/Unicode.h"
@@ -39,16 +41,35 @@ engine::Task<std::shared_ptr<RemoteAudioData>> RemoteAudioLoader::Download(std::
                                                                           engine::CancellationToken ct) {
   std::shared_ptr<RemoteAudioData> record;
   try {
-    auto handler = std::make_shared<engine::AudioClipDownloadHandler>(
-        GetAudioType(url), engine::AudioClipDownloadHandler::ClipNameOf(url));
+    auto body = std::make_shared<engine::BufferDownloadHandler>();
     engine::WebRequest request = engine::WebRequest::Get(url);
-    request.SetDownloadHandler(handler);
+    request.SetDownloadHandler(body);
     auto send = request.SendWebRequest();
     const engine::WebRequestResult result = co_await send;
     ct.ThrowIfCancellationRequested();
-    // A body that does not decode is a failure too: there is no clip to hand out.
-    if (result == engine::WebRequestResult::Success && handler->Clip()) {
-      record = std::make_shared<RemoteAudioData>(url, handler->Clip());
+    if (result == engine::WebRequestResult::Success) {
+      // Decoded on a worker: a long piece of music would hold up a frame. A body that
+      // does not decode is a failure too: there is no clip to hand out.
+      struct Decoded {
+        std::shared_ptr<engine::AudioClip> clip;
+        std::string error;
+      };
+      auto decoding = engine::RunOnThreadPool(
+          [bytes = body->TakeData(), type = GetAudioType(url),
+           name = engine::AudioClipDownloadHandler::ClipNameOf(url)]() -> Decoded {
+            try {
+              return {engine::AudioClip::Decode(bytes, type, name), {}};
+            } catch (const engine::FormatException& e) {
+              return {nullptr, e.what()};
+            }
+          },
+          ct);
+      Decoded decoded = co_await decoding;
+      if (decoded.clip) {
+        record = std::make_shared<RemoteAudioData>(url, std::move(decoded.clip));
+      } else {
+        engine::Debug::LogWarning("the sound at {} does not decode: {}", url, decoded.error);
+      }
     }
   } catch (...) {
     auto error = std::current_exception();

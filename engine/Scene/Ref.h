@@ -9,6 +9,7 @@
 //
 // Main thread only. A Ref does not keep its object alive.
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <type_traits>
@@ -38,9 +39,10 @@ class EngineObject {
   void MarkDestroyed() { life_->alive = false; }
 
  private:
+  // Atomic: sounds are decoded into clips on worker threads.
   static int64_t NextInstanceId() {
-    static int64_t next = 0;
-    return ++next;
+    static std::atomic<int64_t> next{0};
+    return next.fetch_add(1, std::memory_order_relaxed) + 1;
   }
   std::shared_ptr<ObjectLife> life_;
   int64_t instanceId_;
