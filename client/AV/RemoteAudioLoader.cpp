@@ -59,7 +59,7 @@ engine::Task<std::shared_ptr<RemoteAudioData>> RemoteAudioLoader::Download(std::
            name = engine::AudioClipDownloadHandler::ClipNameOf(url)]() -> Decoded {
             try {
               return {engine::AudioClip::Decode(bytes, type, name), {}};
-            } catch (const engine::FormatException& e) {
+            } catch (const std::exception& e) {  // a decoder's own failure too, as no sound
               return {nullptr, e.what()};
             }
           },
